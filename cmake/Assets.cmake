@@ -1,0 +1,27 @@
+# The build's asset folder: the repository's assets/ plus the fonts from npm and the generated
+# development certificate. The client finds it next to its executable.
+set(TAVLION_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(_npm ${CMAKE_SOURCE_DIR}/node_modules)
+set(TAVLION_FONT_FILES
+  ${_npm}/@expo-google-fonts/poppins/400Regular/Poppins_400Regular.ttf
+  ${_npm}/@expo-google-fonts/poppins/500Medium/Poppins_500Medium.ttf
+  ${_npm}/@expo-google-fonts/poppins/600SemiBold/Poppins_600SemiBold.ttf
+  ${_npm}/@expo-google-fonts/poppins/700Bold/Poppins_700Bold.ttf
+  ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-regular-400.ttf
+  ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf)
+foreach(f ${TAVLION_FONT_FILES})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "Missing font ${f}: run scripts/setup.sh (npm assets) first")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+add_custom_target(tavlion_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${TAVLION_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_FONT_FILES} ${TAVLION_ASSET_DIR}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/raw
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_PINNED_CERT_SOURCE}
+          ${TAVLION_ASSET_DIR}/raw/${TAVLION_PINNED_CERT_NAME}
+  DEPENDS ${_asset_sources} ${TAVLION_FONT_FILES}
+  COMMENT "Assembling the asset folder")

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds everything into build/ (parallel, Ninja).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+if [[ ! -f build/build.ninja ]]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
+fi
+jobs=$(nproc)
+# Keep memory in check on small machines: about 1.5 GiB per compiler.
+mem_kb=$(awk '/MemTotal/ {print $2}' /proc/meminfo)
+max_jobs=$(( mem_kb / 1500000 ))
+(( max_jobs < 1 )) && max_jobs=1
+(( jobs > max_jobs )) && jobs=$max_jobs
+cmake --build build --parallel "$jobs"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test. Widget tests run offscreen; tests that need a real
+# X server (the player) use one Xvfb that this script starts and stops.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+
+xvfb_pid=""
+cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT INT TERM
+
+display=":$(( 90 + RANDOM % 100 ))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export TAVLION_TEST_DISPLAY="$display"
+
+mkdir -p build/shots
+cd build
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

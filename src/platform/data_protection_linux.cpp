@@ -1,0 +1,181 @@
+#include "platform/data_protection_linux.h"
+
+#include "utils/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kKeySize = 32;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+const QString kPrefix = QStringLiteral("v1:");
+
+struct CipherCtxFree
+{
+    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
+QByteArray readMachineId()
+{
+    for (const char *path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(path));
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll().trimmed();
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+std::unique_ptr<DataProtection> DataProtection::createDefault(const QString &keyDir)
+{
+    QString dir = keyDir;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return std::make_unique<LinuxDataProtection>(QDir(dir).filePath(QStringLiteral("protection.key")));
+}
+
+LinuxDataProtection::LinuxDataProtection(QString keyFilePath, QByteArray context)
+    : m_keyFilePath(std::move(keyFilePath)), m_context(std::move(context))
+{
+}
+
+QByteArray LinuxDataProtection::defaultContext()
+{
+    return QByteArray("tavlion-protect|uid=") + QByteArray::number(uint(getuid())) + "|machine="
+           + readMachineId();
+}
+
+std::optional<QByteArray> LinuxDataProtection::key(bool create)
+{
+    if (!m_key.isEmpty())
+        return m_key;
+    QFile file(m_keyFilePath);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != kKeySize)
+            return std::nullopt;
+        m_key = bytes;
+        return m_key;
+    }
+    if (!create)
+        return std::nullopt;
+
+    QDir().mkpath(QFileInfo(m_keyFilePath).absolutePath());
+    QByteArray fresh(kKeySize, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), kKeySize) != 1)
+        return std::nullopt;
+    // Created exclusively with owner-only rights, so the key is never readable by others,
+    // not even for a moment.
+    const QByteArray native = QFile::encodeName(m_keyFilePath);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Another instance created it in the meantime: use that one.
+        m_key.clear();
+        QFile again(m_keyFilePath);
+        if (again.open(QIODevice::ReadOnly) && again.size() == kKeySize)
+            return m_key = again.readAll();
+        return std::nullopt;
+    }
+    const bool written = ::write(fd, fresh.constData(), kKeySize) == kKeySize;
+    ::close(fd);
+    if (!written) {
+        QFile::remove(m_keyFilePath);
+        return std::nullopt;
+    }
+    m_key = fresh;
+    return m_key;
+}
+
+std::optional<QString> LinuxDataProtection::protect(const QString &plain)
+{
+    const auto k = key(true);
+    if (!k)
+        return std::nullopt;
+    const QByteArray input = plain.toUtf8();
+    QByteArray nonce(kNonceSize, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceSize) != 1)
+        return std::nullopt;
+
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    QByteArray out(input.size() + kTagSize, '\0');
+    int len = 0;
+    int total = 0;
+    auto *o = reinterpret_cast<unsigned char *>(out.data());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
+        || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr,
+                              reinterpret_cast<const unsigned char *>(k->constData()),
+                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
+        || EVP_EncryptUpdate(ctx.get(), nullptr, &len,
+                             reinterpret_cast<const unsigned char *>(m_context.constData()),
+                             int(m_context.size())) != 1
+        || EVP_EncryptUpdate(ctx.get(), o, &len,
+                             reinterpret_cast<const unsigned char *>(input.constData()),
+                             int(input.size())) != 1)
+        return std::nullopt;
+    total = len;
+    if (EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
+        return std::nullopt;
+    total += len;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, o + total) != 1)
+        return std::nullopt;
+    out.resize(total + kTagSize);
+    return kPrefix + QString::fromLatin1((nonce + out).toBase64());
+}
+
+std::optional<QString> LinuxDataProtection::unprotect(const QString &protectedText)
+{
+    if (!protectedText.startsWith(kPrefix))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(protectedText.mid(kPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
+        return std::nullopt;
+    const auto k = key(false);
+    if (!k)
+        return std::nullopt;
+
+    const QByteArray &all = decoded.decoded;
+    const QByteArray nonce = all.left(kNonceSize);
+    const QByteArray cipher = all.mid(kNonceSize, all.size() - kNonceSize - kTagSize);
+    QByteArray tag = all.right(kTagSize);
+
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    QByteArray plain(cipher.size() + 16, '\0');
+    int len = 0;
+    auto *p = reinterpret_cast<unsigned char *>(plain.data());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
+        || EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
+                              reinterpret_cast<const unsigned char *>(k->constData()),
+                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
+        || EVP_DecryptUpdate(ctx.get(), nullptr, &len,
+                             reinterpret_cast<const unsigned char *>(m_context.constData()),
+                             int(m_context.size())) != 1
+        || EVP_DecryptUpdate(ctx.get(), p, &len,
+                             reinterpret_cast<const unsigned char *>(cipher.constData()),
+                             int(cipher.size())) != 1)
+        return std::nullopt;
+    int total = len;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
+        || EVP_DecryptFinal_ex(ctx.get(), p + total, &len) != 1)
+        return std::nullopt;
+    total += len;
+    plain.resize(total);
+    return QString::fromUtf8(plain);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/data_protection.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// The application's single key-value preference store: loaded once at start-up, read
+// synchronously afterwards. Values are booleans, integers or texts. "token" and "uPwd" are
+// kept only in protected form on disk; readers see them in plain.
+class SharedPreferencesUtil
+{
+public:
+    static SharedPreferencesUtil &instance();
+
+    // Loads the store from `filePath` (the user's config folder when empty). Secrets go
+    // through `protection` (the platform's default when null).
+    void init(const QString &filePath = {}, std::unique_ptr<DataProtection> protection = nullptr);
+    bool isInitialised() const { return m_initialised; }
+    QString filePath() const { return m_filePath; }
+
+    // The stored value, or an invalid QVariant when the key is absent.
+    QVariant getValue(const QString &key) const;
+    // Stores a bool, an integer or a text; any other kind throws
+    // std::invalid_argument("Unsupported value type") and stores nothing.
+    void setValue(const QString &key, const QVariant &value);
+    // Deletes "token" and nothing else.
+    void removeValue();
+    // Deletes one key (for entries that are not the account's, like playback positions).
+    void remove(const QString &key);
+
+    // Typed readers that apply the default of the key table while the key is absent.
+    QString getString(const QString &key) const;
+    int getInt(const QString &key) const;
+    bool getBool(const QString &key) const;
+
+    // The stored date form: "yyyy-MM-dd HH:mm:ss.zzz" (local time), microseconds appended when
+    // not zero; parsing accepts 3 or 6 fraction digits. An invalid QDateTime for other text.
+    static QString dateText(const QDateTime &local);
+    static QDateTime parseDateText(const QString &text);
+
+    static QString defaultFilePath();
+
+private:
+    SharedPreferencesUtil() = default;
+    void persist() const;
+    static bool isProtectedKey(const QString &key);
+    QVariant defaultFor(const QString &key) const;
+
+    bool m_initialised = false;
+    QString m_filePath;
+    QHash<QString, QVariant> m_values; // plain values, secrets included
+    QHash<QString, QString> m_protectedForms; // what is on disk for the secrets
+    std::unique_ptr<DataProtection> m_protection;
+};

@@ -1,0 +1,179 @@
+#include "test_main.h"
+
+#include "platform/data_protection_linux.h"
+#include "utils/share_preference_util.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SharedPreferencesUtil &prefs() { return SharedPreferencesUtil::instance(); }
+    QString file() const { return m_dir.filePath(QStringLiteral("prefs.json")); }
+    void reopen() { prefs().init(file(), DataProtection::createDefault(m_dir.path())); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(file());
+        QFile::remove(m_dir.filePath(QStringLiteral("protection.key")));
+        reopen();
+    }
+
+    void freshStoreGivesTableDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("expected");
+        for (const char *k : {"token", "uName", "uPwd", "baseUrl", "tlLoginCred", "player"})
+            QTest::newRow(k) << QString::fromLatin1(k) << QVariant(QString());
+        QTest::newRow("isShowCasts") << "isShowCasts" << QVariant(0);
+        QTest::newRow("lugi") << "lugi" << QVariant(false);
+        QTest::newRow("kyiMal") << "kyiMal" << QVariant(true);
+        QTest::newRow("kboard") << "kboard" << QVariant(true);
+    }
+    void freshStoreGivesTableDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, expected);
+        QVERIFY(!prefs().getValue(key).isValid());
+        switch (expected.typeId()) {
+        case QMetaType::Bool: QCOMPARE(prefs().getBool(key), expected.toBool()); break;
+        case QMetaType::Int: QCOMPARE(prefs().getInt(key), expected.toInt()); break;
+        default: QCOMPARE(prefs().getString(key), expected.toString()); break;
+        }
+    }
+
+    void dateDefaultsAreNow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("savedDate") << "savedDate";
+        QTest::newRow("serverCheckDate") << "serverCheckDate";
+    }
+    void dateDefaultsAreNow()
+    {
+        QFETCH(QString, key);
+        const QDateTime parsed = SharedPreferencesUtil::parseDateText(prefs().getString(key));
+        QVERIFY(parsed.isValid());
+        QVERIFY(qAbs(parsed.msecsTo(QDateTime::currentDateTime())) < 5000);
+    }
+
+    void unsupportedKindsThrowAndStoreNothing_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("real") << QVariant(1.5);
+        QTest::newRow("list") << QVariant(QStringList{QStringLiteral("a")});
+        QTest::newRow("none") << QVariant();
+    }
+    void unsupportedKindsThrowAndStoreNothing()
+    {
+        QFETCH(QVariant, value);
+        prefs().setValue(QStringLiteral("isShowCasts"), 3);
+        try {
+            prefs().setValue(QStringLiteral("isShowCasts"), value);
+            QFAIL("no exception");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Unsupported value type"));
+        }
+        QCOMPARE(prefs().getInt(QStringLiteral("isShowCasts")), 3);
+        reopen();
+        QCOMPARE(prefs().getInt(QStringLiteral("isShowCasts")), 3);
+    }
+
+    void valuesSurviveReopenWithTheirKinds()
+    {
+        prefs().setValue(QStringLiteral("lugi"), true);
+        prefs().setValue(QStringLiteral("isShowCasts"), 1);
+        prefs().setValue(QStringLiteral("uName"), QStringLiteral("member@example.com"));
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("tok-123"));
+        reopen();
+        QCOMPARE(prefs().getValue(QStringLiteral("lugi")).typeId(), int(QMetaType::Bool));
+        QCOMPARE(prefs().getBool(QStringLiteral("lugi")), true);
+        QCOMPARE(prefs().getInt(QStringLiteral("isShowCasts")), 1);
+        QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("member@example.com"));
+        QCOMPARE(prefs().getString(QStringLiteral("token")), QStringLiteral("tok-123"));
+    }
+
+    void removeValueDeletesOnlyTheToken()
+    {
+        const QString saved = SharedPreferencesUtil::dateText(QDateTime::currentDateTime());
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("tok"));
+        prefs().setValue(QStringLiteral("uName"), QStringLiteral("a@b.c"));
+        prefs().setValue(QStringLiteral("uPwd"), QStringLiteral("secret pass "));
+        prefs().setValue(QStringLiteral("savedDate"), saved);
+        prefs().removeValue();
+        QVERIFY(!prefs().getValue(QStringLiteral("token")).isValid());
+        reopen();
+        QVERIFY(!prefs().getValue(QStringLiteral("token")).isValid());
+        QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("a@b.c"));
+        QCOMPARE(prefs().getString(QStringLiteral("uPwd")), QStringLiteral("secret pass "));
+        QCOMPARE(prefs().getString(QStringLiteral("savedDate")), saved);
+    }
+
+    void secretsAreNeverOnDiskInTheClear()
+    {
+        prefs().setValue(QStringLiteral("uPwd"), QStringLiteral("Pa55-word-plain"));
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("eyJ-token-plain"));
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = f.readAll();
+        QVERIFY(onDisk.contains("\"uPwd\""));
+        QVERIFY(!onDisk.contains("Pa55-word-plain"));
+        QVERIFY(!onDisk.contains("eyJ-token-plain"));
+    }
+
+    void secretsReadEmptyAfterTheKeyFileChanged()
+    {
+        prefs().setValue(QStringLiteral("uPwd"), QStringLiteral("secret"));
+        prefs().setValue(QStringLiteral("uName"), QStringLiteral("a@b.c"));
+        QFile key(m_dir.filePath(QStringLiteral("protection.key")));
+        QVERIFY(key.open(QIODevice::ReadWrite));
+        QByteArray bytes = key.readAll();
+        bytes[0] = char(bytes[0] ^ 0x5a);
+        key.seek(0);
+        key.write(bytes);
+        key.close();
+        reopen();
+        QCOMPARE(prefs().getString(QStringLiteral("uPwd")), QString());
+        QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("a@b.c"));
+    }
+
+    void dateTextIsWrittenWithMilliseconds()
+    {
+        const QDateTime dt(QDate(2024, 11, 5), QTime(10, 20, 3, 7), Qt::LocalTime);
+        QCOMPARE(SharedPreferencesUtil::dateText(dt), QStringLiteral("2024-11-05 10:20:03.007"));
+    }
+
+    void dateTextParses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDate d(2024, 11, 5);
+        QTest::newRow("3 digits") << "2024-11-05 10:20:03.007" << QDateTime(d, QTime(10, 20, 3, 7), Qt::LocalTime);
+        QTest::newRow("6 digits") << "2024-11-05 10:20:03.007250" << QDateTime(d, QTime(10, 20, 3, 7), Qt::LocalTime);
+        QTest::newRow("no fraction") << "2024-11-05 10:20:03" << QDateTime(d, QTime(10, 20, 3), Qt::LocalTime);
+        QTest::newRow("T separator") << "2024-11-05T10:20:03.100" << QDateTime(d, QTime(10, 20, 3, 100), Qt::LocalTime);
+        QTest::newRow("garbage") << "yesterday" << QDateTime();
+        QTest::newRow("bad month") << "2024-13-05 10:20:03.000" << QDateTime();
+    }
+    void dateTextParses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(SharedPreferencesUtil::parseDateText(text), expected);
+    }
+
+    void dateTextRoundTrips()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(SharedPreferencesUtil::parseDateText(SharedPreferencesUtil::dateText(now)), now);
+    }
+};
+
+TAVLION_TEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"

@@ -1,0 +1,40 @@
+// The hosted configuration table, the version check and the crash-report sink.
+#include "sample_routes.h"
+
+#include "test_keys.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextStream>
+
+TAVLION_SAMPLE_ROUTES(startupRoutes)
+{
+    const QString origin = ctx.origin;
+    ctx.server.on("GET", QStringLiteral("/hosted/rest/v1/app_configs"), [origin](const RecordedRequest &) {
+        QJsonObject row{{QStringLiteral("id"), 1},
+                        {QStringLiteral("app_domain"), origin},
+                        {QStringLiteral("maintenance_status"), QStringLiteral("0")},
+                        {QStringLiteral("created_at"), QStringLiteral("2026-01-05T08:30:00+00:00")}};
+        return ScriptedAnswer::json(QJsonDocument(QJsonArray{row}).toJson(QJsonDocument::Compact));
+    });
+
+    const QString serverKey = QString::fromLatin1(
+        TestKeys::rsaEncrypt(ctx.appPublicPem, ctx.serverKey).toBase64());
+    ctx.server.on("GET", QStringLiteral("/api/v2/check/version/window"), [serverKey, origin](const RecordedRequest &) {
+        QJsonObject data{{QStringLiteral("api_version"), 27},
+                         {QStringLiteral("download_url"), origin + QStringLiteral("/downloads")},
+                         {QStringLiteral("s_key"), serverKey},
+                         {QStringLiteral("playstore_status"), 0},
+                         {QStringLiteral("direct_download_url"), origin + QStringLiteral("/downloads/tavlion-1.5.1.exe")},
+                         {QStringLiteral("store_url"), origin + QStringLiteral("/downloads")},
+                         {QStringLiteral("restrict_list"), QJsonArray{}},
+                         {QStringLiteral("is_maintenance"), 0},
+                         {QStringLiteral("isShowCasts"), 1}};
+        return SampleContext::envelope(data, QStringLiteral("A new version of Tavlion is available."));
+    });
+
+    ctx.server.onPrefix("POST", QStringLiteral("/crash/"), [](const RecordedRequest &request) {
+        QTextStream(stdout) << "crash report: " << request.body.left(300) << Qt::endl;
+        return ScriptedAnswer::json(R"({"id":"ok"})");
+    });
+}
