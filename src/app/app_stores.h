@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/app_config.h"
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class Store;
+class AppProvider;
+class MovieProvider;
+class BookMarkProvider;
+class LiveTvProvider;
+class ContactUsProvider;
+class MovieGenreProvider;
+class MovDetailsProvider;
+class SeriesDetailProvider;
+class AppLogic;
+class TVSearchProvider;
+
+// The registry of the ten application-wide stores. Each store is created on its first get<T>()
+// (never before), lives as long as the registry and is destroyed with it, newest first.
+// A test makes its own AppStores with its own configuration.
+class AppStores : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppStores(AppConfig config, QObject *parent = nullptr);
+    ~AppStores() override;
+
+    const AppConfig &config() const { return m_config; }
+
+    // The include of T's header must be visible where get<T>() is used.
+    template <typename T>
+    T &get()
+    {
+        constexpr int i = indexOf<T>();
+        if (!m_stores[i]) {
+            m_stores[i] = std::make_unique<T>(*this);
+            m_creationOrder.push_back(i);
+        }
+        return static_cast<T &>(*m_stores[i]);
+    }
+
+    template <typename T>
+    bool isCreated() const
+    {
+        return m_stores[indexOf<T>()] != nullptr;
+    }
+
+    // Registration indices in the order the stores were created (for diagnostics and tests).
+    const std::vector<int> &creationOrder() const { return m_creationOrder; }
+
+    template <typename T>
+    static constexpr int indexOf()
+    {
+        return indexIn<T, AppProvider, MovieProvider, BookMarkProvider, LiveTvProvider,
+                       ContactUsProvider, MovieGenreProvider, MovDetailsProvider,
+                       SeriesDetailProvider, AppLogic, TVSearchProvider>();
+    }
+    static constexpr int kStoreCount = 10;
+
+private:
+    template <typename T, typename First, typename... Rest>
+    static constexpr int indexIn()
+    {
+        if constexpr (std::is_same_v<T, First>)
+            return 0;
+        else {
+            static_assert(sizeof...(Rest) > 0, "not a registered store");
+            return 1 + indexIn<T, Rest...>();
+        }
+    }
+
+    AppConfig m_config;
+    std::array<std::unique_ptr<Store>, kStoreCount> m_stores;
+    std::vector<int> m_creationOrder;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "provider/store.h"
+
+class AppStores;
+
+class ContactUsProvider : public Store
+{
+    Q_OBJECT
+public:
+    explicit ContactUsProvider(AppStores &stores, QObject *parent = nullptr) : Store(parent), m_stores(stores) {}
+
+private:
+    [[maybe_unused]] AppStores &m_stores;
+};

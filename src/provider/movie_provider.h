@@ -1,0 +1,15 @@
+#pragma once
+
+#include "provider/store.h"
+
+class AppStores;
+
+class MovieProvider : public Store
+{
+    Q_OBJECT
+public:
+    explicit MovieProvider(AppStores &stores, QObject *parent = nullptr) : Store(parent), m_stores(stores) {}
+
+private:
+    [[maybe_unused]] AppStores &m_stores;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "provider/store.h"
+
+class AppStores;
+
+class SeriesDetailProvider : public Store
+{
+    Q_OBJECT
+public:
+    explicit SeriesDetailProvider(AppStores &stores, QObject *parent = nullptr) : Store(parent), m_stores(stores) {}
+
+private:
+    [[maybe_unused]] AppStores &m_stores;
+};
