@@ -7,6 +7,7 @@
 #include "platform/data_protection.h"
 #include "utils/share_preference_util.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
