@@ -22,7 +22,7 @@ enum class PathArgument {
 
 enum class Callbacks { ErrorAndSuccess, SuccessOnly };
 
-struct EndpointSpec
+struct EndpointEntry
 {
     E endpoint;
     const char *name;
@@ -44,7 +44,7 @@ constexpr auto Delete = RequestType::delete_;
 constexpr auto Form = RequestType::formFile;
 
 // In the order of NetworkCallController::Endpoint (checked below).
-constexpr std::array<EndpointSpec, NetworkCallController::kEndpointCount> kEndpoints{{
+constexpr std::array<EndpointEntry, NetworkCallController::kEndpointCount> kEndpoints{{
     {E::login, "login", Post, "/login", NoArg, Both},
     {E::registerUser, "register", Post, "/register", NoArg, Both},
     {E::logout, "logout", Post, "/logout", NoArg, Both},
@@ -116,7 +116,7 @@ constexpr bool tableInOrder()
 }
 static_assert(tableInOrder(), "the endpoint table must follow the Endpoint order");
 
-const EndpointSpec &spec(E endpoint)
+const EndpointEntry &entry(E endpoint)
 {
     return kEndpoints[size_t(endpoint)];
 }
@@ -131,13 +131,13 @@ NetworkCallController::NetworkCallController(const AppConfig &config, QNetworkAc
 
 const char *NetworkCallController::name(Endpoint endpoint)
 {
-    return spec(endpoint).name;
+    return entry(endpoint).name;
 }
 
 void NetworkCallController::send(Endpoint endpoint, const QString *pathArgument, Body body,
                                  const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess)
 {
-    const EndpointSpec &s = spec(endpoint);
+    const EndpointEntry &s = entry(endpoint);
     Q_ASSERT((s.argument == PathArgument::None) == (pathArgument == nullptr));
     if (s.callbacks == Callbacks::SuccessOnly)
         onError = nullptr; // failures of these operations are dropped without a trace
