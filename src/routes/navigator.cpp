@@ -101,11 +101,13 @@ void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
     widget->setParent(this);
     if (!dialog)
         widget->setAutoFillBackground(true); // a page hides what lies beneath it
-    connect(widget, &QObject::destroyed, this, [this] {
+    connect(widget, &QObject::destroyed, this, [this, widget] {
         // Someone deleted an entry behind our back: forget it as if it had been removed.
+        // (A widget announces its end before its guarded pointers are cleared.)
         std::vector<Entry> gone;
         for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (!it->widget) {
+            if (!it->widget || it->widget.data() == widget) {
+                it->widget = nullptr; // going already: nothing to hide or delete
                 gone.push_back(std::move(*it));
                 it = m_entries.erase(it);
             } else {
