@@ -20,7 +20,8 @@ MyApp::MyApp(AppStores &stores, QWidget *parent) : QWidget(parent)
     const ThemeData &theme = themes.themeData;
     setPalette(theme.palette);
     setFont(theme.defaultFont());
-    setStyleSheet(theme.styleSheet());
+    // The style is the application's (a style does not pass from a widget to its children).
+    QApplication::setStyle(Themes::createStyle(theme));
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);

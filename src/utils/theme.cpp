@@ -3,6 +3,10 @@
 #include "utils/app_colors.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 namespace {
 const QColor kWhite = Qt::white;
@@ -20,6 +24,85 @@ TextStyle platformDefault(int weight, int size)
     font.setWeight(QFont::Weight(weight));
     return TextStyle{font, QColor(0, 0, 0, 0x8A)};
 }
+
+// Thin scroll bars without arrows: a rounded thumb on a clear track.
+class ThemeStyle : public QProxyStyle
+{
+public:
+    explicit ThemeStyle(QColor thumb)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_thumb(thumb)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return 8;
+        if (metric == PM_ScrollBarSliderMin)
+            return 24;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl sub, const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const QRect r = bar->rect;
+        const int length = horizontal ? r.width() : r.height();
+        const int range = bar->maximum - bar->minimum;
+        int sliderLength = length;
+        if (range > 0) {
+            sliderLength = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
+            sliderLength = qBound(qMin(length, pixelMetric(PM_ScrollBarSliderMin, option, widget)),
+                                  sliderLength, length);
+        }
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                  length - sliderLength, bar->upsideDown);
+        const auto span = [&](int from, int size) {
+            return horizontal ? QRect(r.x() + from, r.y(), size, r.height())
+                              : QRect(r.x(), r.y() + from, r.width(), size);
+        };
+        switch (sub) {
+        case SC_ScrollBarGroove:
+            return r;
+        case SC_ScrollBarSlider:
+            return span(start, sliderLength);
+        case SC_ScrollBarSubPage:
+            return span(0, start);
+        case SC_ScrollBarAddPage:
+            return span(start + sliderLength, length - start - sliderLength);
+        default:
+            return QRect(); // no arrow buttons
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        if (control != CC_ScrollBar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (slider.isEmpty())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_thumb); // the same in every state
+        const QRectF thumb = QRectF(slider).adjusted(1, 1, -1, -1);
+        const qreal radius = qMin(thumb.width(), thumb.height()) / 2;
+        painter->drawRoundedRect(thumb, radius, radius);
+        painter->restore();
+    }
+
+private:
+    QColor m_thumb;
+};
 
 QPalette buildPalette()
 {
@@ -109,17 +192,7 @@ const ThemeData &Themes::current()
     return themes.themeData;
 }
 
-QString ThemeData::styleSheet() const
+QStyle *Themes::createStyle(const ThemeData &theme)
 {
-    const QString thumb = scrollbarThumb.name();
-    return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-               "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }"
-               "QScrollBar::handle { background: %1; border-radius: 4px; }"
-               "QScrollBar::handle:vertical { min-height: 24px; }"
-               "QScrollBar::handle:horizontal { min-width: 24px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
-               "QToolTip { background: %2; color: white; border: 0; padding: 4px; }")
-        .arg(thumb, AppColors::darkGrey.name());
+    return new ThemeStyle(theme.scrollbarThumb);
 }

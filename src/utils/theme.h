@@ -8,6 +8,8 @@
 
 #include <array>
 
+class QStyle;
+
 // The text styles screens take by role. Most are Poppins; display large, display medium and
 // headline medium keep the platform's default font.
 struct TextTheme
@@ -88,8 +90,6 @@ struct ThemeData
 
     // The application font: body text unless a screen asks for another role.
     QFont defaultFont() const { return textTheme.bodyMedium.font; }
-    // Rules for what a palette cannot say (scroll bars, tool tips).
-    QString styleSheet() const;
 };
 
 // Builds the application's theme once.
@@ -102,4 +102,9 @@ public:
 
     // The theme every screen reads (built on first use; nothing changes it at run time).
     static const ThemeData &current();
+
+    // The widget style of the application: the platform-neutral look with the theme's scroll
+    // bars. Style sheets are kept off the root on purpose: they would override the palette of
+    // every widget beneath it.
+    static QStyle *createStyle(const ThemeData &theme);
 };
