@@ -45,8 +45,8 @@ QWidget *messageBody(const QString &message)
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(
-        styledLabel(message, Themes::current().textTheme.bodyMedium, QStringLiteral("dialogMessage")));
+    layout->addWidget(styledLabel(message, Themes::current().textTheme.bodyMedium,
+                                  QStringLiteral("dialogMessage")));
     return body;
 }
 
@@ -133,8 +133,11 @@ AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
     dialog->setTitleWidget(title);
 
     auto *body = messageBody(message);
-    auto *premium = new DialogButton(QStringLiteral("Premium \u1040\u101A\u103A\u101A\u1030\u101B\u1014\u103A"),
-                                     QStringLiteral("subscribe"), DialogButton::Look::Outlined);
+    // Its first character is the Burmese digit zero, not the letter that looks the same.
+    const QString premiumText =
+        QStringLiteral("Premium \u1040\u101A\u103A\u101A\u1030\u101B\u1014\u103A");
+    auto *premium = new DialogButton(premiumText, QStringLiteral("subscribe"),
+                                     DialogButton::Look::Outlined);
     premium->setObjectName(QStringLiteral("premiumButton"));
     body->layout()->addItem(new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed));
     body->layout()->addWidget(premium);
@@ -172,7 +175,8 @@ AppDialog *showOptionalDialog(QWidget *context,
 
     auto *dialog = new AppDialog;
     dialog->setObjectName(QStringLiteral("optionalDialog"));
-    dialog->setTitleWidget(styledLabel(QStringLiteral("Delete"), Themes::current().textTheme.titleSmall,
+    dialog->setTitleWidget(styledLabel(QStringLiteral("Delete"),
+                                       Themes::current().textTheme.titleSmall,
                                        QStringLiteral("dialogTitle")));
     dialog->setContentWidget(messageBody(QStringLiteral("Are you sure to delete all?")));
     dialog->actionsLayout()->setSpacing(0);
@@ -215,8 +219,8 @@ AppDialog *showForceLogout(QWidget *context, std::function<void()> closed)
     auto *dialog = new AppDialog;
     dialog->setObjectName(QStringLiteral("forceLogoutDialog"));
     TextStyle titleStyle{AppStyle::poppins(14, 500), AppColors::accent};
-    dialog->setTitleWidget(
-        styledLabel(QStringLiteral("Invalid Credential"), titleStyle, QStringLiteral("dialogTitle")));
+    dialog->setTitleWidget(styledLabel(QStringLiteral("Invalid Credential"), titleStyle,
+                                       QStringLiteral("dialogTitle")));
     dialog->setContentWidget(messageBody(QStringLiteral("Please logout and login again!")));
     DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
                                      QStringLiteral("okButton"));

@@ -181,9 +181,9 @@ Themes::Themes()
     text.labelMedium = poppins(700, 15, AppColors::background);
     text.labelSmall = poppins(400, 14, kWhite);
 
+    // One sweep every 2 s along a band tilted from (-1, -0.3) to (1, 0.3).
     t.skeleton = SkeletonSettings{QColor(0x3A, 0x3A, 0x3A), QColor(0x42, 0x42, 0x42), 2000,
-                                  QPointF(-1.0, -0.3),       QPointF(1.0, 0.3),         {0.1, 0.3, 0.4},
-                                  0.5};
+                                  QPointF(-1.0, -0.3), QPointF(1.0, 0.3), {0.1, 0.3, 0.4}, 0.5};
 }
 
 const ThemeData &Themes::current()

@@ -8,7 +8,7 @@ class MovieDetail : public PlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit MovieDetail(AppStores &stores, std::optional<QString> movieId, QWidget *parent = nullptr);
+    MovieDetail(AppStores &stores, std::optional<QString> movieId, QWidget *parent = nullptr);
 
     // The movie's id as decimal text; none when opened by name.
     const std::optional<QString> &movieId() const { return m_movieId; }

@@ -8,7 +8,8 @@ class VersionCheck : public PlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit VersionCheck(AppStores &stores, std::optional<QString> message = std::nullopt, QWidget *parent = nullptr);
+    explicit VersionCheck(AppStores &stores, std::optional<QString> message = std::nullopt,
+                          QWidget *parent = nullptr);
 
     // The server's message; none when opened by name.
     const std::optional<QString> &message() const { return m_message; }
