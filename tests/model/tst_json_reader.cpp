@@ -109,7 +109,8 @@ private Q_SLOTS:
             QVERIFY2(accepted, "a value of another kind was accepted");
         } catch (const DecodeError &e) {
             QVERIFY2(!accepted, e.what());
-            QCOMPARE(e.key(), accepted ? QString() : (kind == u"records" && value.startsWith("[") ? QString() : QStringLiteral("k")));
+            // Named at this member, or at the element record below it.
+            QVERIFY2(e.key() == u"k" || e.path().startsWith(u"Probe.k["), e.what());
         }
     }
 

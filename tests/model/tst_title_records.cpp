@@ -114,6 +114,9 @@ private Q_SLOTS:
         QTest::newRow("link quality_id text") << QByteArray(R"({"movie_streaming_links":[{"quality_id":"2"}]})") << u"MovieStreamingLinks"_qs << u"quality_id"_qs;
         QTest::newRow("download size number") << QByteArray(R"({"movie_download_links":[{"size":700}]})") << u"MovieDownloadLinks"_qs << u"size"_qs;
         QTest::newRow("download links number") << QByteArray(R"({"movie_download_links":3})") << title << u"movie_download_links"_qs;
+        QTest::newRow("duplicate: later of another kind") << QByteArray(R"({"year":"2020","year":2020})") << ok << ok;
+        QTest::newRow("duplicate: first of another kind") << QByteArray(R"({"year":2020,"year":"2020"})") << title << u"year"_qs;
+        QTest::newRow("duplicate: first null") << QByteArray(R"({"categories":null,"categories":5})") << ok << ok;
         QTest::newRow("unknown keys ignored") << QByteArray(R"({"id":1,"slug":5,"genres":{}})") << ok << ok;
     }
     void titleKinds()
@@ -122,6 +125,16 @@ private Q_SLOTS:
         QFETCH(QString, failRecord);
         QFETCH(QString, failKey);
         VERIFY_DECODE_OUTCOME(MovieInfo, json, failRecord, failKey);
+    }
+
+    void duplicateKeysKeepTheFirst()
+    {
+        const auto title = decodeBody<MovieInfo>(
+            R"({"id":1,"title":"First","tags":[{"id":1,"id":2}],"title":"Second","id":3,"directors":["A"],"directors":[]})");
+        QCOMPARE(*title.id, 1);
+        QCOMPARE(*title.title, u"First"_qs);
+        QCOMPARE(*title.tags->at(0).id, 1);
+        QCOMPARE(title.directors, QStringList{u"A"_qs});
     }
 
     void nestedListsNullOrEmpty_data()
