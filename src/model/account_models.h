@@ -3,6 +3,8 @@
 // The member's own account (profile and logged-in devices), the payment records and the answer
 // of the start-up version check.
 
+#include "model/decode_error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -6,6 +6,7 @@
 // first. Any value of the wrong kind throws DecodeError; a record or list is only ever handed
 // out whole.
 
+#include "model/decode_error.h"
 #include "model/json_map.h"
 
 #include <QByteArray>
@@ -16,40 +17,9 @@
 
 #include <simdjson.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-
-// A failed decoding. `record()` and `key()` name the innermost place whose value was of the
-// wrong kind (the key is empty when the record's own value was wrong, e.g. not an object);
-// `path()` says how the enclosing records led there. Carries no values from the answer, so it
-// can be logged and reported without leaking stream addresses or keys.
-class DecodeError : public std::exception
-{
-public:
-    DecodeError(std::string_view record, std::string_view key, QString problem);
-
-    const QString &record() const { return m_record; }
-    const QString &key() const { return m_key; }
-    const QString &problem() const { return m_problem; }
-    // Enclosing places, outermost first: "SeriesModel.data > Data.seasons[0] > Seasons.episodes[2]".
-    QString path() const;
-    const char *what() const noexcept override { return m_what.c_str(); }
-
-    // Used by the reader of an enclosing record or list while the error passes through it.
-    void addContext(std::string_view record, std::string_view key, qsizetype index = -1);
-
-private:
-    void rebuildWhat();
-
-    QString m_record;
-    QString m_key;
-    QString m_problem;
-    QStringList m_path;
-    std::string m_what;
-};
 
 namespace jsonread {
 
@@ -135,7 +105,7 @@ private:
         bool taken;
     };
 
-    // The first member named `key` that is not null, or nullptr.
+    // The first member named `key`; nullptr when there is none or that first one is null.
     const simdjson::dom::element *take(std::string_view key);
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;

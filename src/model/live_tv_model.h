@@ -2,6 +2,7 @@
 
 // Live television: a channel or a match with its stream links, and the answer for one channel.
 
+#include "model/decode_error.h"
 #include "model/json_map.h"
 
 #include <QByteArray>

@@ -3,6 +3,8 @@
 // The catalogue title, movie or series alike, and the small records it nests. Every record
 // decodes strictly (model/json_reader.h): a value of another kind fails the whole answer.
 
+#include "model/decode_error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
