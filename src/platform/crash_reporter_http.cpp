@@ -140,10 +140,11 @@ QString HttpCrashReporter::scrub(const QString &text, const QStringList &secrets
     static const QRegularExpression webToken(
         QStringLiteral(R"(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)"));
     out.replace(webToken, kRedacted);
+    // The value of a credential-like name; "Bearer <token>" was taken care of above.
     static const QRegularExpression pair(
         QStringLiteral(R"(\b(token|access_token|refresh_token|password|passwd|pwd|upwd|secret|apikey|)"
                        R"(api_key|key|s_key|authorization|tlLoginCred|otp|pin)\b(\s*["']?\s*[:=]\s*["']?))"
-                       R"(([^\s"'&,;}]+))"),
+                       R"(((?!\[redacted\])(?!(?:Bearer|Basic)\s)[^\s"'&,;}]+))"),
         QRegularExpression::CaseInsensitiveOption);
     out.replace(pair, QStringLiteral("\\1\\2") + kRedacted);
     // Keys, request keys and identifiers look like long runs of Base64 or hex with digits in them.
