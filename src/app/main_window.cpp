@@ -198,6 +198,7 @@ private:
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    qApp->installEventFilter(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::background);
@@ -331,9 +332,25 @@ void MainWindow::paintEvent(QPaintEvent *event)
         p.setPen(AppColors::darkGrey);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (!m_firstFrameSeen) {
-        m_firstFrameSeen = true;
-        // The children paint in the same pass and the pass ends with the flush to the screen.
-        QTimer::singleShot(0, this, &MainWindow::firstFramePainted);
-    }
+    noteFirstFrame();
+}
+
+void MainWindow::noteFirstFrame()
+{
+    if (m_firstFrameSeen)
+        return;
+    m_firstFrameSeen = true;
+    qApp->removeEventFilter(this);
+    // The rest of the window paints in the same pass, which ends with the flush to the screen.
+    QTimer::singleShot(0, this, &MainWindow::firstFramePainted);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // An opaque page covering the whole window means the window itself may never paint:
+    // any widget of this window painting counts as the first frame.
+    if (event->type() == QEvent::Paint && !m_firstFrameSeen && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this)
+        noteFirstFrame();
+    return QWidget::eventFilter(watched, event);
 }

@@ -38,6 +38,7 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -49,5 +50,6 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
     QList<QWidget *> m_grips;
+    void noteFirstFrame();
     bool m_firstFrameSeen = false;
 };
