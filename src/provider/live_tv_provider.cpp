@@ -1,0 +1,205 @@
+#include "provider/live_tv_provider.h"
+
+#include "app/app_stores.h"
+#include "model/json_reader.h"
+#include "network/network_call_controller.h"
+#include "utils/log.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+using F = RequestFields::Field;
+
+constexpr F kHomeList[] = {F::sKey, F::linkType, F::deviceOs, F::deviceName, F::deviceId};
+constexpr F kGroups[] = {F::sKey, F::linkType, F::deviceOs};
+constexpr F kChannels[] = {F::offset, F::type, F::group, F::sKey, F::linkType, F::deviceOs};
+constexpr F kDetail[] = {F::type, F::sKey, F::linkType, F::deviceOs, F::deviceName, F::deviceId};
+
+const QString kLiveByName = QStringLiteral("liveByName");
+
+// A group listing is one group of one kind.
+QString groupKey(const QString &group, const QString &type)
+{
+    return type + QChar(0x1f) + group;
+}
+
+LiveGroup groupFromJson(const QString &title, const simdjson::dom::element &value)
+{
+    JsonObject o(value, "LiveGroup");
+    LiveGroup group;
+    group.title = title;
+    group.type = o.text("type");
+    group.data = o.records<LiveTvModel>("data").value_or(QList<LiveTvModel>());
+    return group;
+}
+
+// "data" of the live groups reply: an object whose members are the groups, in reply order,
+// the first of two equal titles kept. No "data" at all gives no groups.
+QList<LiveGroup> groupsFromReply(const QByteArray &body)
+{
+    const JsonDocument document(body, "LiveGroupsReply");
+    JsonObject o(document.root(), "LiveGroupsReply");
+    QList<LiveGroup> groups;
+    const auto data = o.object("data");
+    if (!data)
+        return groups;
+    QSet<QString> seen;
+    const simdjson::dom::object members = data->get_object().value_unsafe();
+    for (const auto member : members) {
+        const QString title = jsonread::toQString(member.key);
+        if (seen.contains(title))
+            continue;
+        seen.insert(title);
+        try {
+            groups.append(groupFromJson(title, member.value));
+        } catch (DecodeError &e) {
+            e.addContext("LiveGroupsReply", "data", groups.size());
+            throw;
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+LiveTvProvider::LiveTvProvider(AppStores &stores, QObject *parent)
+    : Store(parent), m_stores(stores), m_fields(stores.config()), m_channelRows(RowList::create(Paging::replacing))
+{
+}
+
+LiveTvProvider::~LiveTvProvider() = default;
+
+const LiveGroup *LiveTvProvider::liveGroup(const QString &title) const
+{
+    for (const LiveGroup &group : m_liveGroups) {
+        if (group.title == title)
+            return &group;
+    }
+    return nullptr;
+}
+
+void LiveTvProvider::fetchHomeList(const char *operation, SendPlain send)
+{
+    const auto query = m_fields.tryBuild(operation, kHomeList, {.device = &m_device});
+    if (!query)
+        return;
+    (m_stores.network().*send)(*query, [self = QPointer<LiveTvProvider>(this), operation](const ApiResponse &r) {
+        if (!self)
+            return;
+        QList<LiveTvModel> list;
+        try {
+            const JsonDocument document(r.body, "LiveListReply");
+            JsonObject o(document.root(), "LiveListReply");
+            const auto data = o.array("data");
+            if (!data)
+                o.failRequired("data");
+            list = jsonread::decodeEach<LiveTvModel>(*data, "LiveListReply", "data");
+        } catch (const DecodeError &e) {
+            qCWarning(lcTavlion).noquote() << "Dropped the reply of" << operation << "-" << e.what();
+            return;
+        }
+        self->m_homeLiveList = std::move(list);
+        self->notifyListeners();
+    });
+    qCInfo(lcTavlion) << "#apiCall liveTV";
+}
+
+void LiveTvProvider::getLiveTvsListGroup()
+{
+    fetchHomeList("getLiveByGropAsList", &NetworkCallController::getLiveByGropAsList);
+}
+
+void LiveTvProvider::getLiveTvsListDashboard()
+{
+    fetchHomeList("getLiveDashboards", &NetworkCallController::getLiveDashboards);
+}
+
+void LiveTvProvider::getLiveTvDashApi()
+{
+    const auto query = m_fields.tryBuild("getLiveChannelsGroup", kGroups, {.device = &m_device});
+    if (!query)
+        return;
+    m_stores.network().getLiveChannelsGroup(*query, [self = QPointer<LiveTvProvider>(this)](const ApiResponse &r) {
+        if (!self)
+            return;
+        QList<LiveGroup> groups;
+        try {
+            groups = groupsFromReply(r.body);
+        } catch (const DecodeError &e) {
+            qCWarning(lcTavlion).noquote() << "Dropped the live groups -" << e.what();
+            return;
+        }
+        self->updateNewestTv(std::move(groups));
+    });
+}
+
+LiveTvProvider::RowListPtr LiveTvProvider::getLiveByName(const QString &group, const QString &type)
+{
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.isInitCall = true}, Paging::replacing,
+                               kLiveByName, groupKey(group, type));
+    fetchChannels(step.list, *step.page, group, type);
+    return step.list;
+}
+
+LiveTvProvider::RowListPtr LiveTvProvider::loadMoreLives(const QString &group, const QString &type, RowListPtr list)
+{
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.list = std::move(list)}, Paging::replacing,
+                               kLiveByName, groupKey(group, type));
+    if (step.page)
+        fetchChannels(step.list, *step.page, group, type);
+    return step.list;
+}
+
+void LiveTvProvider::fetchChannels(const RowListPtr &list, int page, const QString &group, const QString &type)
+{
+    const auto query = m_fields.tryBuild("getLiveByName", kChannels,
+                                         {.offset = page, .type = type, .group = group, .device = &m_device});
+    if (!query)
+        return;
+    list->fetch(
+        page, [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, std::move(done)); },
+        [self = QPointer<LiveTvProvider>(this)] {
+            if (self)
+                self->notifyListeners();
+        });
+}
+
+void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
+{
+    m_device.readWhenEmpty();
+    const auto query = m_fields.tryBuild("getLiveChannels", kDetail, {.type = type, .device = &m_device});
+    if (!query)
+        return;
+    m_detailAskedId = id;
+    m_stores.network().getLiveChannels(id, *query, [self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
+        if (!self || self->m_detailAskedId != id)
+            return; // another channel was asked for since
+        LiveDetailResponse reply;
+        try {
+            reply = LiveDetailResponse::fromJson(r.body);
+        } catch (const DecodeError &e) {
+            qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << e.what();
+            return;
+        }
+        self->updateLiveDetail(std::move(reply.data));
+    });
+}
+
+void LiveTvProvider::getDevicesData()
+{
+    m_device.read();
+}
+
+void LiveTvProvider::updateNewestTv(QList<LiveGroup> groups)
+{
+    m_liveGroups = std::move(groups);
+    notifyListeners();
+}
+
+void LiveTvProvider::updateLiveDetail(std::optional<LiveTvModel> detail)
+{
+    m_liveTvDetail = std::move(detail);
+    notifyListeners();
+}
