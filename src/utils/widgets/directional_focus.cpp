@@ -42,21 +42,22 @@ int primaryGap(const QRect &from, const QRect &c, Direction d)
     return 0;
 }
 
-// True when the candidate lies in the direction: its near edge is beyond the focused widget's far
-// edge (a pixel or two of overlap allowed), or at least its centre is.
+// True when the candidate lies in the direction: its centre is beyond the focused widget's centre
+// and its near edge is beyond the focused widget's far edge, give or take a quarter of the smaller
+// of the two (neighbours that overlap a little, as scaled cards do, still count).
 bool lies(const QRect &from, const QRect &c, Direction d)
 {
-    if (primaryGap(from, c, d) >= -2)
-        return true;
     const QPointF fc = QRectF(from).center();
     const QPointF cc = QRectF(c).center();
+    bool beyondCentre = false;
     switch (d) {
-    case Direction::Right: return cc.x() >= from.x() + from.width() && cc.x() > fc.x();
-    case Direction::Left: return cc.x() <= from.x() && cc.x() < fc.x();
-    case Direction::Down: return cc.y() >= from.y() + from.height() && cc.y() > fc.y();
-    case Direction::Up: return cc.y() <= from.y() && cc.y() < fc.y();
+    case Direction::Right: beyondCentre = cc.x() > fc.x(); break;
+    case Direction::Left: beyondCentre = cc.x() < fc.x(); break;
+    case Direction::Down: beyondCentre = cc.y() > fc.y(); break;
+    case Direction::Up: beyondCentre = cc.y() < fc.y(); break;
     }
-    return false;
+    const int extent = horizontal(d) ? qMin(from.width(), c.width()) : qMin(from.height(), c.height());
+    return beyondCentre && primaryGap(from, c, d) >= -qMax(2, extent / 4);
 }
 
 int crossOverlap(const QRect &from, const QRect &c, Direction d)
@@ -128,7 +129,8 @@ protected:
             return false;
         std::unique_ptr<QEvent> copy(key->clone());
         QCoreApplication::sendEvent(parent, copy.get());
-        key->setAccepted(copy->isAccepted());
+        // The copy has travelled all the way up already; the original must not travel again.
+        key->accept();
         return true;
     }
 
@@ -223,18 +225,25 @@ int pickInDirection(const QRect &from, const QList<QRect> &candidates, Direction
         }
         return best;
     }
-    // Nothing in line: the candidate whose centre is closest.
+    // Nothing in line: the candidate whose nearest edge is closest, a step to the side counting
+    // double, so the move stays as straight as it can.
     int best = -1;
     qreal bestDistance = 0;
+    qreal bestCentre = 0;
     const QPointF fc = QRectF(from).center();
     for (int i = 0; i < candidates.size(); ++i) {
-        if (!lies(from, candidates[i], direction))
+        const QRect &c = candidates[i];
+        if (!lies(from, c, direction))
             continue;
-        const QPointF delta = QRectF(candidates[i]).center() - fc;
-        const qreal distance = std::hypot(delta.x(), delta.y());
-        if (best < 0 || distance < bestDistance - 0.5) {
+        const qreal along = qMax(0, primaryGap(from, c, direction));
+        const qreal aside = qMax(0, -crossOverlap(from, c, direction));
+        const qreal distance = std::hypot(along, 2 * aside);
+        const QPointF delta = QRectF(c).center() - fc;
+        const qreal centre = std::hypot(delta.x(), delta.y());
+        if (best < 0 || distance < bestDistance - 0.5 || (std::abs(distance - bestDistance) <= 0.5 && centre < bestCentre)) {
             best = i;
             bestDistance = distance;
+            bestCentre = centre;
         }
     }
     return best;

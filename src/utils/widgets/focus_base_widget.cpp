@@ -120,7 +120,11 @@ FocusBaseWidget::FocusBaseWidget(QWidget *child, PressedCallback onPressed, Focu
     setProgress(0.0);
 }
 
-FocusBaseWidget::~FocusBaseWidget() = default;
+FocusBaseWidget::~FocusBaseWidget()
+{
+    // Destroying widgets moves the focus; nothing may be reported from a half-destroyed button.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 qreal FocusBaseWidget::horizontalScale() const
 {
@@ -207,11 +211,11 @@ void FocusBaseWidget::paintEvent(QPaintEvent *)
     // inside the padded tap target.
     const qreal lift = elevation();
     p.setPen(Qt::NoPen);
-    constexpr int kLayers = 5;
+    constexpr int kLayers = 8;
     for (int i = kLayers; i >= 1; --i) {
-        const qreal spread = lift * 0.18 * i / kLayers;
-        const QRectF shadow = body.translated(0, lift * 0.12).adjusted(-spread, -spread * 0.4, spread, spread);
-        p.setBrush(QColor(0, 0, 0, int(18 + lift)));
+        const qreal spread = lift * 0.3 * i / kLayers;
+        const QRectF shadow = body.translated(0, lift * 0.15).adjusted(-spread * 0.6, -spread * 0.3, spread * 0.6, spread);
+        p.setBrush(QColor(0, 0, 0, int(4 + lift * 0.6)));
         p.drawRoundedRect(shadow, kRadius + spread, kRadius + spread);
     }
 

@@ -28,6 +28,21 @@ constexpr int kIconSize = 18;
 constexpr int kSplashMs = 250;
 
 const QColor kKeyHighlight(0xF9, 0x00, 0x00);
+const QColor kKeyCap(0xFF, 0xFF, 0xFF, 0x0C);
+
+// Top corners rounded, bottom corners square.
+QPainterPath panelPath(const QRectF &r)
+{
+    QPainterPath panel;
+    panel.moveTo(r.left(), r.bottom());
+    panel.lineTo(r.left(), r.top() + kPanelRadius);
+    panel.arcTo(QRectF(r.left(), r.top(), 2 * kPanelRadius, 2 * kPanelRadius), 180, -90);
+    panel.lineTo(r.right() - kPanelRadius, r.top());
+    panel.arcTo(QRectF(r.right() - 2 * kPanelRadius, r.top(), 2 * kPanelRadius, 2 * kPanelRadius), 90, -90);
+    panel.lineTo(r.right(), r.bottom());
+    panel.closeSubpath();
+    return panel;
+}
 
 const char *actionName(VirtualKeyboardWidget::KeyAction action)
 {
@@ -83,9 +98,14 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        // Keys in the panel's corners stay inside its rounding.
+        if (parentWidget())
+            p.setClipPath(panelPath(QRectF(parentWidget()->rect())).translated(-QPointF(pos())));
+        const QRectF area = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
         QPainterPath shape;
         shape.addRoundedRect(area, kKeyRadius, kKeyRadius);
+        // A faint cap, so the keys read as a grid on the panel.
+        p.fillPath(shape, kKeyCap);
         if (m_hovered || hasFocus() || m_held) {
             QColor fill = kKeyHighlight;
             fill.setAlphaF(0.6f);
@@ -252,6 +272,7 @@ VirtualKeyboardWidget::VirtualKeyboardWidget(ReturnCallback onReturn, QWidget *p
     setFocusPolicy(Qt::NoFocus);
     DirectionalFocus::install(this);
     m_holdTimer = new QTimer(this);
+    m_holdTimer->setTimerType(Qt::PreciseTimer);
     connect(m_holdTimer, &QTimer::timeout, this, &VirtualKeyboardWidget::onHoldTimer);
     rebuildKeys();
 }
@@ -408,17 +429,7 @@ void VirtualKeyboardWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = keyboardRect();
-    // Top corners rounded, bottom corners square.
-    QPainterPath panel;
-    panel.moveTo(r.left(), r.bottom());
-    panel.lineTo(r.left(), r.top() + kPanelRadius);
-    panel.arcTo(QRectF(r.left(), r.top(), 2 * kPanelRadius, 2 * kPanelRadius), 180, -90);
-    panel.lineTo(r.right() - kPanelRadius, r.top());
-    panel.arcTo(QRectF(r.right() - 2 * kPanelRadius, r.top(), 2 * kPanelRadius, 2 * kPanelRadius), 90, -90);
-    panel.lineTo(r.right(), r.bottom());
-    panel.closeSubpath();
-    p.fillPath(panel, AppColors::darkGrey);
+    p.fillPath(panelPath(keyboardRect()), AppColors::darkGrey);
 }
 
 QString VirtualKeyboardWidget::labelOf(const KeySpec &spec) const
@@ -473,9 +484,11 @@ void VirtualKeyboardWidget::onKeyUp(const KeySpec &spec, bool inside)
 
 void VirtualKeyboardWidget::onHoldTimer()
 {
+    // The first firing recognises the long press; from then on each firing removes a character.
     if (!m_repeating) {
         m_repeating = true;
         m_holdTimer->start(kRepeatMs);
+        return;
     }
     guarded("VirtualKeyboardWidget repeat", [&] { apply({KeyAction::Backspace, {}}); });
 }

@@ -3,7 +3,10 @@
 #include "utils/widgets/widget_fonts.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 YearTextWidget::YearTextWidget(qreal yearFontSize, std::optional<QColor> yearColor, const QString &yearText,
                                QWidget *parent)
@@ -39,8 +42,8 @@ QString YearTextWidget::shownText() const
 
 QSize YearTextWidget::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return {metrics.horizontalAdvance(m_text), metrics.height()};
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height()};
 }
 
 QSize YearTextWidget::minimumSizeHint() const
