@@ -8,6 +8,7 @@
 #include "utils/widgets/directional_focus.h"
 #include "utils/widgets/focus_base_widget.h"
 #include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/widget_fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,7 +175,7 @@ private Q_SLOTS:
         s.plain->setFocus();
         s.backFocus.clear(); // showing the window focused its first control
         QVERIFY(!s.back->isFocused());
-        QCOMPARE(s.back->horizontalScale(), 0.93);
+        QTRY_COMPARE(s.back->horizontalScale(), 0.93); // after the 200 ms animation
         QCOMPARE(s.back->verticalScale(), 0.89);
         QCOMPARE(s.back->frameColor(), AppColors::darkGrey);
 
@@ -184,13 +185,42 @@ private Q_SLOTS:
         QCOMPARE(s.back->verticalScale(), 0.94);
         QCOMPARE(s.back->frameColor(), AppColors::accent);
         QCOMPARE(s.back->elevation(), 20.0);
-        Screenshot::save(&s.window, QStringLiteral("components_focus_base_focused"));
 
         s.plain->setFocus();
         QCOMPARE(s.backFocus, (QList<bool>{true, false}));
         QTRY_COMPARE(s.back->horizontalScale(), 0.93);
         QCOMPARE(s.back->verticalScale(), 0.89);
         QCOMPARE(s.back->frameColor(), AppColors::darkGrey);
+    }
+
+    void screenshot()
+    {
+        // The registration form's back button: a white left arrow, focused and not.
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, AppColors::background);
+        window.setPalette(pal);
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(24, 24, 24, 24);
+        row->setSpacing(24);
+        const auto arrow = [] {
+            auto *icon = new QLabel(WidgetFonts::glyph(0xF060));
+            icon->setFont(WidgetFonts::icons(30));
+            QPalette p = icon->palette();
+            p.setColor(QPalette::WindowText, Qt::white);
+            icon->setPalette(p);
+            return icon;
+        };
+        auto *focused = new FocusBaseWidget(arrow(), [] {}, [](bool) {});
+        auto *plain = new FocusBaseWidget(arrow(), [] {}, [](bool) {});
+        row->addWidget(focused);
+        row->addWidget(plain);
+        QVERIFY(showActive(&window));
+        focused->setFocus();
+        QTRY_COMPARE(focused->horizontalScale(), 1.0);
+        QTRY_COMPARE(plain->horizontalScale(), 0.93);
+        QVERIFY(!Screenshot::save(&window, QStringLiteral("components_focus_base_widget")).isEmpty());
     }
 
     void focusInsideCountsAsFocused()

@@ -98,6 +98,9 @@ FocusBaseWidget::FocusBaseWidget(QWidget *child, PressedCallback onPressed, Focu
     pal.setColor(QPalette::ButtonText, kTextColour);
     pal.setColor(QPalette::Text, kTextColour);
     setPalette(pal);
+    // Content takes its colours from the window roles, as elsewhere, not the button roles (an
+    // icon given a white text colour stays white).
+    setBackgroundRole(QPalette::Window);
 
     if (m_child)
         m_child->setParent(this);
