@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <limits>
+
 namespace {
 
 // A failed address is not asked again for a while: a list that rebuilds would otherwise
@@ -455,7 +457,10 @@ void ImageLoader::fail(const QString &key, const QString &error)
     qCDebug(lcTavlion) << "Image not loaded:" << job->url.toDisplayString() << error;
     const QList<QSize> sizes = job->sizes;
     m_jobs.erase(job);
-    m_failures.insert(key, QDateTime::currentMSecsSinceEpoch());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_failures.size() > 512)
+        m_failures.removeIf([now](const auto &failure) { return now - failure.value() >= kFailureMemoMs; });
+    m_failures.insert(key, now);
     for (const QSize &size : sizes)
         deliver(variantKey(key, size), {}, error);
 }

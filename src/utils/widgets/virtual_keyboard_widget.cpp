@@ -269,6 +269,7 @@ VirtualKeyboardWidget::VirtualKeyboardWidget(ReturnCallback onReturn, QWidget *p
     , m_onReturn(std::move(onReturn))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     DirectionalFocus::install(this);
     m_holdTimer = new QTimer(this);
@@ -291,27 +292,27 @@ VirtualKeyboardWidget::VirtualKeyboardWidget(QPlainTextEdit *textController, Ret
 
 VirtualKeyboardWidget::~VirtualKeyboardWidget() = default;
 
-QList<QList<VirtualKeyboardWidget::KeySpec>> VirtualKeyboardWidget::layoutOf(KeyboardType type)
+QList<QList<VirtualKeyboardWidget::KeyDef>> VirtualKeyboardWidget::layoutOf(KeyboardType type)
 {
     const auto chars = [](const QString &keys) {
-        QList<KeySpec> row;
+        QList<KeyDef> row;
         for (const QChar c : keys)
             row.append({KeyAction::Character, QString(c)});
         return row;
     };
     if (type == KeyboardType::Numeric) {
-        QList<KeySpec> last = chars(QStringLiteral(".0"));
+        QList<KeyDef> last = chars(QStringLiteral(".0"));
         last.append({KeyAction::Backspace, {}});
         return {chars(QStringLiteral("123")), chars(QStringLiteral("456")), chars(QStringLiteral("789")), last};
     }
-    QList<KeySpec> second = chars(QStringLiteral("qwertyuiop"));
+    QList<KeyDef> second = chars(QStringLiteral("qwertyuiop"));
     second.append({KeyAction::Backspace, {}});
-    QList<KeySpec> third = chars(QStringLiteral("asdfghjkl;'"));
+    QList<KeyDef> third = chars(QStringLiteral("asdfghjkl;'"));
     third.append({KeyAction::Return, {}});
-    QList<KeySpec> fourth{{KeyAction::Shift, {}}};
+    QList<KeyDef> fourth{{KeyAction::Shift, {}}};
     fourth.append(chars(QStringLiteral("zxcvbnm,./")));
     fourth.append({KeyAction::Shift, {}});
-    const QList<KeySpec> fifth{{KeyAction::Language, {}},
+    const QList<KeyDef> fifth{{KeyAction::Language, {}},
                                {KeyAction::Character, QStringLiteral("@")},
                                {KeyAction::Space, {}},
                                {KeyAction::Character, QStringLiteral("&")},
@@ -362,19 +363,19 @@ void VirtualKeyboardWidget::rebuildKeys()
     m_layout = layoutOf(m_type);
 
     QHash<QString, int> seen;
-    for (const QList<KeySpec> &row : std::as_const(m_layout)) {
+    for (const QList<KeyDef> &row : std::as_const(m_layout)) {
         QList<VirtualKeyboardKey *> keys;
-        for (const KeySpec &spec : row) {
-            auto *key = new VirtualKeyboardKey(spec.action, this);
-            QString name = spec.action == KeyAction::Character ? QStringLiteral("key_") + spec.text
-                                                                : QStringLiteral("key_") + QString::fromLatin1(actionName(spec.action)).toLower();
+        for (const KeyDef &def : row) {
+            auto *key = new VirtualKeyboardKey(def.action, this);
+            QString name = def.action == KeyAction::Character ? QStringLiteral("key_") + def.text
+                                                                : QStringLiteral("key_") + QString::fromLatin1(actionName(def.action)).toLower();
             const int n = seen.value(name);
             seen[name] = n + 1;
             if (n > 0)
                 name += QStringLiteral("_%1").arg(n + 1);
             key->setObjectName(name);
-            key->onDown = [this, spec] { onKeyDown(spec); };
-            key->onUp = [this, spec](bool inside) { onKeyUp(spec, inside); };
+            key->onDown = [this, def] { onKeyDown(def); };
+            key->onUp = [this, def](bool inside) { onKeyUp(def, inside); };
             key->show();
             keys.append(key);
         }
@@ -396,12 +397,12 @@ void VirtualKeyboardWidget::layoutKeys()
     // Rows spread evenly over the height: equal space above, between and below.
     const qreal gap = qMax<qreal>(0.0, (board.height() - rowCount * keyHeight) / (rowCount + 1));
     for (int r = 0; r < rowCount; ++r) {
-        const QList<KeySpec> &specs = m_layout[r];
+        const QList<KeyDef> &defs = m_layout[r];
         const qreal spaceWidth = board.width() / 2.0;
         int flexible = 0;
         bool hasSpace = false;
-        for (const KeySpec &spec : specs) {
-            if (spec.action == KeyAction::Space)
+        for (const KeyDef &def : defs) {
+            if (def.action == KeyAction::Space)
                 hasSpace = true;
             else
                 ++flexible;
@@ -410,8 +411,8 @@ void VirtualKeyboardWidget::layoutKeys()
         const qreal keyWidth = flexible > 0 ? rest / flexible : 0.0;
         const qreal y = board.top() + gap * (r + 1) + keyHeight * r;
         qreal x = board.left();
-        for (int k = 0; k < specs.size(); ++k) {
-            const qreal w = specs[k].action == KeyAction::Space ? spaceWidth : keyWidth;
+        for (int k = 0; k < defs.size(); ++k) {
+            const qreal w = defs[k].action == KeyAction::Space ? spaceWidth : keyWidth;
             // Rounded edges of neighbours meet, so the keys tile the row without gaps.
             m_keys[r][k]->setGeometry(QRect(qRound(x), qRound(y), qRound(x + w) - qRound(x), qRound(y + keyHeight) - qRound(y)));
             x += w;
@@ -432,11 +433,11 @@ void VirtualKeyboardWidget::paintEvent(QPaintEvent *)
     p.fillPath(panelPath(keyboardRect()), AppColors::darkGrey);
 }
 
-QString VirtualKeyboardWidget::labelOf(const KeySpec &spec) const
+QString VirtualKeyboardWidget::labelOf(const KeyDef &def) const
 {
-    if (spec.action == KeyAction::Character)
-        return m_shift ? spec.text.toUpper() : spec.text;
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(actionName(spec.action)));
+    if (def.action == KeyAction::Character)
+        return m_shift ? def.text.toUpper() : def.text;
+    return QStringLiteral("<%1>").arg(QString::fromLatin1(actionName(def.action)));
 }
 
 void VirtualKeyboardWidget::refreshLabels()
@@ -450,26 +451,26 @@ void VirtualKeyboardWidget::refreshLabels()
 QList<QStringList> VirtualKeyboardWidget::rows() const
 {
     QList<QStringList> out;
-    for (const QList<KeySpec> &row : m_layout) {
+    for (const QList<KeyDef> &row : m_layout) {
         QStringList labels;
-        for (const KeySpec &spec : row)
-            labels.append(labelOf(spec));
+        for (const KeyDef &def : row)
+            labels.append(labelOf(def));
         out.append(labels);
     }
     return out;
 }
 
-void VirtualKeyboardWidget::onKeyDown(const KeySpec &spec)
+void VirtualKeyboardWidget::onKeyDown(const KeyDef &def)
 {
-    if (spec.action != KeyAction::Backspace)
+    if (def.action != KeyAction::Backspace)
         return;
     m_repeating = false;
     m_holdTimer->start(kLongPressMs);
 }
 
-void VirtualKeyboardWidget::onKeyUp(const KeySpec &spec, bool inside)
+void VirtualKeyboardWidget::onKeyUp(const KeyDef &def, bool inside)
 {
-    if (spec.action == KeyAction::Backspace) {
+    if (def.action == KeyAction::Backspace) {
         const bool wasRepeating = m_repeating;
         m_holdTimer->stop();
         m_repeating = false;
@@ -479,7 +480,7 @@ void VirtualKeyboardWidget::onKeyUp(const KeySpec &spec, bool inside)
     } else if (!inside) {
         return;
     }
-    guarded("VirtualKeyboardWidget key", [&] { apply(spec); });
+    guarded("VirtualKeyboardWidget key", [&] { apply(def); });
 }
 
 void VirtualKeyboardWidget::onHoldTimer()
@@ -493,11 +494,11 @@ void VirtualKeyboardWidget::onHoldTimer()
     guarded("VirtualKeyboardWidget repeat", [&] { apply({KeyAction::Backspace, {}}); });
 }
 
-void VirtualKeyboardWidget::apply(const KeySpec &spec)
+void VirtualKeyboardWidget::apply(const KeyDef &def)
 {
-    switch (spec.action) {
+    switch (def.action) {
     case KeyAction::Character:
-        appendText(m_shift ? spec.text.toUpper() : spec.text);
+        appendText(m_shift ? def.text.toUpper() : def.text);
         return;
     case KeyAction::Backspace:
         removeLast();
@@ -517,8 +518,8 @@ void VirtualKeyboardWidget::apply(const KeySpec &spec)
             appendText(QStringLiteral("\n"));
         break;
     }
-    qCInfo(lcTavlion).noquote() << "#keyaction" << actionName(spec.action);
-    if (spec.action != KeyAction::Return)
+    qCInfo(lcTavlion).noquote() << "#keyaction" << actionName(def.action);
+    if (def.action != KeyAction::Return)
         return;
     // Closing the sheet may delete this panel: keep what is needed afterwards.
     const ReturnCallback onReturn = m_onReturn;

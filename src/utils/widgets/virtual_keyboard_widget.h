@@ -60,23 +60,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct KeySpec
+    struct KeyDef
     {
         KeyAction action;
         QString text; // the character of a character key
     };
 
     VirtualKeyboardWidget(ReturnCallback onReturn, QWidget *parent);
-    static QList<QList<KeySpec>> layoutOf(KeyboardType type);
+    static QList<QList<KeyDef>> layoutOf(KeyboardType type);
     void rebuildKeys();
     void layoutKeys();
     QRectF keyboardRect() const;
     void refreshLabels();
-    QString labelOf(const KeySpec &spec) const;
+    QString labelOf(const KeyDef &def) const;
 
-    void onKeyDown(const KeySpec &spec);
-    void onKeyUp(const KeySpec &spec, bool inside);
-    void apply(const KeySpec &spec);
+    void onKeyDown(const KeyDef &def);
+    void onKeyUp(const KeyDef &def, bool inside);
+    void apply(const KeyDef &def);
     void onHoldTimer();
 
     void appendText(const QString &text);
@@ -89,7 +89,7 @@ private:
     KeyboardType m_type = KeyboardType::Alphanumeric;
     std::optional<QSizeF> m_size;
     bool m_shift = false;
-    QList<QList<KeySpec>> m_layout;
+    QList<QList<KeyDef>> m_layout;
     QList<QList<VirtualKeyboardKey *>> m_keys;
     QTimer *m_holdTimer = nullptr;
     bool m_repeating = false;
