@@ -10,6 +10,8 @@
 #include <vector>
 
 class Store;
+class QNetworkAccessManager;
+class NetworkCallController;
 class AppProvider;
 class MovieProvider;
 class BookMarkProvider;
@@ -32,6 +34,11 @@ public:
     ~AppStores() override;
 
     const AppConfig &config() const { return m_config; }
+
+    // The one network manager of the stores (connections are reused across requests) and the
+    // endpoint catalogue on it; both made on first use.
+    QNetworkAccessManager &networkAccessManager();
+    NetworkCallController &network();
 
     // The include of T's header must be visible where get<T>() is used.
     template <typename T>
@@ -78,4 +85,6 @@ private:
     AppConfig m_config;
     std::array<std::unique_ptr<Store>, kStoreCount> m_stores;
     std::vector<int> m_creationOrder;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<NetworkCallController> m_network;
 };

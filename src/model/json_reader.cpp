@@ -1,0 +1,291 @@
+#include "model/json_reader.h"
+
+#include <vector>
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+namespace {
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString place(const QString &record, const QString &key, qsizetype index)
+{
+    QString out = record;
+    if (!key.isEmpty()) {
+        if (!out.isEmpty())
+            out += QLatin1Char('.');
+        out += key;
+    }
+    if (index >= 0)
+        out += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+    return out;
+}
+
+QVariant toVariant(const element &value)
+{
+    switch (value.type()) {
+    case element_type::STRING:
+        return jsonread::toQString(value.get_string().value_unsafe());
+    case element_type::INT64:
+        return QVariant::fromValue(qint64(value.get_int64().value_unsafe()));
+    case element_type::UINT64:
+        return QVariant::fromValue(quint64(value.get_uint64().value_unsafe()));
+    case element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    case element_type::BOOL:
+        return value.get_bool().value_unsafe();
+    case element_type::NULL_VALUE:
+        return QVariant::fromValue(nullptr);
+    case element_type::ARRAY: {
+        QVariantList list;
+        const simdjson::dom::array array = value.get_array().value_unsafe();
+        for (const element item : array)
+            list.append(toVariant(item));
+        return list;
+    }
+    case element_type::OBJECT: {
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        return QVariant::fromValue(JsonMap::fromJson(object));
+    }
+    }
+    return {};
+}
+
+// Replies arrive one after another on the GUI thread; a couple of spare parsers spare every
+// reply the allocation of the parser's buffers. One grown by an unusually large reply is let go
+// rather than kept holding its memory.
+constexpr size_t kKeptParserCapacity = 4 * 1024 * 1024;
+constexpr size_t kKeptParsers = 2;
+thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> t_spareParsers;
+
+} // namespace
+
+DecodeError::DecodeError(std::string_view record, std::string_view key, QString problem)
+    : m_record(latin1(record)), m_key(latin1(key)), m_problem(std::move(problem))
+{
+    rebuildWhat();
+}
+
+QString DecodeError::path() const
+{
+    return m_path.join(QStringLiteral(" > "));
+}
+
+void DecodeError::addContext(std::string_view record, std::string_view key, qsizetype index)
+{
+    m_path.prepend(place(latin1(record), latin1(key), index));
+    rebuildWhat();
+}
+
+void DecodeError::rebuildWhat()
+{
+    QString text = place(m_record, m_key, -1);
+    text += QStringLiteral(": ") + m_problem;
+    if (!m_path.isEmpty())
+        text += QStringLiteral(" (in ") + path() + QLatin1Char(')');
+    m_what = text.toStdString();
+}
+
+const char *jsonread::kindName(const element &value)
+{
+    switch (value.type()) {
+    case element_type::ARRAY:
+        return "array";
+    case element_type::OBJECT:
+        return "object";
+    case element_type::INT64:
+    case element_type::UINT64:
+        return "integer";
+    case element_type::DOUBLE:
+        return "real";
+    case element_type::STRING:
+        return "text";
+    case element_type::BOOL:
+        return "boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "unknown";
+}
+
+JsonMap JsonMap::fromJson(const simdjson::dom::object &object)
+{
+    JsonMap map;
+    for (const simdjson::dom::key_value_pair member : object) {
+        QString key = jsonread::toQString(member.key);
+        if (map.m_index.contains(key))
+            continue; // the first of duplicate keys wins
+        map.m_index.insert(key, map.m_members.size());
+        map.m_members.append(Member(std::move(key), toVariant(member.value)));
+    }
+    return map;
+}
+
+QVariant JsonMap::value(const QString &key) const
+{
+    const auto it = m_index.constFind(key);
+    return it == m_index.cend() ? QVariant() : m_members.at(*it).second;
+}
+
+QStringList JsonMap::keys() const
+{
+    QStringList out;
+    out.reserve(m_members.size());
+    for (const Member &member : m_members)
+        out.append(member.first);
+    return out;
+}
+
+JsonObject::JsonObject(const element &value, std::string_view record) : m_record(record)
+{
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        throw DecodeError(record, {},
+                          QStringLiteral("expected an object, found %1").arg(QLatin1String(jsonread::kindName(value))));
+    for (const simdjson::dom::key_value_pair member : object)
+        m_members.append(Member{member.key, member.value, false});
+}
+
+// Records read their keys in the order the server usually sends them, so the wanted member is
+// nearly always the first one not yet taken, and a lookup costs one comparison. Scanning in
+// document order also makes the first of duplicate keys win: a later duplicate is never reached
+// before it, and no other key can take it.
+const element *JsonObject::take(std::string_view key)
+{
+    const qsizetype count = m_members.size();
+    for (qsizetype i = m_head; i < count; ++i) {
+        Member &member = m_members[i];
+        if (member.taken || member.key != key)
+            continue;
+        member.taken = true;
+        if (i == m_head) {
+            while (m_head < count && m_members[m_head].taken)
+                ++m_head;
+        }
+        return member.value.is_null() ? nullptr : &member.value;
+    }
+    return nullptr;
+}
+
+void JsonObject::failKind(std::string_view key, const char *expected, const element &found) const
+{
+    throw DecodeError(m_record, key,
+                      QStringLiteral("expected %1, found %2")
+                          .arg(QLatin1String(expected), QLatin1String(jsonread::kindName(found))));
+}
+
+void JsonObject::failRequired(std::string_view key) const
+{
+    throw DecodeError(m_record, key, QStringLiteral("required, but absent or null"));
+}
+
+std::optional<qint64> JsonObject::integer(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    int64_t out;
+    if (value->get_int64().get(out) == simdjson::SUCCESS)
+        return qint64(out);
+    if (value->type() == element_type::UINT64)
+        throw DecodeError(m_record, key, QStringLiteral("integer out of range"));
+    failKind(key, "integer", *value);
+}
+
+std::optional<double> JsonObject::number(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    double out;
+    if (value->get_double().get(out) == simdjson::SUCCESS)
+        return out;
+    failKind(key, "number", *value);
+}
+
+std::optional<QString> JsonObject::text(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    std::string_view out;
+    if (value->get_string().get(out) == simdjson::SUCCESS)
+        return jsonread::toQString(out);
+    failKind(key, "text", *value);
+}
+
+std::optional<bool> JsonObject::boolean(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    bool out;
+    if (value->get_bool().get(out) == simdjson::SUCCESS)
+        return out;
+    failKind(key, "boolean", *value);
+}
+
+std::optional<element> JsonObject::object(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_object())
+        return *value;
+    failKind(key, "object", *value);
+}
+
+std::optional<simdjson::dom::array> JsonObject::array(std::string_view key)
+{
+    const element *value = take(key);
+    if (!value)
+        return std::nullopt;
+    simdjson::dom::array out;
+    if (value->get_array().get(out) == simdjson::SUCCESS)
+        return out;
+    failKind(key, "array", *value);
+}
+
+std::optional<QStringList> JsonObject::texts(std::string_view key)
+{
+    const auto array = this->array(key);
+    if (!array)
+        return std::nullopt;
+    QStringList out;
+    out.reserve(qsizetype(array->size()));
+    for (const element item : *array) {
+        std::string_view text;
+        if (item.get_string().get(text) != simdjson::SUCCESS)
+            throw DecodeError(m_record, key,
+                              QStringLiteral("expected text at [%1], found %2")
+                                  .arg(out.size())
+                                  .arg(QLatin1String(jsonread::kindName(item))));
+        out.append(jsonread::toQString(text));
+    }
+    return out;
+}
+
+JsonDocument::JsonDocument(const QByteArray &body, std::string_view record)
+{
+    if (!t_spareParsers.empty()) {
+        m_parser = std::move(t_spareParsers.back());
+        t_spareParsers.pop_back();
+    } else {
+        m_parser = std::make_unique<simdjson::dom::parser>();
+    }
+    // The parser copies the body into its own padded buffer, so `body` need not outlive us.
+    const auto error = m_parser->parse(body.constData(), size_t(body.size())).get(m_root);
+    if (error != simdjson::SUCCESS)
+        throw DecodeError(record, {},
+                          QStringLiteral("not a JSON text (%1)").arg(QLatin1String(simdjson::error_message(error))));
+}
+
+JsonDocument::~JsonDocument()
+{
+    if (m_parser && m_parser->capacity() <= kKeptParserCapacity && t_spareParsers.size() < kKeptParsers)
+        t_spareParsers.push_back(std::move(m_parser));
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+// The strict reader every answer record decodes through. simdjson's DOM keeps what Qt's JSON
+// classes lose: integers stay apart from reals (so an integer key can refuse 3.0), object
+// members keep their document order, and of two members with the same key we can take the
+// first. Any value of the wrong kind throws DecodeError; a record or list is only ever handed
+// out whole.
+
+#include "model/decode_error.h"
+#include "model/json_map.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <simdjson.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace jsonread {
+
+// "integer", "real", "text", "boolean", "null", "array", "object": what an error reports it found.
+const char *kindName(const simdjson::dom::element &value);
+
+inline QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Decodes every element of `array` with R::fromJson, in array order. A failure names the
+// element's index under `record`.`key`.
+template <typename R>
+QList<R> decodeEach(simdjson::dom::array array, std::string_view record, std::string_view key)
+{
+    QList<R> out;
+    out.reserve(qsizetype(array.size()));
+    qsizetype index = 0;
+    try {
+        for (simdjson::dom::element element : array) {
+            out.append(R::fromJson(element));
+            ++index;
+        }
+    } catch (DecodeError &e) {
+        e.addContext(record, key, index);
+        throw;
+    }
+    return out;
+}
+
+// A list reader: `value` must be an array (null fails too) of objects, each decoded with
+// R::fromJson. `record` names R in the error.
+template <typename R>
+QList<R> listFromJson(const simdjson::dom::element &value, std::string_view record)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        throw DecodeError(record, {},
+                          QStringLiteral("expected an array of records, found %1").arg(QLatin1String(kindName(value))));
+    return decodeEach<R>(array, {}, {});
+}
+
+} // namespace jsonread
+
+// Reads the members of one JSON object under the decoding rules: each reader takes one key
+// once; an absent key and null both give nullopt; a present value of another kind throws
+// DecodeError naming `record` and the key.
+class JsonObject
+{
+public:
+    // Throws DecodeError when `value` is not an object.
+    JsonObject(const simdjson::dom::element &value, std::string_view record);
+
+    std::string_view record() const { return m_record; }
+
+    // A JSON integer only: 3.0 and 12e0 are reals and fail.
+    std::optional<qint64> integer(std::string_view key);
+    // A JSON integer or real.
+    std::optional<double> number(std::string_view key);
+    std::optional<QString> text(std::string_view key);
+    std::optional<bool> boolean(std::string_view key);
+    // The member itself, checked to be an object.
+    std::optional<simdjson::dom::element> object(std::string_view key);
+    std::optional<simdjson::dom::array> array(std::string_view key);
+    // An array whose elements must all be strings.
+    std::optional<QStringList> texts(std::string_view key);
+    // An array whose elements must all be objects, each decoded with R::fromJson.
+    template <typename R>
+    std::optional<QList<R>> records(std::string_view key);
+    // An object decoded with R::fromJson.
+    template <typename R>
+    std::optional<R> record(std::string_view key);
+
+    // For keys the record cannot do without.
+    [[noreturn]] void failRequired(std::string_view key) const;
+
+private:
+    struct Member
+    {
+        std::string_view key;
+        simdjson::dom::element value;
+        bool taken;
+    };
+
+    // The first member named `key`; nullptr when there is none or that first one is null.
+    const simdjson::dom::element *take(std::string_view key);
+    [[noreturn]] void failKind(std::string_view key, const char *expected,
+                               const simdjson::dom::element &found) const;
+
+    // Answers hold a few dozen keys per object; more spill to the heap.
+    QVarLengthArray<Member, 32> m_members;
+    qsizetype m_head = 0; // members before it are all taken
+    std::string_view m_record;
+};
+
+template <typename R>
+std::optional<QList<R>> JsonObject::records(std::string_view key)
+{
+    auto array = this->array(key);
+    if (!array)
+        return std::nullopt;
+    return jsonread::decodeEach<R>(*array, m_record, key);
+}
+
+template <typename R>
+std::optional<R> JsonObject::record(std::string_view key)
+{
+    auto object = this->object(key);
+    if (!object)
+        return std::nullopt;
+    try {
+        return R::fromJson(*object);
+    } catch (DecodeError &e) {
+        e.addContext(m_record, key);
+        throw;
+    }
+}
+
+// A whole reply body parsed into simdjson's DOM. The elements it hands out live as long as the
+// document. Throws DecodeError naming `record` when the body is not JSON.
+class JsonDocument
+{
+public:
+    JsonDocument(const QByteArray &body, std::string_view record);
+    ~JsonDocument();
+    JsonDocument(const JsonDocument &) = delete;
+    JsonDocument &operator=(const JsonDocument &) = delete;
+
+    const simdjson::dom::element &root() const { return m_root; }
+
+    // Parses `body` and decodes its root with R::fromJson.
+    template <typename R>
+    static R decode(const QByteArray &body, std::string_view record)
+    {
+        const JsonDocument document(body, record);
+        return R::fromJson(document.root());
+    }
+
+private:
+    std::unique_ptr<simdjson::dom::parser> m_parser;
+    simdjson::dom::element m_root;
+};

@@ -1,0 +1,267 @@
+#include "routes/navigator.h"
+
+#include "utils/crash_guard.h"
+#include "utils/log.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+QPointer<Navigator> g_navigator;
+
+bool isInside(const QWidget *widget, const QWidget *ancestor)
+{
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+} // namespace
+
+Navigator::Navigator(AppStores &stores, QWidget *parent) : QWidget(parent), m_stores(stores)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator::~Navigator()
+{
+    // The entries go with their parent; a callback of theirs has nobody left to tell.
+    for (Entry &entry : m_entries) {
+        if (entry.widget)
+            entry.widget->disconnect(this);
+    }
+    m_entries.clear();
+}
+
+Navigator *Navigator::instance()
+{
+    return g_navigator.data();
+}
+
+void Navigator::setInstance(Navigator *navigator)
+{
+    g_navigator = navigator;
+}
+
+Navigator *Navigator::of(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *navigator = qobject_cast<const Navigator *>(w))
+            return const_cast<Navigator *>(navigator);
+    }
+    return instance();
+}
+
+QWidget *Navigator::buildRoute(const QString &name)
+{
+    const RouteBuilder *builder = findRoute(m_routes, name);
+    if (!builder) {
+        qCWarning(lcTavlion).noquote() << "No route named" << name;
+        return nullptr;
+    }
+    return (*builder)(m_stores);
+}
+
+void Navigator::push(QWidget *page, ClosedCallback onClosed)
+{
+    add(page, false, std::move(onClosed));
+}
+
+void Navigator::pushReplacement(QWidget *page, ClosedCallback onClosed)
+{
+    std::vector<Entry> replaced;
+    if (!m_entries.empty()) {
+        replaced.push_back(std::move(m_entries.back()));
+        m_entries.pop_back();
+    }
+    add(page, false, std::move(onClosed));
+    discard(std::move(replaced));
+}
+
+void Navigator::pushAndRemoveAll(QWidget *page, ClosedCallback onClosed)
+{
+    std::vector<Entry> removed(std::make_move_iterator(m_entries.rbegin()),
+                               std::make_move_iterator(m_entries.rend()));
+    m_entries.clear();
+    add(page, false, std::move(onClosed));
+    discard(std::move(removed));
+}
+
+void Navigator::showDialog(QWidget *dialog, ClosedCallback onClosed)
+{
+    add(dialog, true, std::move(onClosed));
+}
+
+void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
+{
+    Q_ASSERT(widget);
+    if (!m_entries.empty()) {
+        QWidget *focused = QApplication::focusWidget();
+        Entry &covered = m_entries.back();
+        covered.savedFocus = isInside(focused, covered.widget) ? focused : nullptr;
+    }
+
+    widget->setParent(this);
+    if (!dialog)
+        widget->setAutoFillBackground(true); // a page hides what lies beneath it
+    connect(widget, &QObject::destroyed, this, [this, widget] {
+        // Someone deleted an entry behind our back: forget it as if it had been removed.
+        // (A widget announces its end before its guarded pointers are cleared.)
+        std::vector<Entry> gone;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (!it->widget || it->widget.data() == widget) {
+                it->widget = nullptr; // going already: nothing to hide or delete
+                gone.push_back(std::move(*it));
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!gone.empty()) {
+            discard(std::move(gone));
+            settle();
+            if (!m_entries.empty())
+                restoreFocus(m_entries.back());
+            Q_EMIT stackChanged();
+        }
+    });
+    m_entries.push_back(Entry{widget, dialog, std::move(onClosed), nullptr});
+    settle();
+
+    // A newly shown screen takes the keyboard focus, so keys never reach what it covers.
+    if (isVisible() && !isInside(QApplication::focusWidget(), widget)) {
+        QWidget *preferred = widget->focusWidget();
+        if (preferred && preferred != widget && preferred->isVisible())
+            preferred->setFocus(Qt::OtherFocusReason);
+        else
+            widget->setFocus(Qt::OtherFocusReason);
+    }
+    Q_EMIT stackChanged();
+    Q_EMIT pushed(widget);
+}
+
+bool Navigator::remove(QWidget *entry)
+{
+    const int i = indexOf(entry);
+    if (i < 0)
+        return false;
+    QWidget *previousTop = top();
+    std::vector<Entry> removed;
+    removed.push_back(std::move(m_entries[size_t(i)]));
+    m_entries.erase(m_entries.begin() + i);
+    discard(std::move(removed));
+    settle();
+    if (top() != previousTop && !m_entries.empty())
+        restoreFocus(m_entries.back());
+    Q_EMIT stackChanged();
+    return true;
+}
+
+bool Navigator::maybePop()
+{
+    if (!canPop())
+        return false;
+    return remove(top());
+}
+
+QWidget *Navigator::top() const
+{
+    return m_entries.empty() ? nullptr : m_entries.back().widget.data();
+}
+
+QWidget *Navigator::topPage() const
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (!it->dialog)
+            return it->widget;
+    }
+    return nullptr;
+}
+
+QList<QWidget *> Navigator::entries() const
+{
+    QList<QWidget *> list;
+    for (const Entry &entry : m_entries)
+        list.append(entry.widget);
+    return list;
+}
+
+bool Navigator::isDialog(const QWidget *entry) const
+{
+    const int i = indexOf(entry);
+    return i >= 0 && m_entries[size_t(i)].dialog;
+}
+
+QWidget *Navigator::entryOf(const QWidget *descendant) const
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (isInside(descendant, it->widget))
+            return it->widget;
+    }
+    return nullptr;
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (const Entry &entry : m_entries) {
+        if (entry.widget)
+            entry.widget->setGeometry(rect());
+    }
+}
+
+void Navigator::discard(std::vector<Entry> removed)
+{
+    for (Entry &entry : removed) {
+        if (entry.widget) {
+            entry.widget->disconnect(this);
+            entry.widget->hide();
+            // Later, not now: the removal may come from inside one of this widget's own handlers.
+            entry.widget->deleteLater();
+        }
+        if (entry.onClosed) {
+            QTimer::singleShot(0, this, [callback = std::move(entry.onClosed)] {
+                guarded("navigator: entry closed", callback);
+            });
+        }
+    }
+}
+
+void Navigator::settle()
+{
+    // Everything from the top down to the first page is drawn; what that page covers is hidden
+    // (it keeps its state, it only stops painting and taking input).
+    bool covered = false;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        QWidget *w = it->widget;
+        if (!w)
+            continue;
+        w->setGeometry(rect());
+        w->setVisible(!covered);
+        if (!it->dialog)
+            covered = true;
+    }
+    for (const Entry &entry : m_entries) {
+        if (entry.widget)
+            entry.widget->raise();
+    }
+}
+
+void Navigator::restoreFocus(Entry &entry)
+{
+    if (!isVisible() || !entry.widget)
+        return;
+    if (entry.savedFocus && entry.savedFocus->isVisible() && entry.savedFocus->isEnabled())
+        entry.savedFocus->setFocus(Qt::OtherFocusReason);
+    else
+        entry.widget->setFocus(Qt::OtherFocusReason);
+    entry.savedFocus = nullptr;
+}
+
+int Navigator::indexOf(const QWidget *widget) const
+{
+    if (!widget)
+        return -1;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].widget == widget)
+            return int(i);
+    }
+    return -1;
+}

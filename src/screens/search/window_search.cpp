@@ -1,0 +1,7 @@
+#include "screens/search/window_search.h"
+
+WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
+    : PlaceholderPage(stores, QStringLiteral("Search"), true, parent)
+{
+    setObjectName(QStringLiteral("WindowSearch"));
+}

@@ -1,0 +1,269 @@
+#include "utils/dialogs.h"
+
+#include "network/forced_logout.h"
+#include "routes/app_router.h"
+#include "routes/navigator.h"
+#include "screens/payment_form/select_package.h"
+#include "utils/app_colors.h"
+#include "utils/assets.h"
+#include "utils/crash_guard.h"
+#include "utils/log.h"
+#include "utils/share_preference_util.h"
+#include "utils/theme.h"
+#include "utils/widgets/app_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+std::function<void()> &appCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+QLabel *styledLabel(const QString &text, const TextStyle &style, const QString &name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setFont(style.font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, style.color);
+    label->setPalette(pal);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText); // server texts are shown, never interpreted
+    return label;
+}
+
+QWidget *messageBody(const QString &message)
+{
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(styledLabel(message, Themes::current().textTheme.bodyMedium,
+                                  QStringLiteral("dialogMessage")));
+    return body;
+}
+
+DialogButton *addTextAction(AppDialog *dialog, const QString &text, const QString &key,
+                            const QString &name)
+{
+    auto *button = new DialogButton(text, key, DialogButton::Look::Text);
+    button->setObjectName(name);
+    dialog->actionsLayout()->addWidget(button);
+    dialog->registerButton(button);
+    // Whatever reaches the focus, the dialog now regards this button as the selected one.
+    QObject::connect(button, &DialogButton::focusChanged, dialog,
+                     [dialog, key](bool hasFocus) {
+                         if (hasFocus)
+                             dialog->setSelectionKey(key);
+                     });
+    return button;
+}
+
+Navigator *navigatorFor(QWidget *context, const char *what)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        qCWarning(lcTavlion) << "No navigator to show" << what;
+    return navigator;
+}
+
+} // namespace
+
+AppDialog *showErrorDialog(QWidget *context, const QString &title, const QString &message,
+                           ErrorDialogOptions options, std::function<void()> onClosed)
+{
+    Navigator *navigator = navigatorFor(context, "an error dialog");
+    if (!navigator)
+        return nullptr;
+
+    auto *dialog = new AppDialog;
+    dialog->setObjectName(QStringLiteral("errorDialog"));
+    dialog->setTitleWidget(
+        styledLabel(title, Themes::current().textTheme.titleSmall, QStringLiteral("dialogTitle")));
+    dialog->setContentWidget(messageBody(message));
+    DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
+                                     QStringLiteral("okButton"));
+    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog, options] {
+        guarded("error dialog: OK", [&] {
+            QPointer<Navigator> nav = Navigator::of(dialog);
+            dialog->closeDialog();
+            if (options.backScreen && nav)
+                AppRouter::navigateToAndRemoveUntil(nav, QStringLiteral("/dashboard"));
+            if (options.closeApp)
+                closeApp();
+        });
+    });
+    navigator->showDialog(dialog, std::move(onClosed));
+    return dialog;
+}
+
+AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
+                               std::function<void()> onClosed)
+{
+    Navigator *navigator = navigatorFor(context, "the subscription dialog");
+    if (!navigator)
+        return nullptr;
+    const ThemeData &theme = Themes::current();
+
+    auto *dialog = new AppDialog;
+    dialog->setObjectName(QStringLiteral("toPaymentDialog"));
+
+    auto *title = new QWidget;
+    auto *titleLayout = new QVBoxLayout(title);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(0);
+    QFont iconFont(QString::fromLatin1(Assets::kIconFontFamily));
+    iconFont.setStyleName(QStringLiteral("Solid"));
+    iconFont.setWeight(QFont::Black);
+    iconFont.setPixelSize(theme.iconTheme.size);
+    auto *icon = styledLabel(QString(QChar(0xF05A)), TextStyle{iconFont, AppColors::accent},
+                             QStringLiteral("dialogIcon"));
+    icon->setWordWrap(false);
+    icon->setAlignment(Qt::AlignCenter);
+    titleLayout->addWidget(icon);
+    titleLayout->addWidget(styledLabel(QString(), theme.textTheme.titleSmall,
+                                       QStringLiteral("dialogTitle")));
+    dialog->setTitleWidget(title);
+
+    auto *body = messageBody(message);
+    // Its first character is the Burmese digit zero, not the letter that looks the same.
+    const QString premiumText =
+        QStringLiteral("Premium \u1040\u101A\u103A\u101A\u1030\u101B\u1014\u103A");
+    auto *premium = new DialogButton(premiumText, QStringLiteral("subscribe"),
+                                     DialogButton::Look::Outlined);
+    premium->setObjectName(QStringLiteral("premiumButton"));
+    body->layout()->addItem(new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    body->layout()->addWidget(premium);
+    dialog->setContentWidget(body);
+    dialog->registerButton(premium);
+    // Gaining or losing the focus, the premium button is what the dialog regards as selected
+    // until another button reports.
+    QObject::connect(premium, &DialogButton::focusChanged, dialog,
+                     [dialog] { dialog->setSelectionKey(QStringLiteral("subscribe")); });
+    QObject::connect(premium, &QAbstractButton::clicked, dialog, [dialog] {
+        // Whatever goes wrong while opening the form must not escape into the event loop.
+        guarded("subscription dialog: premium", [&] {
+            QPointer<Navigator> nav = Navigator::of(dialog);
+            dialog->closeDialog();
+            if (nav)
+                nav->push(new SelectPackage(nav->stores(), true));
+        });
+    });
+
+    DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
+                                     QStringLiteral("okButton"));
+    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog] { dialog->closeDialog(); });
+
+    navigator->showDialog(dialog, std::move(onClosed));
+    premium->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
+AppDialog *showOptionalDialog(QWidget *context,
+                              std::function<void(std::optional<QString>)> onResult)
+{
+    Navigator *navigator = navigatorFor(context, "the delete dialog");
+    if (!navigator)
+        return nullptr;
+
+    auto *dialog = new AppDialog;
+    dialog->setObjectName(QStringLiteral("optionalDialog"));
+    dialog->setTitleWidget(styledLabel(QStringLiteral("Delete"),
+                                       Themes::current().textTheme.titleSmall,
+                                       QStringLiteral("dialogTitle")));
+    dialog->setContentWidget(messageBody(QStringLiteral("Are you sure to delete all?")));
+    dialog->actionsLayout()->setSpacing(0);
+    DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
+                                     QStringLiteral("okButton"));
+    dialog->actionsLayout()->addSpacing(20);
+    DialogButton *cancel = addTextAction(dialog, QStringLiteral("Cancel"), QStringLiteral("cancel"),
+                                         QStringLiteral("cancelButton"));
+
+    auto result = std::make_shared<std::optional<QString>>();
+    const auto closeWith = [dialog, result](const QString &value) {
+        *result = value;
+        dialog->closeDialog();
+    };
+    QObject::connect(ok, &QAbstractButton::clicked, dialog,
+                     [closeWith] { closeWith(QStringLiteral("ok")); });
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog,
+                     [closeWith] { closeWith(QStringLiteral("cancel")); });
+
+    navigator->showDialog(dialog, [result, onResult = std::move(onResult)] {
+        if (onResult)
+            onResult(*result);
+    });
+    return dialog;
+}
+
+AppDialog *showForceLogout(QWidget *context, std::function<void()> closed)
+{
+    Navigator *navigator = navigatorFor(context, "the forced sign-out dialog");
+    if (!navigator)
+        return nullptr;
+
+    // Called exactly once, however the dialog goes.
+    auto done = std::make_shared<std::function<void()>>(std::move(closed));
+    const auto finish = [done] {
+        if (auto callback = std::exchange(*done, nullptr))
+            callback();
+    };
+
+    auto *dialog = new AppDialog;
+    dialog->setObjectName(QStringLiteral("forceLogoutDialog"));
+    TextStyle titleStyle{AppStyle::poppins(14, 500), AppColors::accent};
+    dialog->setTitleWidget(styledLabel(QStringLiteral("Invalid Credential"), titleStyle,
+                                       QStringLiteral("dialogTitle")));
+    dialog->setContentWidget(messageBody(QStringLiteral("Please logout and login again!")));
+    DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
+                                     QStringLiteral("okButton"));
+    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog, finish] {
+        guarded("forced sign-out: OK", [&] {
+            // The server refused this token: keeping it would send the next start straight
+            // back into the same refusal.
+            SharedPreferencesUtil::instance().removeValue();
+            QPointer<Navigator> nav = Navigator::of(dialog);
+            dialog->closeDialog();
+            if (nav)
+                AppRouter::navigateToAndRemoveUntil(nav, QStringLiteral("/login"));
+        });
+        finish();
+    });
+    navigator->showDialog(dialog, finish);
+    return dialog;
+}
+
+void installForcedLogoutPresenter()
+{
+    ForcedLogout::setPresenter([](std::function<void()> closed) {
+        if (!showForceLogout(nullptr, closed))
+            closed();
+    });
+}
+
+void removeForcedLogoutPresenter()
+{
+    ForcedLogout::setPresenter({});
+}
+
+void setAppCloser(std::function<void()> closer)
+{
+    appCloser() = std::move(closer);
+}
+
+void closeApp()
+{
+    if (const auto &closer = appCloser()) {
+        closer();
+        return;
+    }
+    qCInfo(lcTavlion) << "Closing the application";
+    QCoreApplication::quit();
+}
