@@ -89,7 +89,7 @@ private Q_SLOTS:
     void phaseRunsOverTwoSeconds()
     {
         ShimmerClock *clock = ShimmerClock::instance();
-        QCOMPARE(ShimmerClock::kPeriodMs, 2000);
+        QCOMPARE(ShimmerClock::periodMs(), 2000);
         const qreal first = clock->phase();
         QVERIFY(first >= 0.0 && first < 1.0);
         QTRY_VERIFY(!qFuzzyCompare(clock->phase() + 1, first + 1));

@@ -2,8 +2,8 @@
 
 #include "utils/app_colors.h"
 #include "utils/crash_guard.h"
+#include "utils/theme.h"
 #include "utils/widgets/activation_keys.h"
-#include "utils/widgets/widget_fonts.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -92,7 +92,8 @@ FocusBaseWidget::FocusBaseWidget(QWidget *child, PressedCallback onPressed, Focu
 {
     setFocusPolicy(Qt::StrongFocus);
     ActivationKeys::markHandled(this);
-    setFont(WidgetFonts::poppins(15, QFont::Bold));
+    // The theme's small title style, recoloured.
+    setFont(Themes::current().textTheme.titleSmall.font);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, kTextColour);
     pal.setColor(QPalette::ButtonText, kTextColour);

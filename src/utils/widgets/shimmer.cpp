@@ -1,6 +1,6 @@
 #include "utils/widgets/shimmer.h"
 
-#include "utils/app_colors.h"
+#include "utils/theme.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -9,10 +9,16 @@
 
 namespace {
 
-// The band slides across the area from fully before it to fully past it: its stops lie between
-// 0.1 and 0.4 of the area, so it enters at an offset of -0.5 and leaves at 1.0.
-constexpr qreal kSlideFrom = -0.5;
-constexpr qreal kSlideTo = 1.0;
+const SkeletonSettings &settings()
+{
+    return Themes::current().skeleton;
+}
+
+// A point of the box's (-1..1) alignment space in an area of `size`.
+QPointF inArea(const QPointF &alignment, const QSizeF &size)
+{
+    return {(alignment.x() + 1.0) / 2.0 * size.width(), (alignment.y() + 1.0) / 2.0 * size.height()};
+}
 
 } // namespace
 
@@ -37,7 +43,8 @@ qreal ShimmerClock::phase() const
 {
     if (m_frozen)
         return *m_frozen;
-    return qreal(m_elapsed.elapsed() % kPeriodMs) / kPeriodMs;
+    const int period = qMax(1, periodMs());
+    return qreal(m_elapsed.elapsed() % period) / period;
 }
 
 void ShimmerClock::subscribe(QWidget *widget)
@@ -84,26 +91,34 @@ Shimmer::Shimmer(QWidget *parent)
 {
 }
 
+int ShimmerClock::periodMs()
+{
+    return settings().periodMs;
+}
+
 QColor Shimmer::baseColor()
 {
-    return AppColors::shimmerBase;
+    return settings().baseColor;
 }
 
 QColor Shimmer::highlightColor()
 {
-    return AppColors::shimmerHighlight;
+    return settings().highlightColor;
 }
 
 QLinearGradient Shimmer::gradient(const QSizeF &size, qreal phase)
 {
-    const qreal offset = (kSlideFrom + (kSlideTo - kSlideFrom) * phase) * size.width();
-    const qreal midY = size.height() / 2.0;
-    const qreal dy = 0.3 * midY;
-    QLinearGradient g(QPointF(offset, midY - dy), QPointF(size.width() + offset, midY + dy));
+    const SkeletonSettings &skeleton = settings();
+    // The band slides across the area from fully before it to fully past it: it enters while its
+    // last stop is still left of the area and leaves once its first stop has passed the right edge.
+    const qreal from = -skeleton.stops[2] - 0.1;
+    const qreal to = 1.0 - skeleton.stops[0] + 0.1;
+    const QPointF slide((from + (to - from) * phase) * size.width(), 0);
+    QLinearGradient g(inArea(skeleton.begin, size) + slide, inArea(skeleton.end, size) + slide);
     g.setSpread(QGradient::PadSpread);
-    g.setColorAt(0.1, baseColor());
-    g.setColorAt(0.3, highlightColor());
-    g.setColorAt(0.4, baseColor());
+    g.setColorAt(skeleton.stops[0], skeleton.baseColor);
+    g.setColorAt(skeleton.stops[1], skeleton.highlightColor);
+    g.setColorAt(skeleton.stops[2], skeleton.baseColor);
     return g;
 }
 
@@ -154,7 +169,11 @@ void ShimmerBox::paintEvent(QPaintEvent *)
     QPainterPath shape;
     switch (m_shape) {
     case Shape::Rectangle: shape.addRoundedRect(r, m_radius, m_radius); break;
-    case Shape::TextLine: shape.addRoundedRect(r, r.height() / 2.0, r.height() / 2.0); break;
+    case Shape::TextLine: {
+        const qreal radius = r.height() * settings().textRadiusFactor;
+        shape.addRoundedRect(r, radius, radius);
+        break;
+    }
     case Shape::Circle: shape.addEllipse(r); break;
     }
     p.fillPath(shape, sweep);

@@ -18,8 +18,10 @@ class ShimmerClock : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kPeriodMs = 2000; // one sweep every 2 seconds
     static constexpr int kFrameMs = 40;
+
+    // One sweep takes this long (the theme's skeleton settings).
+    static int periodMs();
 
     static ShimmerClock *instance();
 
@@ -45,7 +47,7 @@ private:
 };
 
 // The area of a skeleton: the placeholders inside it share one sweep that crosses the whole area
-// (from its left edge 0.3 above the centre to its right edge 0.3 below it), as one loading surface.
+// as one loading surface, in the colours, slant and stops of the theme's skeleton settings.
 // It paints nothing itself.
 class Shimmer : public QWidget
 {
@@ -59,8 +61,8 @@ public:
     static QColor highlightColor();
 };
 
-// One placeholder shape: a rectangle with rounded corners, a text line (rounded by half its
-// height) or a circle, filled with the sweep of its Shimmer area (or its own, outside one).
+// One placeholder shape: a rectangle with rounded corners, a text line (rounded as the theme says,
+// by half its height) or a circle, filled with the sweep of its Shimmer area (or its own, outside one).
 class ShimmerBox : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "utils/widgets/year_text_widget.h"
 
-#include "utils/widgets/widget_fonts.h"
+#include "utils/theme.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -15,7 +15,10 @@ YearTextWidget::YearTextWidget(qreal yearFontSize, std::optional<QColor> yearCol
     , m_color(std::move(yearColor))
     , m_text(yearText)
 {
-    setFont(WidgetFonts::poppins(m_size));
+    // The theme's small body style at the caption's own size.
+    QFont caption = Themes::current().textTheme.bodySmall.font;
+    caption.setPixelSize(qMax(1, qRound(m_size)));
+    setFont(caption);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
