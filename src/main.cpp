@@ -1,30 +1,68 @@
 #include "app/app_config.h"
+#include "app/app_stores.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "app/tavlion_application.h"
+#include "utils/app_colors.h"
 #include "utils/assets.h"
 #include "utils/log.h"
-#include "utils/share_preference_util.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+// Until the application root exists the page area shows the name on the app's background.
+QWidget *makePlaceholderRoot(AppStores &)
+{
+    auto *label = new QLabel(QStringLiteral("Tavlion"));
+    label->setAlignment(Qt::AlignCenter);
+    QFont font(QString::fromLatin1(Assets::kAppFontFamily));
+    font.setPixelSize(28);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, AppColors::accent);
+    label->setPalette(pal);
+    return label;
+}
+
+// The first-frame benchmark starts the client with TAVLION_FIRST_FRAME_PROBE set: it prints the
+// steady-clock time of the first painted frame and, with "exit", leaves right after.
+void installFirstFrameProbe(MainWindow *window)
+{
+    const QByteArray probe = qgetenv("TAVLION_FIRST_FRAME_PROBE");
+    if (probe.isEmpty() || !window)
+        return;
+    QObject::connect(window, &MainWindow::firstFramePainted, window, [probe] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        QTextStream(stdout) << "first-frame-monotonic-us "
+                            << std::chrono::duration_cast<std::chrono::microseconds>(now).count() << Qt::endl;
+        if (probe == "exit")
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TavlionApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVLION_VERSION));
     Assets::loadFonts();
-    SharedPreferencesUtil::instance().init();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tavlion"));
-    window.setMinimumSize(900, 600);
-    window.resize(900, 600);
-    auto *layout = new QVBoxLayout(&window);
-    auto *label = new QLabel(QStringLiteral("Tavlion"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    window.show();
+    StartUpOptions options;
+    options.config = AppConfig::defaults();
+    options.executablePath = QCoreApplication::applicationFilePath();
+    options.release = QStringLiteral("tavlion@" TAVLION_VERSION);
+    StartUp startUp(std::move(options));
+    startUp.run([](AppStores &stores) -> QWidget * {
+        return makePlaceholderRoot(stores); // The application root: new MyApp(stores)
+    });
+    installFirstFrameProbe(startUp.window());
     return app.exec();
 }

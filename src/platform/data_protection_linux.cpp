@@ -10,8 +10,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -80,10 +78,10 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
     if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), kKeySize) != 1)
         return std::nullopt;
     // Created exclusively with owner-only rights, so the key is never readable by others,
-    // not even for a moment.
-    const QByteArray native = QFile::encodeName(m_keyFilePath);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // not even for a moment. (Through QFile rather than open/close: a bare close() call binds to
+    // the web engine's own close() and makes it load at process start.)
+    QFile out(m_keyFilePath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         // Another instance created it in the meantime: use that one.
         m_key.clear();
         QFile again(m_keyFilePath);
@@ -91,8 +89,8 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
             return m_key = again.readAll();
         return std::nullopt;
     }
-    const bool written = ::write(fd, fresh.constData(), kKeySize) == kKeySize;
-    ::close(fd);
+    const bool written = out.write(fresh) == kKeySize && out.flush();
+    out.close();
     if (!written) {
         QFile::remove(m_keyFilePath);
         return std::nullopt;

@@ -1,0 +1,196 @@
+#include "player/mpv_library.h"
+
+#include "utils/log.h"
+
+#include <QLibrary>
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <mpv/stream_cb.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace MpvLibrary {
+
+namespace {
+
+struct Loaded
+{
+    QLibrary library;
+    bool ok = false;
+    QString error;
+};
+
+Loaded &loaded()
+{
+    // Never destroyed: players may still call in while static objects go away at exit.
+    static Loaded *state = [] {
+        auto *s = new Loaded;
+        s->library.setLoadHints(QLibrary::PreventUnloadHint);
+#ifdef Q_OS_WIN
+        const QStringList names{QStringLiteral("libmpv-2"), QStringLiteral("mpv-2"), QStringLiteral("mpv-1")};
+        for (const QString &name : names) {
+            s->library.setFileName(name);
+            if ((s->ok = s->library.load()))
+                break;
+        }
+#else
+        s->library.setFileNameAndVersion(QStringLiteral("mpv"), 2);
+        s->ok = s->library.load();
+        if (!s->ok) {
+            s->library.setFileName(QStringLiteral("mpv"));
+            s->ok = s->library.load();
+        }
+#endif
+        if (!s->ok) {
+            s->error = s->library.errorString();
+            qCWarning(lcTavlion).noquote() << "libmpv could not be loaded:" << s->error;
+        }
+        return s;
+    }();
+    return *state;
+}
+
+QFunctionPointer resolve(const char *name)
+{
+    Loaded &l = loaded();
+    if (!l.ok)
+        return nullptr;
+    const QFunctionPointer fn = l.library.resolve(name);
+    if (!fn)
+        qCWarning(lcTavlion) << "libmpv has no" << name;
+    return fn;
+}
+
+} // namespace
+
+bool load()
+{
+    return loaded().ok;
+}
+
+bool isLoaded()
+{
+    return load();
+}
+
+QString errorString()
+{
+    return loaded().error;
+}
+
+} // namespace MpvLibrary
+
+// Each forwarder resolves its function once. The type comes from libmpv's own header, so a
+// mismatch with the installed API fails to compile. Without the library a call does nothing
+// and returns `fallback`; only mpv_create() can be reached that way, and its null answer is
+// the documented failure.
+#define TAVLION_MPV_FORWARD(ret, name, params, args, fallback)                                    \
+    extern "C" ret name params                                                                     \
+    {                                                                                              \
+        using Fn = decltype(&::name);                                                              \
+        static const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(#name));                     \
+        if (!fn)                                                                                   \
+            return fallback;                                                                       \
+        return fn args;                                                                            \
+    }
+
+#define TAVLION_MPV_FORWARD_VOID(name, params, args)                                               \
+    extern "C" void name params                                                                    \
+    {                                                                                              \
+        using Fn = decltype(&::name);                                                              \
+        static const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(#name));                     \
+        if (fn)                                                                                    \
+            fn args;                                                                               \
+    }
+
+// client.h
+TAVLION_MPV_FORWARD(unsigned long, mpv_client_api_version, (void), (), 0)
+TAVLION_MPV_FORWARD(const char *, mpv_error_string, (int error), (error), "libmpv is not available")
+TAVLION_MPV_FORWARD_VOID(mpv_free, (void *data), (data))
+TAVLION_MPV_FORWARD(const char *, mpv_client_name, (mpv_handle *ctx), (ctx), "")
+TAVLION_MPV_FORWARD(int64_t, mpv_client_id, (mpv_handle *ctx), (ctx), 0)
+TAVLION_MPV_FORWARD(mpv_handle *, mpv_create, (void), (), nullptr)
+TAVLION_MPV_FORWARD(int, mpv_initialize, (mpv_handle *ctx), (ctx), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD_VOID(mpv_destroy, (mpv_handle *ctx), (ctx))
+TAVLION_MPV_FORWARD_VOID(mpv_terminate_destroy, (mpv_handle *ctx), (ctx))
+TAVLION_MPV_FORWARD(mpv_handle *, mpv_create_client, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
+TAVLION_MPV_FORWARD(mpv_handle *, mpv_create_weak_client, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
+TAVLION_MPV_FORWARD(int, mpv_load_config_file, (mpv_handle *ctx, const char *filename), (ctx, filename),
+                    MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int64_t, mpv_get_time_us, (mpv_handle *ctx), (ctx), 0)
+TAVLION_MPV_FORWARD_VOID(mpv_free_node_contents, (mpv_node *node), (node))
+TAVLION_MPV_FORWARD(int, mpv_set_option, (mpv_handle *ctx, const char *name, mpv_format format, void *data),
+                    (ctx, name, format, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_set_option_string, (mpv_handle *ctx, const char *name, const char *data),
+                    (ctx, name, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command, (mpv_handle *ctx, const char **args), (ctx, args), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command_node, (mpv_handle *ctx, mpv_node *args, mpv_node *result),
+                    (ctx, args, result), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command_ret, (mpv_handle *ctx, const char **args, mpv_node *result),
+                    (ctx, args, result), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command_string, (mpv_handle *ctx, const char *args), (ctx, args),
+                    MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command_async, (mpv_handle *ctx, uint64_t reply_userdata, const char **args),
+                    (ctx, reply_userdata, args), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_command_node_async, (mpv_handle *ctx, uint64_t reply_userdata, mpv_node *args),
+                    (ctx, reply_userdata, args), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD_VOID(mpv_abort_async_command, (mpv_handle *ctx, uint64_t reply_userdata), (ctx, reply_userdata))
+TAVLION_MPV_FORWARD(int, mpv_set_property, (mpv_handle *ctx, const char *name, mpv_format format, void *data),
+                    (ctx, name, format, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_set_property_string, (mpv_handle *ctx, const char *name, const char *data),
+                    (ctx, name, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_set_property_async,
+                    (mpv_handle *ctx, uint64_t reply_userdata, const char *name, mpv_format format, void *data),
+                    (ctx, reply_userdata, name, format, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_get_property, (mpv_handle *ctx, const char *name, mpv_format format, void *data),
+                    (ctx, name, format, data), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(char *, mpv_get_property_string, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
+TAVLION_MPV_FORWARD(char *, mpv_get_property_osd_string, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
+TAVLION_MPV_FORWARD(int, mpv_get_property_async,
+                    (mpv_handle *ctx, uint64_t reply_userdata, const char *name, mpv_format format),
+                    (ctx, reply_userdata, name, format), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_observe_property,
+                    (mpv_handle *mpv, uint64_t reply_userdata, const char *name, mpv_format format),
+                    (mpv, reply_userdata, name, format), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_unobserve_property, (mpv_handle *mpv, uint64_t registered_reply_userdata),
+                    (mpv, registered_reply_userdata), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(const char *, mpv_event_name, (mpv_event_id event), (event), nullptr)
+TAVLION_MPV_FORWARD(int, mpv_event_to_node, (mpv_node *dst, mpv_event *src), (dst, src), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_request_event, (mpv_handle *ctx, mpv_event_id event, int enable), (ctx, event, enable),
+                    MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_request_log_messages, (mpv_handle *ctx, const char *min_level), (ctx, min_level),
+                    MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(mpv_event *, mpv_wait_event, (mpv_handle *ctx, double timeout), (ctx, timeout), nullptr)
+TAVLION_MPV_FORWARD_VOID(mpv_wakeup, (mpv_handle *ctx), (ctx))
+TAVLION_MPV_FORWARD_VOID(mpv_set_wakeup_callback, (mpv_handle *ctx, void (*cb)(void *d), void *d), (ctx, cb, d))
+TAVLION_MPV_FORWARD_VOID(mpv_wait_async_requests, (mpv_handle *ctx), (ctx))
+TAVLION_MPV_FORWARD(int, mpv_hook_add, (mpv_handle *ctx, uint64_t reply_userdata, const char *name, int priority),
+                    (ctx, reply_userdata, name, priority), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_hook_continue, (mpv_handle *ctx, uint64_t id), (ctx, id), MPV_ERROR_UNINITIALIZED)
+#if MPV_ENABLE_DEPRECATED
+TAVLION_MPV_FORWARD(int, mpv_get_wakeup_pipe, (mpv_handle *ctx), (ctx), -1)
+#endif
+
+// render.h
+TAVLION_MPV_FORWARD(int, mpv_render_context_create,
+                    (mpv_render_context **res, mpv_handle *mpv, mpv_render_param *params), (res, mpv, params),
+                    MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_render_context_set_parameter, (mpv_render_context *ctx, mpv_render_param param),
+                    (ctx, param), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD(int, mpv_render_context_get_info, (mpv_render_context *ctx, mpv_render_param param),
+                    (ctx, param), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD_VOID(mpv_render_context_set_update_callback,
+                         (mpv_render_context *ctx, mpv_render_update_fn callback, void *callback_ctx),
+                         (ctx, callback, callback_ctx))
+TAVLION_MPV_FORWARD(uint64_t, mpv_render_context_update, (mpv_render_context *ctx), (ctx), 0)
+TAVLION_MPV_FORWARD(int, mpv_render_context_render, (mpv_render_context *ctx, mpv_render_param *params),
+                    (ctx, params), MPV_ERROR_UNINITIALIZED)
+TAVLION_MPV_FORWARD_VOID(mpv_render_context_report_swap, (mpv_render_context *ctx), (ctx))
+TAVLION_MPV_FORWARD_VOID(mpv_render_context_free, (mpv_render_context *ctx), (ctx))
+
+// stream_cb.h
+TAVLION_MPV_FORWARD(int, mpv_stream_cb_add_ro,
+                    (mpv_handle *ctx, const char *protocol, void *user_data, mpv_stream_cb_open_ro_fn open_fn),
+                    (ctx, protocol, user_data, open_fn), MPV_ERROR_UNINITIALIZED)
