@@ -2,18 +2,15 @@
 
 #include "app/app_stores.h"
 #include "platform/device_info.h"
+#include "provider/loading_dialog.h"
 #include "routes/navigator.h"
-#include "utils/app_colors.h"
+#include "utils/connecitivity_helper.h"
 #include "utils/dialogs.h"
 #include "utils/encrypt_helper.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
-#include "utils/theme.h"
 #include "utils/widgets/app_dialog.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,6 +41,7 @@ AppProvider::AppProvider(AppStores &stores, QObject *parent)
     : Store(parent)
     , m_stores(stores)
     , m_prefs(SharedPreferencesUtil::instance())
+    , m_connectivity(std::make_unique<ConnectivityHelper>())
     , m_homeScrollController(std::make_unique<ScrollController>())
 {
 }
@@ -178,16 +176,28 @@ void AppProvider::setDeviceInfoQuery(DeviceInfoQuery query)
     deviceInfoPlugin() = std::move(query);
 }
 
+namespace {
+AppProvider::LoadingHandle showWaitingDialog(QWidget *context, const QString &title)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator) {
+        qCWarning(lcTavlion) << "No navigator to show the loading dialog";
+        return {};
+    }
+    AppDialog *dialog = makeLoadingDialog(title);
+    navigator->showDialog(dialog);
+    return dialog;
+}
+} // namespace
+
 AppProvider::LoadingHandle AppProvider::showLoadingDialog(QWidget *context)
 {
-    Q_UNUSED(context);
-    return {};
+    return showWaitingDialog(context, QStringLiteral("Loading"));
 }
 
 AppProvider::LoadingHandle AppProvider::showLogoutDialog(QWidget *context)
 {
-    Q_UNUSED(context);
-    return {};
+    return showWaitingDialog(context, QStringLiteral("Logout"));
 }
 
 void AppProvider::closeLoadingDialog(LoadingHandle &handle)

@@ -4,6 +4,7 @@
 #include "model/category_models.h"
 #include "provider/store.h"
 #include "provider/scroll_controller.h"
+#include "utils/widgets/app_dialog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-class AppDialog;
 class AppStores;
 class ConnectivityHelper;
 class HostedBackendClient;
@@ -132,15 +132,52 @@ public:
     // `loading`, shows "Server Error" and returns nothing, so nothing is left waiting.
     std::optional<QString> requestKeyOrReport(QWidget *context, LoadingHandle &loading);
 
+    // ---- Start-up decision ----
+    // Each takes the splash screen (or the navigator it stood on) as its context; every
+    // navigation acts on that navigator and replaces its top screen.
+    void initSplashLogic(QWidget *context);
+    void startHandShake(QWidget *context);
+    void checkVersion(QWidget *context);
+    void initialzeChekToken(QWidget *context);
+    void refreshToken(QWidget *context);
+    void navigateDashboard(QWidget *context);
+    void navigateToVCheck(QWidget *context, const QString &message);
+
+    // Where the decision asks whether there is a network (the platform's by default).
+    void setConnectivity(const ConnectivityHelper &connectivity);
+    // The configuration-table client; HostedBackendClient::instance() while none is set.
+    void setHostedBackendClient(HostedBackendClient *client);
+    // The shell's own tests keep the splash screen in place; the application never turns it off.
+    void setStartUpDecisionEnabled(bool enabled) { m_startUpDecisionEnabled = enabled; }
+    bool isStartUpDecisionEnabled() const { return m_startUpDecisionEnabled; }
+    // True once the start-up has shown the maintenance screen: nothing moves on from it.
+    bool isHeldOnMaintenance() const { return m_heldOnMaintenance; }
+
+    static constexpr int kTokenDecisionDelayMs = 2000;
+    static constexpr int kUpdatePageDelayMs = 1000;
+
     // ---- Clock ----
     // Local time as the store sees it; replaceable for tests.
     QDateTime now() const;
     void setClock(Clock clock);
 
 private:
+    // The start-up's navigation, in one place so the maintenance hold covers every path.
+    Navigator *startUpNavigator(QWidget *context);
+    void replaceStartRoute(QWidget *context, const QString &route);
+    void showMaintenance(QWidget *context);
+    void onVersionAnswer(QWidget *context, const QByteArray &body);
+    void onVersionUnreadable(QWidget *context, const QString &why);
+    void onRefreshFailed(QWidget *context, const QString &why);
+
     AppStores &m_stores;
     SharedPreferencesUtil &m_prefs;
     Clock m_clock;
+    std::unique_ptr<ConnectivityHelper> m_connectivity;
+    QPointer<HostedBackendClient> m_hostedBackend;
+    QPointer<Navigator> m_startNavigator;
+    bool m_startUpDecisionEnabled = true;
+    bool m_heldOnMaintenance = false;
 
     bool m_tapEnter = false;
     int m_versionCode = 27;
