@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+class QKeyEvent;
+
+// Arrow-key movement of the keyboard focus between controls, which Qt Widgets lacks on the
+// desktop. A scope (a page, a dialog, the side menu) is a widget marked with install(); inside it
+// an arrow key that the focused control leaves unhandled moves the focus to the nearest focusable
+// widget of the scope in that direction, preferring widgets that overlap the focused one on the
+// other axis. The focus never leaves the scope this way; with nothing in that direction the key
+// travels on to the scope's own handlers.
+//
+// Buttons and scroll areas would otherwise take arrow keys for themselves (buttons walk the tab
+// order, scroll areas scroll): inside a scope they let them pass. A control that wants the arrow
+// keys for itself sets the dynamic property "handlesArrowKeys" to true. Text fields, item views,
+// sliders and the like keep the keys they use (Left and Right in a text field).
+namespace DirectionalFocus {
+
+enum class Direction { Left, Right, Up, Down };
+
+inline constexpr const char *kScopeProperty = "directionalFocusScope";
+inline constexpr const char *kHandlesArrowsProperty = "handlesArrowKeys";
+
+void install(QWidget *scope);
+void uninstall(QWidget *scope);
+bool isScope(const QWidget *widget);
+// The innermost scope around `widget` (the widget itself when it is one), or null.
+QWidget *scopeOf(const QWidget *widget);
+
+// The direction of an arrow key without modifiers (the keypad's arrows count), or false.
+bool directionOf(const QKeyEvent *event, Direction *direction);
+
+// The widget that the focus moves to from `from` in `direction` within `scope`, or null.
+QWidget *nextInDirection(QWidget *scope, QWidget *from, Direction direction);
+// Candidates given as rectangles: the index of the chosen one, or -1. The geometric rule that
+// nextInDirection applies.
+int pickInDirection(const QRect &from, const QList<QRect> &candidates, Direction direction);
+
+// Moves the focus and brings the new focus widget into view inside scroll areas of the scope.
+// Returns false when nothing lies in that direction.
+bool move(QWidget *scope, QWidget *from, Direction direction);
+
+} // namespace DirectionalFocus
