@@ -5,8 +5,8 @@
 #include "utils/dialogs.h"
 #include "utils/widgets/toast.h"
 
-#include <QKeySequence>
-#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -22,15 +22,39 @@ BackTwiceGuard::BackTwiceGuard(QWidget *dashboard, std::function<void()> onReque
     : QObject(dashboard), m_dashboard(dashboard), m_onRequest(std::move(onRequest))
 {
     setClock(std::move(clock));
-    if (!dashboard)
-        return;
-    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Back)}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), dashboard);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        // Holding the key is one request, not a quick pair.
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, [this] { guarded("dashboard: back", [this] { requestBack(); }); });
-    }
+    if (dashboard)
+        qApp->installEventFilter(this);
+}
+
+BackTwiceGuard::~BackTwiceGuard()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool BackTwiceGuard::isBackKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool BackTwiceGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    // Only while the focus is inside the dashboard: a page or dialog above it has the focus
+    // itself, and its back is its own.
+    if (!isBackKey(key) || !widget || !m_dashboard
+        || (widget != m_dashboard && !m_dashboard->isAncestorOf(widget)))
+        return false;
+    // The release is swallowed too: the side menu takes every key event that reaches it as a
+    // sign that it is in use. Holding the key is one request, not a quick pair.
+    if (type == QEvent::KeyPress && !key->isAutoRepeat())
+        guarded("dashboard: back", [this] { requestBack(); });
+    return true;
 }
 
 void BackTwiceGuard::setClock(Clock clock)

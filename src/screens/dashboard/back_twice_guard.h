@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,7 @@ public:
     // `onRequest` runs first at every back request (the dashboard drops its menu's focused look).
     explicit BackTwiceGuard(QWidget *dashboard, std::function<void()> onRequest = {},
                             Clock clock = {});
+    ~BackTwiceGuard() override;
 
     // Counts the request, shows its toast and answers whether it may go on.
     bool onBackRequest();
@@ -36,7 +38,12 @@ public:
 
     static QString toastText(int count);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    static bool isBackKey(const QKeyEvent *event);
+
     QPointer<QWidget> m_dashboard;
     std::function<void()> m_onRequest;
     Clock m_clock;
