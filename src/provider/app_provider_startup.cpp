@@ -23,6 +23,13 @@ constexpr qint64 kMinuteMs = 60 * 1000;
 constexpr qint64 kDayMs = 24 * 60 * kMinuteMs;
 
 const QString kLogin = QStringLiteral("/login");
+
+// The status, never the error text: that names the address, and with it the request key.
+QString describe(const ApiError &error)
+{
+    return error.statusCode > 0 ? QStringLiteral("status %1").arg(error.statusCode)
+                                : QStringLiteral("no answer (kind %1)").arg(int(error.kind));
+}
 const QString kDashboard = QStringLiteral("/dashboard");
 } // namespace
 
@@ -157,7 +164,7 @@ void AppProvider::checkVersion(QWidget *context)
         [self, navigator](const ApiError &error) {
             if (!self || !navigator)
                 return;
-            qCWarning(lcTavlion).noquote() << "Version check failed:" << error.toString();
+            qCWarning(lcTavlion).noquote() << "Version check failed:" << describe(error);
             self->replaceStartRoute(navigator, kLogin);
         },
         [self, navigator](const ApiResponse &response) {
@@ -228,7 +235,8 @@ void AppProvider::initialzeChekToken(QWidget *context)
     const std::optional<qint64> ageMs =
         saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
 
-    QTimer::singleShot(kTokenDecisionDelayMs, this, [this, navigator, ageMs] {
+    // Precise: a coarse timer may fire up to 5 % early.
+    QTimer::singleShot(kTokenDecisionDelayMs, Qt::PreciseTimer, this, [this, navigator, ageMs] {
         if (!navigator)
             return;
         guarded("AppProvider::initialzeChekToken", [&] {
@@ -259,7 +267,7 @@ void AppProvider::refreshToken(QWidget *context)
         {{QStringLiteral("s_key"), *key}},
         [self, navigator](const ApiError &error) {
             if (self && navigator)
-                self->onRefreshFailed(navigator, error.toString());
+                self->onRefreshFailed(navigator, describe(error));
         },
         [self, navigator](const ApiResponse &response) {
             if (!self || !navigator)
@@ -304,7 +312,7 @@ void AppProvider::navigateDashboard(QWidget *context)
 void AppProvider::navigateToVCheck(QWidget *context, const QString &message)
 {
     QPointer<Navigator> navigator = startUpNavigator(context);
-    QTimer::singleShot(kUpdatePageDelayMs, this, [this, navigator, message] {
+    QTimer::singleShot(kUpdatePageDelayMs, Qt::PreciseTimer, this, [this, navigator, message] {
         if (!navigator || m_heldOnMaintenance)
             return;
         navigator->pushReplacement(new VersionCheck(m_stores, message));
