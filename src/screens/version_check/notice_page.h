@@ -35,8 +35,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateScrollBar();
+
     AppStores &m_stores;
     QWidget *m_body = nullptr;
     QWidget *m_background = nullptr;
