@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 TAVLION_SAMPLE_ROUTES(startupRoutes)
@@ -72,8 +72,21 @@ TAVLION_SAMPLE_ROUTES(startupRoutes)
         return page;
     });
 
+    // The client posts each report as one JSON event to <endpoint path>/api/<project>/store/.
     ctx.server.onPrefix("POST", QStringLiteral("/crash/"), [](const RecordedRequest &request) {
-        QTextStream(stdout) << "crash report: " << request.body.left(300) << Qt::endl;
-        return ScriptedAnswer::json(R"({"id":"ok"})");
+        const QJsonObject event = QJsonDocument::fromJson(request.body).object();
+        if (!request.path.endsWith(QLatin1String("/store/")) || !event.value(QStringLiteral("event_id")).isString())
+            return ScriptedAnswer::json(R"({"error":"not a crash report"})", 400);
+        QString summary = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("formatted")).toString();
+        const QJsonArray exceptions = event.value(QStringLiteral("exception")).toObject().value(QStringLiteral("values")).toArray();
+        if (!exceptions.isEmpty()) {
+            const QJsonObject first = exceptions.first().toObject();
+            summary = first.value(QStringLiteral("type")).toString() + QStringLiteral(": ")
+                      + first.value(QStringLiteral("value")).toString();
+        }
+        QTextStream(stdout) << "crash report (" << event.value(QStringLiteral("level")).toString() << "): "
+                            << summary.left(300) << Qt::endl;
+        return ScriptedAnswer::json(QJsonDocument(QJsonObject{{QStringLiteral("id"), event.value(QStringLiteral("event_id"))}})
+                                        .toJson(QJsonDocument::Compact));
     });
 }
