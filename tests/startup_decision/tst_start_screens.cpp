@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "startup_fixture.h"
+#include "decision_fixture.h"
 
 #include "screenshot.h"
 
