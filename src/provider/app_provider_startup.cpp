@@ -55,7 +55,8 @@ Navigator *AppProvider::startUpNavigator(QWidget *context)
 void AppProvider::replaceStartRoute(QWidget *context, const QString &route)
 {
     if (m_heldOnMaintenance) {
-        qCInfo(lcTavlion).noquote() << "Start-up stays on the maintenance screen, not opening" << route;
+        qCInfo(lcTavlion).noquote()
+            << "Start-up stays on the maintenance screen, not opening" << route;
         return;
     }
     if (Navigator *navigator = startUpNavigator(context))
@@ -132,7 +133,8 @@ void AppProvider::startHandShake(QWidget *context)
                 } else {
                     self->setBaseUrl(domain.toString());
                     // Only the text "1": the number 1 is not how the table says it.
-                    if (row.value(QStringLiteral("maintenance_status")) == QJsonValue(QStringLiteral("1")))
+                    if (row.value(QStringLiteral("maintenance_status"))
+                        == QJsonValue(QStringLiteral("1")))
                         self->showMaintenance(navigator);
                 }
             }
@@ -144,7 +146,8 @@ void AppProvider::startHandShake(QWidget *context)
         });
     };
 
-    HostedBackendClient *client = m_hostedBackend ? m_hostedBackend.data() : HostedBackendClient::instance();
+    HostedBackendClient *client
+        = m_hostedBackend ? m_hostedBackend.data() : HostedBackendClient::instance();
     if (!client) {
         QTimer::singleShot(0, this, [done] {
             HostedBackendClient::Result result;
@@ -232,8 +235,8 @@ void AppProvider::initialzeChekToken(QWidget *context)
     QPointer<Navigator> navigator = startUpNavigator(context);
     // The age is taken now, the token read after the wait.
     const QDateTime saved = SharedPreferencesUtil::parseDateText(getLastSaveDate());
-    const std::optional<qint64> ageMs =
-        saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
+    const std::optional<qint64> ageMs
+        = saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
 
     // Precise: a coarse timer may fire up to 5 % early.
     QTimer::singleShot(kTokenDecisionDelayMs, Qt::PreciseTimer, this, [this, navigator, ageMs] {
@@ -285,7 +288,8 @@ void AppProvider::refreshToken(QWidget *context)
                 return;
             }
             if (token.isEmpty()) {
-                self->onRefreshFailed(navigator, QStringLiteral("the answer holds no access token"));
+                self->onRefreshFailed(navigator,
+                                      QStringLiteral("the answer holds no access token"));
                 return;
             }
             self->setToken(token);

@@ -20,7 +20,9 @@ constexpr qreal kDegreesPerMs = 0.3;
 } // namespace
 
 CircularProgressIndicator::CircularProgressIndicator(const QColor &color, QWidget *parent)
-    : QWidget(parent), m_color(color), m_ticker(new QTimer(this))
+    : QWidget(parent)
+    , m_color(color)
+    , m_ticker(new QTimer(this))
 {
     setObjectName(QStringLiteral("progressIndicator"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -23,7 +23,8 @@ class TempPreferences
 public:
     TempPreferences()
     {
-        SharedPreferencesUtil::instance().init(filePath(), DataProtection::createDefault(m_dir.path()));
+        SharedPreferencesUtil::instance().init(filePath(),
+                                               DataProtection::createDefault(m_dir.path()));
     }
     QString filePath() const { return m_dir.filePath(QStringLiteral("prefs.json")); }
     QByteArray fileContents() const
@@ -46,7 +47,8 @@ struct AppWindow
     MyApp *app = nullptr;
     Navigator *navigator = nullptr;
 
-    explicit AppWindow(const AppConfig &config, const std::function<void(AppProvider &)> &prepare = {})
+    explicit AppWindow(const AppConfig &config,
+                       const std::function<void(AppProvider &)> &prepare = {})
     {
         stores = std::make_unique<AppStores>(config);
         if (prepare)
@@ -82,8 +84,7 @@ struct AppWindow
         return names;
     }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         QWidget *top = navigator->top();
         if (!top)

@@ -57,16 +57,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("expectedLeftIndex");
 
         // leftIndex starts at 3 in each case, so an untouched index is visible.
-        QTest::newRow("focus without index") << FocusOp::Focus << FocusSelectType::UI
-                                             << std::optional<int>() << 3;
-        QTest::newRow("focus with index 0") << FocusOp::Focus << FocusSelectType::SLIDER
-                                            << std::optional<int>(0) << 0;
-        QTest::newRow("focus with index 5") << FocusOp::Focus << FocusSelectType::IDLE
-                                            << std::optional<int>(5) << 5;
-        QTest::newRow("focus enter without index") << FocusOp::FocusEnter << FocusSelectType::ONLYENTER
-                                                   << std::optional<int>() << 3;
-        QTest::newRow("focus enter with index 0") << FocusOp::FocusEnter << FocusSelectType::UI
-                                                  << std::optional<int>(0) << 0;
+        QTest::newRow("focus without index")
+            << FocusOp::Focus << FocusSelectType::UI << std::optional<int>() << 3;
+        QTest::newRow("focus with index 0")
+            << FocusOp::Focus << FocusSelectType::SLIDER << std::optional<int>(0) << 0;
+        QTest::newRow("focus with index 5")
+            << FocusOp::Focus << FocusSelectType::IDLE << std::optional<int>(5) << 5;
+        QTest::newRow("focus enter without index")
+            << FocusOp::FocusEnter << FocusSelectType::ONLYENTER << std::optional<int>() << 3;
+        QTest::newRow("focus enter with index 0")
+            << FocusOp::FocusEnter << FocusSelectType::UI << std::optional<int>(0) << 0;
     }
 
     void focusOperations()
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(p.leftIndex(), expectedLeftIndex);
         QCOMPARE(op == FocusOp::Focus ? p.focusType() : p.focusEnterType(), type);
         // The other of the two stays as it was.
-        QCOMPARE(op == FocusOp::Focus ? p.focusEnterType() : p.focusType(), FocusSelectType::SLIDER);
+        QCOMPARE(op == FocusOp::Focus ? p.focusEnterType() : p.focusType(),
+                 FocusSelectType::SLIDER);
     }
 
     void tapEnterNotifiesAndResetLeftIndexIsQuiet()
@@ -185,7 +186,9 @@ private Q_SLOTS:
         p.updateDeviceInfo();
         QCOMPARE(p.deviceId(), platformId);
 
-        AppProvider::setDeviceInfoQuery([] { return DeviceIdentity{"device-42", "Living room PC"}; });
+        AppProvider::setDeviceInfoQuery([] {
+            return DeviceIdentity{"device-42", "Living room PC"};
+        });
         p.updateDeviceInfo();
         QCOMPARE(p.deviceId(), QStringLiteral("device-42"));
         QCOMPARE(p.deviceName(), QStringLiteral("Living room PC"));
@@ -220,7 +223,8 @@ private Q_SLOTS:
         QVERIFY(spinner);
         QTRY_VERIFY(spinner->isSpinning());
         QVERIFY(handle->findChildren<QAbstractButton *>().isEmpty());
-        QVERIFY(!Screenshot::save(app.window.get(), "startup_" + title.toLower() + "_dialog").isEmpty());
+        QVERIFY(!Screenshot::save(app.window.get(), "startup_" + title.toLower() + "_dialog")
+                     .isEmpty());
 
         // Neither keys nor a click beside the card close it: only its operation does.
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Select, Qt::Key_Escape, Qt::Key_Back})
@@ -277,7 +281,8 @@ private Q_SLOTS:
         QVERIFY(loading.isNull());
         QCOMPARE(app.stack(), (QStringList{"SplashScreen", "errorDialog"}));
         auto *dialog = app.navigator->top();
-        QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Server Error"));
+        QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(),
+                 QStringLiteral("Server Error"));
         QCOMPARE(dialog->findChild<QLabel *>("dialogMessage")->text(),
                  QStringLiteral("Services unavailable please try again"));
     }

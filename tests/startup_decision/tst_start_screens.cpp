@@ -35,7 +35,8 @@ struct ScreenFixture : AppWindow
 {
     QList<QUrl> opened;
 
-    ScreenFixture() : AppWindow(screenConfig(), [](AppProvider &p) { p.setStartUpDecisionEnabled(false); })
+    ScreenFixture()
+        : AppWindow(screenConfig(), [](AppProvider &p) { p.setStartUpDecisionEnabled(false); })
     {
         Browser::setOpener([this](const QUrl &url) {
             opened << url;
@@ -44,8 +45,7 @@ struct ScreenFixture : AppWindow
     }
     ~ScreenFixture() { Browser::setOpener({}); }
 
-    template <typename Page, typename... Args>
-    Page *show(Args &&...args)
+    template <typename Page, typename... Args> Page *show(Args &&...args)
     {
         auto *page = new Page(*stores, std::forward<Args>(args)...);
         navigator->pushReplacement(page);
@@ -138,11 +138,14 @@ private Q_SLOTS:
         const QString downloads = screenConfig().downloadsPage;
         QTest::newRow("update with message")
             << false << std::optional<QString>("Please install Tavlion 1.6.0 to keep watching.")
-            << "App Version" << "Version Update Notice!" << downloads << "startup_update";
-        QTest::newRow("update without message") << false << std::optional<QString>() << "App Version"
-                                                << "Version Update Notice!" << downloads << QString();
+            << "App Version"
+            << "Version Update Notice!" << downloads << "startup_update";
+        QTest::newRow("update without message")
+            << false << std::optional<QString>() << "App Version"
+            << "Version Update Notice!" << downloads << QString();
         QTest::newRow("maintenance") << true << std::optional<QString>() << "App Maintenance"
-                                     << "App Under Maintenance" << "tavlion.example"
+                                     << "App Under Maintenance"
+                                     << "tavlion.example"
                                      << "startup_maintenance";
     }
 
@@ -199,7 +202,8 @@ private Q_SLOTS:
         TempPreferences temp;
         ScreenFixture f;
         f.show<VersionCheck>(std::optional<QString>("One line of news."));
-        const int withMessage = f.find<QWidget>("downloadButton")->mapTo(f.window.get(), QPoint()).y();
+        const int withMessage
+            = f.find<QWidget>("downloadButton")->mapTo(f.window.get(), QPoint()).y();
         f.show<VersionCheck>(std::optional<QString>());
         QTRY_COMPARE(f.stack(), QStringList{"VersionCheck"});
         const int without = f.find<QWidget>("downloadButton")->mapTo(f.window.get(), QPoint()).y();
@@ -228,7 +232,8 @@ private Q_SLOTS:
         auto *notice = f.find<QLabel>("siteNotice");
         QCOMPARE(notice->text(), QStringLiteral("အသေးစိတ်သိရှိနိုင်ရန် tavlion.example မှာဖတ်ရှုနိုင်ပါသည်"));
         const QStringList families = familiesDrawing(notice->text(), notice->font());
-        QVERIFY2(!families.contains(QStringLiteral("<missing glyph>")), qPrintable(families.join(", ")));
+        QVERIFY2(!families.contains(QStringLiteral("<missing glyph>")),
+                 qPrintable(families.join(", ")));
         bool myanmar = false;
         for (const QString &family : families)
             myanmar = myanmar || family.contains(QStringLiteral("Myanmar"), Qt::CaseInsensitive);
@@ -240,7 +245,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("opens");
         QTest::newRow("https") << "https://tavlion.example/downloads" << true;
-        QTest::newRow("http with port and query") << "http://127.0.0.1:8443/downloads?os=window" << true;
+        QTest::newRow("http with port and query")
+            << "http://127.0.0.1:8443/downloads?os=window" << true;
         QTest::newRow("upper-case scheme") << "HTTPS://tavlion.example" << true;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;

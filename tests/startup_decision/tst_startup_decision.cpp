@@ -64,12 +64,10 @@ const QString &serverKeyText()
 
 QByteArray versionAnswer(const Version &v)
 {
-    QJsonObject data{{"api_version", v.apiVersion},
-                     {"download_url", "https://tavlion.example/downloads"},
-                     {"s_key", serverKeyText()},
-                     {"playstore_status", 0},
-                     {"is_maintenance", v.isMaintenance},
-                     {"isShowCasts", v.isShowCasts}};
+    QJsonObject data{
+        {"api_version", v.apiVersion},       {"download_url", "https://tavlion.example/downloads"},
+        {"s_key", serverKeyText()},          {"playstore_status", 0},
+        {"is_maintenance", v.isMaintenance}, {"isShowCasts", v.isShowCasts}};
     if (v.restrictList)
         data.insert("restrict_list", QJsonArray{"MM"});
     return json(QJsonObject{{"data", data}, {"message", kUpdateMessage}});
@@ -155,7 +153,6 @@ void TestStartupDecision::scenarios_data()
     const QStringList loginWithError{"LoginScreen", "errorDialog"};
     const int h = 3600;
 
-
     // Maintenance from the configuration table, and the hold that follows it.
     QTest::newRow("table maintenance \"1\", version says update")
         << 200 << configRows("1") << 200 << ok28 << kNoAnswer << QByteArray() << kOldToken << 0
@@ -196,27 +193,27 @@ void TestStartupDecision::scenarios_data()
         << 200 << plainRows << 200 << versionAnswer({27, 0, 1, false}) << kNoAnswer << QByteArray()
         << kOldToken << 0 << none << kNever << loginWithError << 0 << true << false;
     QTest::newRow("api_version as text")
-        << 200 << plainRows << 200 << versionAnswer({"27"}) << kNoAnswer << QByteArray() << kOldToken
-        << 0 << none << kNever << loginWithError << 0 << true << false;
+        << 200 << plainRows << 200 << versionAnswer({"27"}) << kNoAnswer << QByteArray()
+        << kOldToken << 0 << none << kNever << loginWithError << 0 << true << false;
     QTest::newRow("data is not an object")
         << 200 << plainRows << 200 << QByteArray("{\"data\":[],\"message\":\"\"}") << kNoAnswer
         << QByteArray() << kOldToken << 0 << none << kNever << loginWithError << 0 << true << false;
 
     // The token's age.
-    QTest::newRow("no token") << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray() << none
-                              << 0 << none << kNever << login << 2000 << true << false;
-    QTest::newRow("token 47 hours old") << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray()
-                                        << kOldToken << 47 * h << none << kNever << dashboard << 2000
-                                        << true << false;
+    QTest::newRow("no token") << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray()
+                              << none << 0 << none << kNever << login << 2000 << true << false;
+    QTest::newRow("token 47 hours old")
+        << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray() << kOldToken << 47 * h
+        << none << kNever << dashboard << 2000 << true << false;
     QTest::newRow("token without a saved date counts as new")
-        << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray() << kOldToken << kNever << none
-        << kNever << dashboard << 2000 << true << false;
+        << 200 << plainRows << 200 << ok27 << kNoAnswer << QByteArray() << kOldToken << kNever
+        << none << kNever << dashboard << 2000 << true << false;
     QTest::newRow("token 48 hours old is refreshed")
         << 200 << plainRows << 200 << ok27 << 200 << refreshOk << kOldToken << 48 * h << none
         << kNever << dashboard << 2000 << true << true;
-    QTest::newRow("failed refresh") << 200 << plainRows << 200 << ok27 << 500
-                                    << QByteArray("{\"message\":\"expired\"}") << kOldToken << 48 * h
-                                    << none << kNever << login << 2000 << true << true;
+    QTest::newRow("failed refresh")
+        << 200 << plainRows << 200 << ok27 << 500 << QByteArray("{\"message\":\"expired\"}")
+        << kOldToken << 48 * h << none << kNever << login << 2000 << true << true;
     QTest::newRow("refresh without access token")
         << 200 << plainRows << 200 << ok27 << 200 << refreshAnswer(false) << kOldToken << 48 * h
         << none << kNever << login << 2000 << true << true;
@@ -257,7 +254,8 @@ void TestStartupDecision::scenarios()
     FakeApiServer server;
     QVERIFY(server.listen());
     server.on("GET", "/hosted/rest/v1/app_configs", ScriptedAnswer::json(tableBody, tableStatus));
-    server.on("GET", "/api/v2/check/version/window", ScriptedAnswer::json(versionBody, versionStatus));
+    server.on("GET", "/api/v2/check/version/window",
+              ScriptedAnswer::json(versionBody, versionStatus));
     if (refreshStatus != kNoAnswer)
         server.on("GET", "/api/refresh", ScriptedAnswer::json(refreshBody, refreshStatus));
     const AppConfig config = TestKeys::configFor(server);
@@ -268,14 +266,17 @@ void TestStartupDecision::scenarios()
     if (!token.isEmpty())
         prefs.setValue("token", token);
     if (tokenAgeSeconds != kNever)
-        prefs.setValue("savedDate", SharedPreferencesUtil::dateText(kNow.addSecs(-tokenAgeSeconds)));
+        prefs.setValue("savedDate",
+                       SharedPreferencesUtil::dateText(kNow.addSecs(-tokenAgeSeconds)));
     if (!storedBaseUrl.isEmpty())
         prefs.setValue("baseUrl", storedBaseUrl);
     if (checkAgeSeconds != kNever)
-        prefs.setValue("serverCheckDate", SharedPreferencesUtil::dateText(kNow.addSecs(-checkAgeSeconds)));
+        prefs.setValue("serverCheckDate",
+                       SharedPreferencesUtil::dateText(kNow.addSecs(-checkAgeSeconds)));
 
     HostedBackendClient backend;
-    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey, config.pinnedCertificateFile());
+    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey,
+                       config.pinnedCertificateFile());
 
     QElapsedTimer clock;
     clock.start();
@@ -318,14 +319,16 @@ void TestStartupDecision::scenarios()
     if (refreshed) {
         const RecordedRequest request = server.requests("GET", "/api/refresh").first();
         QCOMPARE(request.queryKeys(), QStringList{"s_key"});
-        const QByteArray opened = TestKeys::rsaDecrypt(TestKeys::keys().server.privatePem,
-                                                       QByteArray::fromBase64(request.queryValue("s_key").toLatin1()));
+        const QByteArray opened
+            = TestKeys::rsaDecrypt(TestKeys::keys().server.privatePem,
+                                   QByteArray::fromBase64(request.queryValue("s_key").toLatin1()));
         QCOMPARE(opened, kPlainServerKey + TestKeys::keys().suffix.toLatin1());
         QCOMPARE(request.header("Authorization"), "Bearer " + kOldToken.toLatin1());
         const bool succeeded = refreshStatus == 200 && refreshBody.contains("access_token");
         QCOMPARE(prefs.getString("token"), succeeded ? kNewToken : kOldToken);
-        QCOMPARE(prefs.getString("savedDate"),
-                 SharedPreferencesUtil::dateText(succeeded ? kNow : kNow.addSecs(-tokenAgeSeconds)));
+        QCOMPARE(
+            prefs.getString("savedDate"),
+            SharedPreferencesUtil::dateText(succeeded ? kNow : kNow.addSecs(-tokenAgeSeconds)));
     }
 
     if (finalStack == QStringList{"AppMaintainence"}) {
@@ -338,7 +341,8 @@ void TestStartupDecision::scenarios()
     if (finalStack == QStringList{"LoginScreen", "errorDialog"}) {
         auto *dialog = qobject_cast<AppDialog *>(app.navigator->top());
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Server Error"));
+        QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(),
+                 QStringLiteral("Server Error"));
         QCOMPARE(dialog->findChild<QLabel *>("dialogMessage")->text(),
                  QStringLiteral("Services unavailable please try again"));
         QVERIFY(dialog->isVisible());
@@ -354,7 +358,8 @@ void TestStartupDecision::offlineShowsConnectionErrorAndEndsTheApplication()
     TempPreferences temp;
     temp.prefs().setValue("lugi", true);
     HostedBackendClient backend;
-    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey, config.pinnedCertificateFile());
+    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey,
+                       config.pinnedCertificateFile());
 
     AppWindow app(config, [&](AppProvider &provider) {
         provider.setClock([] { return kNow; });
@@ -364,7 +369,8 @@ void TestStartupDecision::offlineShowsConnectionErrorAndEndsTheApplication()
 
     QTRY_COMPARE(app.stack(), (QStringList{"SplashScreen", "errorDialog"}));
     auto *dialog = qobject_cast<AppDialog *>(app.navigator->top());
-    QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Connection error"));
+    QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(),
+             QStringLiteral("Connection error"));
     QCOMPARE(dialog->findChild<QLabel *>("dialogMessage")->text(),
              QStringLiteral("Internet connection is not detected"));
     // Nothing else happens: no request, no preference written.
@@ -388,7 +394,8 @@ void TestStartupDecision::updatePageShowsTheAnswersMessage()
     const AppConfig config = TestKeys::configFor(server);
     TempPreferences temp;
     HostedBackendClient backend;
-    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey, config.pinnedCertificateFile());
+    backend.initialize(config.hostedBackendUrl, config.hostedBackendAnonKey,
+                       config.pinnedCertificateFile());
 
     AppWindow app(config, [&](AppProvider &provider) {
         provider.setConnectivity(connectedBy("ethernet"));

@@ -78,7 +78,8 @@ private:
 
 } // namespace
 
-DownloadButton::DownloadButton(const QString &label, QWidget *parent) : QPushButton(parent)
+DownloadButton::DownloadButton(const QString &label, QWidget *parent)
+    : QPushButton(parent)
 {
     setObjectName(QStringLiteral("downloadButton"));
     setFocusPolicy(Qt::StrongFocus);
@@ -132,7 +133,8 @@ void DownloadButton::paintEvent(QPaintEvent *)
 }
 
 NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *parent)
-    : QWidget(parent), m_stores(stores)
+    : QWidget(parent)
+    , m_stores(stores)
 {
     const ThemeData &theme = Themes::current();
     const TextTheme &text = theme.textTheme;
@@ -177,7 +179,8 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
     layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, 0);
     layout->setSpacing(0);
     layout->addSpacing(20);
-    auto *picture = new RoundedPicture(content.picture, QSize(content.pictureSize, content.pictureSize), 5);
+    auto *picture
+        = new RoundedPicture(content.picture, QSize(content.pictureSize, content.pictureSize), 5);
     picture->setObjectName(QStringLiteral("picture"));
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -209,9 +212,8 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
     }
 
     m_button = new DownloadButton(content.buttonLabel);
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        guarded("NoticePage: download button", [this] { openDownloadsPage(); });
-    });
+    connect(m_button, &QPushButton::clicked, this,
+            [this] { guarded("NoticePage: download button", [this] { openDownloadsPage(); }); });
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
     layout->addStretch(1);

@@ -23,7 +23,7 @@ public:
         int pictureSize = 0;
         QString heading;
         QString message;
-        QString notice;      // empty: no notice line
+        QString notice; // empty: no notice line
         QString buttonLabel; // what the download button shows
     };
 
