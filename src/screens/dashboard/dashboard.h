@@ -1,10 +1,82 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "model/account_models.h"
 
-class Dashboard : public PlaceholderPage
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppProvider;
+class AppStores;
+class QKeyEvent;
+class QVBoxLayout;
+class SideMenu;
+class SidebarController;
+
+// The member has premium days unless there is no profile yet, or its "premium_life" is absent or
+// zero.
+bool hasPremiumDays(const std::optional<ProfileData> &profile);
+
+// The main frame after sign-in: the side menu of fourteen entries on the left and exactly one
+// page beside it, the page of the selected entry. Switching entries destroys the previous page,
+// so a page shown again starts afresh. The menu and the page hand the keyboard focus over through
+// AppProvider (see screens/focus_handover.h).
+class Dashboard : public QWidget
 {
     Q_OBJECT
 public:
+    using PageBuilder = std::function<QWidget *(AppStores &stores, int index)>;
+    using PremiumCheck = std::function<bool()>;
+    using SubscriptionPopup = std::function<void(QWidget *context)>;
+
     explicit Dashboard(AppStores &stores, QWidget *parent = nullptr);
+    ~Dashboard() override;
+
+    int selectedIndex() const { return m_selectedIndex; }
+    bool menuFocused() const { return m_menuFocused; }
+    SidebarController &sidebarController() const { return *m_sidebarController; }
+    SideMenu *menu() const { return m_menu; }
+    // The page shown, and the entry it belongs to.
+    QWidget *page() const { return m_page; }
+    int pageIndex() const { return m_pageIndex; }
+
+    // The side menu's key handling: every key event that reaches the menu.
+    void desktopDrawer(QKeyEvent *event);
+    // A click on entry `index`.
+    void tapEntry(int index);
+
+    // Where the pages come from; the default builds the real ones. Replacing it rebuilds the page.
+    void setPageBuilder(PageBuilder builder);
+    // Whether the member has premium days; by default read from AppProvider's profile.
+    void setPremiumCheck(PremiumCheck check);
+    // Asks the server for the go-premium notice and shows it.
+    void setSubscriptionPopup(SubscriptionPopup popup);
+
+private:
+    // What a rebuild of the frame does when AppProvider notifies.
+    void onProviderChanged();
+    void showPage(int index);
+    // selectedIndex and the controller always change together.
+    void select(int index);
+    void setMenuFocused(bool focused);
+    void refreshMenu();
+    void requestMenuFocus();
+    bool isCovered() const;
+    void offerPremium();
+
+    AppStores &m_stores;
+    AppProvider &m_provider;
+    bool m_menuFocused = false;
+    int m_selectedIndex = 1;
+    SidebarController *m_sidebarController = nullptr;
+    SideMenu *m_menu = nullptr;
+    QWidget *m_pageArea = nullptr;
+    QVBoxLayout *m_pageLayout = nullptr;
+    QPointer<QWidget> m_page;
+    int m_pageIndex = -1;
+    PageBuilder m_pageBuilder;
+    PremiumCheck m_premiumCheck;
+    SubscriptionPopup m_subscriptionPopup;
 };
