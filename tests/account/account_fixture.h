@@ -14,6 +14,7 @@
 #include "utils/connecitivity_helper.h"
 #include "utils/dialogs.h"
 #include "utils/share_preference_util.h"
+#include "utils/theme.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>
@@ -65,6 +66,7 @@ public:
 
         window = std::make_unique<QWidget>();
         window->resize(900, 600);
+        window->setPalette(Themes::current().palette); // as the application root does
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         navigator = new Navigator(*stores, window.get());

@@ -1,6 +1,7 @@
 #include "test_main.h"
 
 #include "account_fixture.h"
+#include "screenshot.h"
 
 #include "model/json_reader.h"
 #include "provider/payment_subscribe_dialog.h"
@@ -226,6 +227,7 @@ private Q_SLOTS:
         QVERIFY(image);
         QTRY_VERIFY_WITH_TIMEOUT(!image->image().isNull(), 15000);
         QCOMPARE(image->image().size(), QSize(300, 400));
+        Screenshot::save(f->window.get(), QStringLiteral("account_payment_notice"));
         auto *ok = f->top()->findChild<QWidget *>(QStringLiteral("okButton"));
         QVERIFY(ok && ok->hasFocus());
         const RecordedRequest r = m_server.requests("GET", kProcess).value(0);
