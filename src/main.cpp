@@ -1,33 +1,18 @@
 #include "app/app_config.h"
 #include "app/app_stores.h"
 #include "app/main_window.h"
+#include "app/my_app.h"
 #include "app/start_up.h"
 #include "app/tavlion_application.h"
-#include "utils/app_colors.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 
-#include <QLabel>
 #include <QTextStream>
 #include <QTimer>
 
 #include <chrono>
 
 namespace {
-
-// Until the application root exists the page area shows the name on the app's background.
-QWidget *makePlaceholderRoot(AppStores &)
-{
-    auto *label = new QLabel(QStringLiteral("Tavlion"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont font(QString::fromLatin1(Assets::kAppFontFamily));
-    font.setPixelSize(28);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, AppColors::accent);
-    label->setPalette(pal);
-    return label;
-}
 
 // The first-frame benchmark starts the client with TAVLION_FIRST_FRAME_PROBE set: it prints the
 // steady-clock time of the first painted frame and, with "exit", leaves right after.
@@ -61,7 +46,7 @@ int main(int argc, char *argv[])
     options.release = QStringLiteral("tavlion@" TAVLION_VERSION);
     StartUp startUp(std::move(options));
     startUp.run([](AppStores &stores) -> QWidget * {
-        return makePlaceholderRoot(stores); // The application root: new MyApp(stores)
+        return new MyApp(stores);
     });
     installFirstFrameProbe(startUp.window());
     return app.exec();

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -140,10 +141,11 @@ QString HttpCrashReporter::scrub(const QString &text, const QStringList &secrets
     static const QRegularExpression webToken(
         QStringLiteral(R"(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)"));
     out.replace(webToken, kRedacted);
+    // The value of a credential-like name; "Bearer <token>" was taken care of above.
     static const QRegularExpression pair(
         QStringLiteral(R"(\b(token|access_token|refresh_token|password|passwd|pwd|upwd|secret|apikey|)"
                        R"(api_key|key|s_key|authorization|tlLoginCred|otp|pin)\b(\s*["']?\s*[:=]\s*["']?))"
-                       R"(([^\s"'&,;}]+))"),
+                       R"(((?!\[redacted\])(?!(?:Bearer|Basic)\s)[^\s"'&,;}]+))"),
         QRegularExpression::CaseInsensitiveOption);
     out.replace(pair, QStringLiteral("\\1\\2") + kRedacted);
     // Keys, request keys and identifiers look like long runs of Base64 or hex with digits in them.
@@ -182,6 +184,11 @@ QJsonObject HttpCrashReporter::makeEvent(const QString &level) const
 
 void HttpCrashReporter::captureMessage(const QString &message)
 {
+    // Reports may come from worker threads; the network belongs to this object's thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, message] { captureMessage(message); }, Qt::QueuedConnection);
+        return;
+    }
     QJsonObject event = makeEvent(QStringLiteral("info"));
     event.insert(QStringLiteral("message"), QJsonObject{{QStringLiteral("formatted"), scrubbed(message)}});
     post(event, QString());
@@ -189,6 +196,10 @@ void HttpCrashReporter::captureMessage(const QString &message)
 
 void HttpCrashReporter::captureException(const QString &where, const QString &what)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, where, what] { captureException(where, what); }, Qt::QueuedConnection);
+        return;
+    }
     QJsonObject event = makeEvent(QStringLiteral("error"));
     const QJsonObject mechanism{{QStringLiteral("type"), QStringLiteral("guarded")},
                                 {QStringLiteral("handled"), true},
@@ -215,9 +226,9 @@ bool HttpCrashReporter::writeFatalReport(const QString &type, const QString &val
 
 void HttpCrashReporter::installFatalHandlers()
 {
-    if (m_fatalHandlersInstalled)
+    // Needs the pending folder that initialize() settles.
+    if (m_fatalHandlersInstalled || m_options.pendingDir.isEmpty() || !QDir().mkpath(m_options.pendingDir))
         return;
-    QDir().mkpath(m_options.pendingDir);
     FatalReports::install(this);
 
     // The signal handler may not build anything: prepare its report around two placeholders now.
@@ -231,14 +242,17 @@ void HttpCrashReporter::installFatalHandlers()
                                          {QStringLiteral("handled"), false}}}};
     event.insert(QStringLiteral("exception"), QJsonObject{{QStringLiteral("values"), QJsonArray{entry}}});
     const QByteArray text = QJsonDocument(event).toJson(QJsonDocument::Compact);
-    const qsizetype signalAt = text.indexOf("@SIGNAL@");
-    const qsizetype descriptionAt = text.indexOf("@DESCRIPTION@");
+    const QByteArray signalMark("@SIGNAL@");
+    const QByteArray descriptionMark("@DESCRIPTION@");
+    const qsizetype signalAt = text.indexOf(signalMark);
+    const qsizetype descriptionAt = text.indexOf(descriptionMark);
     const QString file = QDir(m_options.pendingDir)
                              .filePath(event.value(QStringLiteral("event_id")).toString() + QStringLiteral(".json"));
     if (signalAt > 0 && descriptionAt > signalAt) {
+        const qsizetype middleAt = signalAt + signalMark.size();
         FatalReports::installSignalHandlers(QFile::encodeName(file), text.left(signalAt),
-                                            text.mid(signalAt + 8, descriptionAt - signalAt - 8),
-                                            text.mid(descriptionAt + 13));
+                                            text.mid(middleAt, descriptionAt - middleAt),
+                                            text.mid(descriptionAt + descriptionMark.size()));
     }
     m_fatalHandlersInstalled = true;
 }

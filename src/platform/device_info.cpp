@@ -27,7 +27,11 @@ QString deviceIdFor(const QByteArray &machineId)
 
 QString deviceId(const QString &fallbackFile)
 {
-    const QByteArray machineId = QSysInfo::machineUniqueId();
+    return deviceIdFrom(QSysInfo::machineUniqueId(), fallbackFile);
+}
+
+QString deviceIdFrom(const QByteArray &machineId, const QString &fallbackFile)
+{
     if (!machineId.isEmpty())
         return deviceIdFor(machineId);
 
@@ -45,6 +49,7 @@ QString deviceId(const QString &fallbackFile)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(fresh);
         file.commit();
     }

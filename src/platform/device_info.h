@@ -14,7 +14,8 @@ QString computerName();
 // identifier a random one is kept in `fallbackFile` (the app's data folder when empty).
 QString deviceId(const QString &fallbackFile = QString());
 
-// The derivation itself, for any machine identifier.
+// The same for a given machine identifier (empty: none), for tests.
+QString deviceIdFrom(const QByteArray &machineId, const QString &fallbackFile);
 QString deviceIdFor(const QByteArray &machineId);
 
 } // namespace DeviceInfo

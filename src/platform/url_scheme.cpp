@@ -61,6 +61,17 @@ bool writeRegistry(Registry &registry, const QString &executablePath)
            && registry.writeString(hive, kCommandKey, QString(), registryCommand(executablePath));
 }
 
+// Detached, never waited for, and kept off our console.
+void startQuietly(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.startDetached();
+}
+
 } // namespace
 
 void makeDefaultHandler(const QString &applicationsDir)
@@ -70,14 +81,14 @@ void makeDefaultHandler(const QString &applicationsDir)
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (!xdgMime.isEmpty())
-        QProcess::startDetached(xdgMime, {QStringLiteral("default"), entry, mimeType});
+        startQuietly(xdgMime, {QStringLiteral("default"), entry, mimeType});
     else if (!gio.isEmpty())
-        QProcess::startDetached(gio, {QStringLiteral("mime"), mimeType, entry});
+        startQuietly(gio, {QStringLiteral("mime"), mimeType, entry});
     else
         qCInfo(lcTavlion) << "No desktop tool to make Tavlion the handler of tlapp: links";
     const QString updateDb = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!updateDb.isEmpty())
-        QProcess::startDetached(updateDb, {applicationsDirOr(applicationsDir)});
+        startQuietly(updateDb, {applicationsDirOr(applicationsDir)});
 }
 
 QString registryCommand(const QString &executablePath)

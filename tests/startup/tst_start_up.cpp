@@ -1,0 +1,150 @@
+#include "test_main.h"
+
+#include "startup_fixture.h"
+#include "test_keys.h"
+
+#include "app/app_stores.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "platform/crash_reporter_http.h"
+#include "platform/hosted_backend_client.h"
+#include "platform/registry_linux.h"
+#include "platform/url_scheme.h"
+#include "utils/share_preference_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <clocale>
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+    FakeApiServer m_server;
+    QTemporaryDir m_dir;
+
+    StartUpOptions optionsFor(const QString &executable) const
+    {
+        StartUpOptions o;
+        o.config = TestKeys::configFor(m_server);
+        o.executablePath = executable;
+        o.preferencesFile = m_dir.filePath(QStringLiteral("config/preferences.json"));
+        o.registryDir = m_dir.filePath(QStringLiteral("config/registry"));
+        o.applicationsDir = m_dir.filePath(QStringLiteral("applications"));
+        o.crashReportDir = m_dir.filePath(QStringLiteral("crash-reports"));
+        o.release = QStringLiteral("tavlion@test");
+        // Process-wide hooks and desktop tools stay out of the test process.
+        o.makeDefaultHandler = false;
+        o.installFatalHandlers = false;
+        o.preloadPlayer = false;
+        return o;
+    }
+
+    QString hiveFile() const { return FileRegistry(m_dir.filePath(QStringLiteral("config/registry"))).hiveFile(RegistryHive::CurrentUser); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        installCrashSink(m_server);
+        m_server.on("GET", QStringLiteral("/hosted/rest/v1/app_configs"),
+                    ScriptedAnswer::json(R"([{"id":1,"app_domain":"sample","maintenance_status":"0"}])"));
+    }
+
+    void startsTheWindowAboveLazyStores()
+    {
+        // A report a crash left behind goes out once the window is up.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("crash-reports")));
+        QFile left(m_dir.filePath(QStringLiteral("crash-reports/0123456789abcdef0123456789abcdef.json")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(R"({"event_id":"0123456789abcdef0123456789abcdef","level":"fatal","platform":"native"})");
+        left.close();
+
+        LogCapture log;
+        QPointer<QWidget> root;
+        bool storesUntouchedAtRoot = false;
+        {
+            StartUp startUp(optionsFor(m_dir.filePath(QStringLiteral("bin/tavlion"))));
+            startUp.run([&](AppStores &stores) {
+                storesUntouchedAtRoot = stores.creationOrder().empty();
+                root = new QLabel(QStringLiteral("root"));
+                return root.data();
+            });
+
+            QVERIFY(SharedPreferencesUtil::instance().isInitialised());
+            QCOMPARE(SharedPreferencesUtil::instance().filePath(), m_dir.filePath(QStringLiteral("config/preferences.json")));
+            QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+
+            MainWindow *window = startUp.window();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->size(), QSize(900, 600));
+            QCOMPARE(window->minimumSize(), QSize(900, 600));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Tavlion"));
+            QCOMPARE(window->content(), root.data());
+            QVERIFY(storesUntouchedAtRoot);
+            QVERIFY(startUp.stores()->creationOrder().empty());
+            QCOMPARE(startUp.stores()->config().hostedBackendUrl, m_server.origin() + QStringLiteral("/hosted"));
+            // No "CurrentBuild" here: no build line.
+            QVERIFY(log.linesStartingWith(QStringLiteral("Windows build")).isEmpty());
+
+            QCOMPARE(HostedBackendClient::instance(), startUp.hostedBackend());
+            HostedBackendClient::Result rows;
+            HostedBackendClient::instance()->selectAll(QStringLiteral("app_configs"),
+                                                       [&rows](const HostedBackendClient::Result &r) { rows = r; });
+            QTRY_VERIFY_WITH_TIMEOUT(rows.ok, 15000);
+            QCOMPARE(rows.rows.first().value(QStringLiteral("app_domain")).toString(), QStringLiteral("sample"));
+
+            QCOMPARE(CrashReporter::instance(), startUp.crashReporter());
+            addLogs(QStringLiteral("5173"));
+            QTRY_COMPARE_WITH_TIMEOUT(crashEvents(m_server).size(), 2, 15000);
+            QStringList levels;
+            for (const QJsonObject &event : crashEvents(m_server))
+                levels << event.value(QStringLiteral("level")).toString();
+            levels.sort();
+            QCOMPARE(levels, (QStringList{QStringLiteral("fatal"), QStringLiteral("info")}));
+            QTRY_VERIFY(!left.exists());
+        }
+        // The window and everything under it go with the start-up object.
+        QVERIFY(root.isNull());
+        QCOMPARE(CrashReporter::instance(), nullptr);
+        QCOMPARE(HostedBackendClient::instance(), nullptr);
+    }
+
+    void twoStartsLeaveExactlyTheThreeValues()
+    {
+        for (const char *exe : {"bin/tavlion", "moved here/tavlion"}) {
+            StartUp startUp(optionsFor(m_dir.filePath(QString::fromUtf8(exe))));
+            startUp.run(nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(startUp.window()));
+        }
+        QFile file(hiveFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
+        QStringList values;
+        for (auto k = keys.begin(); k != keys.end(); ++k) {
+            const QJsonObject v = k.value().toObject();
+            for (auto it = v.begin(); it != v.end(); ++it)
+                values << k.key() + QLatin1Char('|') + it.key() + QLatin1Char('=') + it.value().toString();
+        }
+        values.sort();
+        const QString latest = m_dir.filePath(QStringLiteral("moved here/tavlion"));
+        QStringList expected{
+            QStringLiteral("Software\\Classes\\tlapp|FriendlyTypeName=Tavlion"),
+            QStringLiteral("Software\\Classes\\tlapp|URL Protocol="),
+            QStringLiteral("Software\\Classes\\tlapp\\shell\\open\\command|=\"%1\" \"%2\"").arg(latest, QStringLiteral("%1")),
+        };
+        expected.sort();
+        QCOMPARE(values, expected);
+        QFile entry(QDir(m_dir.filePath(QStringLiteral("applications"))).filePath(QLatin1String(UrlScheme::kDesktopEntryName)));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains(UrlScheme::desktopExecLine(latest).toUtf8()));
+    }
+};
+
+TAVLION_TEST_MAIN(TestStartUp)
+#include "tst_start_up.moc"
