@@ -115,6 +115,53 @@ public:
     // Replaces the platform query for every AppProvider (tests); an empty one restores it.
     static void setDeviceInfoQuery(DeviceInfoQuery query);
 
+    // ---- Account, profile and payment operations ----
+    // Each takes the calling screen as its context and reports through the fields, a dialog or
+    // navigation. An operation the user waits for shows the loading dialog and closes it before
+    // it shows its outcome. E-mail addresses and names are trimmed; passwords and codes go out
+    // exactly as typed.
+    void login(const QString &email, const QString &password, QWidget *context);
+    // "register" is a keyword of the language.
+    void registerUser(const QString &name, const QString &email, const QString &password,
+                      const QString &passwordConfirmation, QWidget *context);
+    // Signs out whatever the server answers, and forgets what the member's session loaded.
+    void logout(QWidget *context);
+    void changePasswrod(const QString &oldPassword, const QString &password,
+                        const QString &passwordConfirmation, QWidget *context);
+    // Without `resend` the code step replaces the calling screen once the code has gone out.
+    void confirmEmail(const QString &email, QWidget *context, bool resend = false);
+    void confirmOtp(const QString &email, const QString &code, QWidget *context);
+    void resetPasswrod(const QString &verifyToken, const QString &password,
+                       const QString &passwordConfirmation, QWidget *context);
+    // The signed-in member's profile, payment data, adult right, banners and subscription
+    // texts back to their initial values, and adult content switched off ("lugi").
+    void clearMemberState();
+
+    void getProfile(QWidget *context);
+    void getProfileFromDashboard(QWidget *context);
+    void deleteDevice(QWidget *context, const QString &id);
+    void getSubscriptionPopup(QWidget *context);
+    void getSubscriptionInfo();
+    void getBanner();
+    void getAdultStatus();
+
+    void getPaymentPackages();
+    void getPaymentInfo();
+    void getSubmitStatus();
+    void getPaymentProcess(QWidget *context);
+    // `onClosed` runs once the dialog has gone.
+    void showPaymentSubscribe(QWidget *context, const QString &imageUrl, const QString &message,
+                              std::function<void()> onClosed = {});
+    // The payment instructions as one text: an object's members ("key: value") or a list's
+    // items, joined with ", ". Throws std::invalid_argument("Unsupported input type") for any
+    // other value.
+    static QString convertToString(const simdjson::dom::element &data);
+    void submitPaymentForm(QWidget *context, const QString &imagePath, const QString &packageId,
+                           const QString &memberId, const QString &transactionId,
+                           qint64 platformId);
+    void updateRefresh();
+    void getPaymentHistories();
+
     // ---- Loading dialogs ----
     // "Loading" above a spinner; no buttons, a click outside does nothing. Null when there is
     // no navigator to show it on.
