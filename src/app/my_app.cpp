@@ -1,6 +1,8 @@
 #include "app/my_app.h"
 
 #include "app/activation_keys.h"
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "routes/routes.h"
 #include "screens/splash_screen/splash_screen.h"
@@ -33,7 +35,7 @@ MyApp::MyApp(AppStores &stores, QWidget *parent) : QWidget(parent)
 
     m_activationKeys = new ActivationKeyFilter(this);
     qApp->installEventFilter(m_activationKeys);
-    installForcedLogoutPresenter();
+    installForcedLogoutPresenter([&stores] { stores.get<AppProvider>().clearMemberState(); });
 
     m_navigator->push(new SplashScreen(stores));
 }

@@ -1,15 +1,81 @@
 #pragma once
 
+#include "model/movie_detail_model.h"
+#include "model/movie_info.h"
+#include "provider/detail_requests.h"
+#include "provider/request_fields.h"
 #include "provider/store.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
 
 class AppStores;
 
+// The movie page's data: the detail of the one movie shown, its you-may-also-like movies, the
+// member's bookmark of it and the director line. Every operation returns at once; the page
+// reads the fields when changed() fires.
 class MovDetailsProvider : public Store
 {
     Q_OBJECT
 public:
-    explicit MovDetailsProvider(AppStores &stores, QObject *parent = nullptr) : Store(parent), m_stores(stores) {}
+    explicit MovDetailsProvider(AppStores &stores, QObject *parent = nullptr);
+    ~MovDetailsProvider() override;
+
+    const QList<MovieInfo> &suggestedMovies() const { return m_suggestedMovies; }
+    // Null while the page loads.
+    const std::optional<MovieDetailModel> &movieDetail() const { return m_movieDetail; }
+    // The detail answer arrived but holds no movie (its "success" false or no "data"): the page
+    // will get nothing more and should offer a way back.
+    bool detailLoadFailed() const;
+    const QString &deviceOs() const { return m_device.deviceOs; }
+    const QString &deviceId() const { return m_device.deviceId; }
+    const QString &deviceName() const { return m_device.deviceName; }
+
+    // Openers of the movie page call it with nothing first, so the page starts in its loading
+    // state instead of showing the previous movie.
+    void updateMovieDetail(std::optional<MovieDetailModel> detail);
+    // Reads this computer's name and identifier; does not notify.
+    void getDevicesData();
+    // `movieId` must be a whole number, or nothing is sent. A reply for another movie than
+    // the one asked for last is dropped.
+    void getMovieDetail(const QString &movieId);
+    void getMoviesYouMayLike(const QString &movieId);
+    // The adult-content switch; throws RequestFieldError when the stored value is damaged.
+    bool getLugi() const;
+    // Adds the member's bookmark of a title (isBookmark other than 1) or deletes bookmark
+    // `bookmarkId` (isBookmark 1), then reloads the title. Ignored while another change of the
+    // same title is on its way, and without a movie shown or a signed-in member's id.
+    void bookMark(const QString &memberId, const QString &postId, const QString &postType, int isBookmark,
+                  qint64 bookmarkId);
+    // A series' detail, fetched and not kept (the movie page has nothing to show of it).
+    void getSeriesWithId(const QString &seriesId);
+    // The movie's directors joined with ", "; nothing while no movie is held.
+    std::optional<QString> getDirectorList() const;
+
+    // True while a bookmark change of that title is on its way.
+    bool isBookmarkPending(const QString &postType, const QString &postId) const;
 
 private:
-    [[maybe_unused]] AppStores &m_stores;
+    using Hold = PendingBookmarks::Hold;
+
+    void fetchMovieDetail(const QString &movieId, Hold hold);
+    void fetchSeries(const QString &seriesId, Hold hold);
+    void _addBookMark(const QString &memberId, const QString &postId, const QString &postType, Hold hold);
+    void _deleteBookMark(const QString &memberId, const QString &postId, const QString &postType, qint64 bookmarkId,
+                         Hold hold);
+    void refreshAfterBookmark(const QString &postId, const QString &postType, Hold hold);
+    void updateSuggestedMovies(QList<MovieInfo> movies);
+
+    AppStores &m_stores;
+    RequestFields m_fields;
+
+    QList<MovieInfo> m_suggestedMovies;
+    std::optional<MovieDetailModel> m_movieDetail;
+    DeviceFields m_device;
+
+    DetailRequests m_detailRequests;
+    DetailRequests m_suggestionRequests;
+    PendingBookmarks m_pendingBookmarks;
 };

@@ -8,8 +8,29 @@
 
 #include <algorithm>
 
+namespace {
+
+DeviceFields::Source &deviceSource()
+{
+    static DeviceFields::Source source;
+    return source;
+}
+
+} // namespace
+
+void DeviceFields::setSource(Source source)
+{
+    deviceSource() = std::move(source);
+}
+
 void DeviceFields::read()
 {
+    if (const Source &source = deviceSource()) {
+        const Identity identity = source();
+        deviceName = identity.name;
+        deviceId = identity.id;
+        return;
+    }
     deviceName = DeviceInfo::computerName();
     deviceId = DeviceInfo::deviceId();
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -35,6 +36,16 @@ struct DeviceFields
     void read();
     // Reads it only while either field is still empty.
     void readWhenEmpty();
+
+    // Where read() takes the computer's name and identifier from: the platform's device
+    // information, unless a test put something in its place (an empty function restores it).
+    struct Identity
+    {
+        QString name;
+        QString id;
+    };
+    using Source = std::function<Identity()>;
+    static void setSource(Source source);
 };
 
 class RequestFields

@@ -203,7 +203,7 @@ AppDialog *showOptionalDialog(QWidget *context,
     return dialog;
 }
 
-AppDialog *showForceLogout(QWidget *context, std::function<void()> closed)
+AppDialog *showForceLogout(QWidget *context, std::function<void()> closed, std::function<void()> signedOut)
 {
     Navigator *navigator = navigatorFor(context, "the forced sign-out dialog");
     if (!navigator)
@@ -224,11 +224,14 @@ AppDialog *showForceLogout(QWidget *context, std::function<void()> closed)
     dialog->setContentWidget(messageBody(QStringLiteral("Please logout and login again!")));
     DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
                                      QStringLiteral("okButton"));
-    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog, finish] {
+    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog, finish, signedOut] {
         guarded("forced sign-out: OK", [&] {
             // The server refused this token: keeping it would send the next start straight
             // back into the same refusal.
             SharedPreferencesUtil::instance().removeValue();
+            // Whoever signs in next must not see this member's data.
+            if (signedOut)
+                signedOut();
             QPointer<Navigator> nav = Navigator::of(dialog);
             dialog->closeDialog();
             if (nav)
@@ -240,10 +243,10 @@ AppDialog *showForceLogout(QWidget *context, std::function<void()> closed)
     return dialog;
 }
 
-void installForcedLogoutPresenter()
+void installForcedLogoutPresenter(std::function<void()> signedOut)
 {
-    ForcedLogout::setPresenter([](std::function<void()> closed) {
-        if (!showForceLogout(nullptr, closed))
+    ForcedLogout::setPresenter([signedOut](std::function<void()> closed) {
+        if (!showForceLogout(nullptr, closed, signedOut))
             closed();
     });
 }

@@ -35,10 +35,12 @@ AppDialog *showOptionalDialog(QWidget *context,
 // "Invalid Credential": the server refused the session. OK removes the stored token, closes
 // the dialog, leaves "/login" as the only screen and then calls `closed`; `closed` is also
 // called when the dialog is removed another way.
-AppDialog *showForceLogout(QWidget *context, std::function<void()> closed);
+// OK removes the stored token, runs `signedOut` (the member's state is dropped) and opens "/login".
+AppDialog *showForceLogout(QWidget *context, std::function<void()> closed,
+                           std::function<void()> signedOut = {});
 
 // Lets the request layer show showForceLogout on the global navigator.
-void installForcedLogoutPresenter();
+void installForcedLogoutPresenter(std::function<void()> signedOut = {});
 void removeForcedLogoutPresenter();
 
 // Ends the application. The closer is replaceable (tests; the window may want to close first).

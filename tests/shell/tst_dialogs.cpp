@@ -317,6 +317,7 @@ private Q_SLOTS:
         ShellFixture f;
         auto &prefs = SharedPreferencesUtil::instance();
         prefs.setValue("token", "rejected-token");
+        prefs.setValue("lugi", true);
         AppRouter::navigateTo(f.navigator, "/dashboard");
         AppRouter::navigateTo(f.navigator, "/profile");
 
@@ -334,6 +335,8 @@ private Q_SLOTS:
         pressKey(Qt::Key_Return);
         QCOMPARE(f.stack(), QStringList{"LoginScreen"});
         QVERIFY(!prefs.getValue("token").isValid());
+        // The rejected member's state goes with the token: the adult switch included.
+        QCOMPARE(prefs.getBool("lugi"), false);
         QVERIFY(!ForcedLogout::isShowing());
         ForcedLogout::trigger(); // a later refusal shows it again
         QCOMPARE(f.stack(), (QStringList{"LoginScreen", "forceLogoutDialog"}));

@@ -42,9 +42,7 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
     m_pageBuilder = [](AppStores &s, int index) { return DashboardEntries::buildPage(s, index); };
     m_premiumCheck = [this] { return hasPremiumDays(m_provider.profileData()); };
-    m_subscriptionPopup = [](QWidget *) {
-        // TODO(lead): call m_provider.getSubscriptionPopup(context) once AppProvider has it.
-    };
+    m_subscriptionPopup = [this](QWidget *context) { m_provider.getSubscriptionPopup(context); };
 
     m_sidebarController = new SidebarController(m_selectedIndex, this);
 

@@ -1,0 +1,585 @@
+// The title pages' endpoints: movie and series details with their seasons, episodes, casts and
+// encrypted stream links, the you-may-also-like rows, bookmarks, the watch history and the
+// contact information. Bookmarks and history live in memory while the service runs, so what
+// the client adds or deletes shows up in the next answer; playing a link (its watch report)
+// puts its title on top of the history.
+#include "catalogue_data.h"
+#include "sample_routes.h"
+
+#include "test_keys.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Handler = FakeApiServer::Handler;
+
+constexpr int kTitlesPerRow = 8;
+constexpr int kRowsPerPage = 4;
+constexpr int kSuggestions = 12;
+
+ScriptedAnswer json(const QJsonObject &o, int status = 200)
+{
+    return ScriptedAnswer::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
+}
+
+ScriptedAnswer failure(const QString &message, int status)
+{
+    return json({{QStringLiteral("success"), false}, {QStringLiteral("message"), message}}, status);
+}
+
+ScriptedAnswer success(const QJsonValue &data, const QString &message = QStringLiteral("Success"))
+{
+    return json({{QStringLiteral("success"), true}, {QStringLiteral("data"), data}, {QStringLiteral("message"), message}});
+}
+
+// The whole number after `prefix` in the request's path.
+std::optional<qint64> idAfter(const RecordedRequest &r, const QString &prefix)
+{
+    bool ok = false;
+    const qint64 id = r.path.mid(prefix.size()).toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+int offsetOf(const RecordedRequest &r)
+{
+    bool ok = false;
+    const int offset = r.queryValue(QStringLiteral("offset")).toInt(&ok);
+    return ok && offset > 0 ? offset : 0;
+}
+
+QString two(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// --- Seasons and episodes ---------------------------------------------------------------------
+//
+// Made from the series' id, so they stay put between runs: season ids are the series id times
+// ten plus the season's number, episode ids the season id times a hundred plus the episode's.
+
+struct SampleEpisode
+{
+    qint64 id;
+    qint64 seasonId;
+    int seasonNumber;
+    int number;
+    QString name;
+    QString slug;
+    QString airDate;
+    QString overview;
+};
+
+struct SampleSeason
+{
+    qint64 id;
+    int number;
+    QString airDate;
+    QList<SampleEpisode> episodes;
+};
+
+const QStringList kEpisodeWords{"Arrival", "The Offer", "Crossing", "Old Debts", "Low Tide", "Signals",
+                                "The Visitor", "Northbound", "Blackout", "Homecoming", "Fault Lines",
+                                "The Long Night", "Paper Trail", "Reckoning", "Second Chances", "Undertow"};
+
+QList<SampleSeason> seasonsOf(const SampleTitle &series)
+{
+    QList<SampleSeason> seasons;
+    const int seasonCount = 1 + int(series.id % 4);
+    for (int s = 1; s <= seasonCount; ++s) {
+        SampleSeason season;
+        season.number = s;
+        season.id = series.id * 10 + s;
+        const int year = qMin(series.year + s - 1, 2026);
+        season.airDate = QStringLiteral("%1-%2-%3").arg(year).arg(two(1 + (series.id + s) % 12)).arg(two(1 + (series.id * s) % 28));
+        const int episodeCount = 6 + int((series.id + s) % 5);
+        for (int e = 1; e <= episodeCount; ++e) {
+            SampleEpisode episode;
+            episode.id = season.id * 100 + e;
+            episode.seasonId = season.id;
+            episode.seasonNumber = s;
+            episode.number = e;
+            episode.name = kEpisodeWords.at(int((series.id + s * 7 + e * 3) % kEpisodeWords.size()));
+            episode.slug = QStringLiteral("%1-s%2e%3").arg(series.slug, two(s), two(e));
+            episode.airDate = QDateTime::fromString(season.airDate, QStringLiteral("yyyy-MM-dd"))
+                                  .addDays(7 * (e - 1))
+                                  .toString(QStringLiteral("yyyy-MM-dd"));
+            episode.overview = QStringLiteral("Episode %1 of season %2 of %3: %4.")
+                                   .arg(e)
+                                   .arg(s)
+                                   .arg(series.title, episode.name.toLower());
+            season.episodes << episode;
+        }
+        seasons << season;
+    }
+    return seasons;
+}
+
+// The series and episode of an episode id; a season id stands for its first episode (the
+// season page asks with its season's id).
+struct EpisodeHit
+{
+    const SampleTitle *series = nullptr;
+    QList<SampleSeason> seasons;
+    int season = -1;
+    int episode = -1;
+};
+
+EpisodeHit findEpisode(qint64 id)
+{
+    const SampleCatalogue &catalogue = SampleCatalogue::instance();
+    const qint64 seasonId = id >= 1000000 ? id / 100 : id;
+    const SampleTitle *series = catalogue.title(seasonId / 10);
+    if (!series || !series->series)
+        return {};
+    EpisodeHit hit{series, seasonsOf(*series)};
+    for (int s = 0; s < hit.seasons.size(); ++s) {
+        if (hit.seasons.at(s).id != seasonId)
+            continue;
+        for (int e = 0; e < hit.seasons.at(s).episodes.size(); ++e) {
+            if (hit.seasons.at(s).episodes.at(e).id == id || seasonId == id) {
+                hit.season = s;
+                hit.episode = e;
+                return hit;
+            }
+        }
+    }
+    return {};
+}
+
+// --- Links ------------------------------------------------------------------------------------
+
+struct LinkKind
+{
+    const char *server;
+    const char *quality;
+    int qualityId;
+    const char *resolution;
+    int resolutionId;
+    const char *suffix;
+    const char *size;
+};
+
+const LinkKind kLinks[] = {
+    {"Server 1", "FHD", 3, "1080p", 3, "", "1.8 GB"},
+    {"Server 2", "HD", 2, "720p", 2, "-sd", "920 MB"},
+};
+
+// Stream ids name their title: a movie's links are its id times ten plus one or two, an
+// episode's the episode id times ten plus one or two.
+QJsonArray streamLinks(qint64 ownerId, const QString &slug, const SampleContext &ctx)
+{
+    QJsonArray links;
+    int i = 1;
+    for (const LinkKind &kind : kLinks) {
+        const QString address = QStringLiteral("%1/media/%2%3.mp4").arg(ctx.origin, slug, QLatin1String(kind.suffix));
+        links.append(QJsonObject{{QStringLiteral("id"), ownerId * 10 + i},
+                                 {QStringLiteral("movie_id"), ownerId},
+                                 {QStringLiteral("streaming_link_id"), i},
+                                 {QStringLiteral("server_name"), QLatin1String(kind.server)},
+                                 {QStringLiteral("url"), TestKeys::aesEncrypt(ctx.aesKey, ctx.aesIv, address.toUtf8())},
+                                 {QStringLiteral("quality_id"), kind.qualityId},
+                                 {QStringLiteral("quality"), QLatin1String(kind.quality)},
+                                 {QStringLiteral("resolution_id"), kind.resolutionId},
+                                 {QStringLiteral("resolution"), QLatin1String(kind.resolution)},
+                                 {QStringLiteral("viewable"), QStringLiteral("1")}});
+        ++i;
+    }
+    return links;
+}
+
+QJsonArray downloadLinks(qint64 ownerId, const QString &slug, const QString &origin)
+{
+    QJsonArray links;
+    int i = 1;
+    for (const LinkKind &kind : kLinks) {
+        links.append(QJsonObject{{QStringLiteral("id"), ownerId * 10 + i},
+                                 {QStringLiteral("movie_id"), ownerId},
+                                 {QStringLiteral("server_name_id"), i},
+                                 {QStringLiteral("server_name"), QLatin1String(kind.server)},
+                                 {QStringLiteral("url"), QStringLiteral("%1/downloads/%2%3.mp4")
+                                                             .arg(origin, slug, QLatin1String(kind.suffix))},
+                                 {QStringLiteral("size"), QLatin1String(kind.size)},
+                                 {QStringLiteral("quality_id"), kind.qualityId},
+                                 {QStringLiteral("quality"), QLatin1String(kind.quality)},
+                                 {QStringLiteral("resolution_id"), kind.resolutionId},
+                                 {QStringLiteral("resolution"), QLatin1String(kind.resolution)},
+                                 {QStringLiteral("viewable"), QStringLiteral("1")}});
+        ++i;
+    }
+    return links;
+}
+
+// --- The member's bookmarks and history -------------------------------------------------------
+
+struct Bookmark
+{
+    qint64 id;
+    QString memberId;
+    qint64 titleId;
+};
+
+struct HistoryEntry
+{
+    qint64 id;
+    qint64 titleId;
+};
+
+struct MemberState
+{
+    QList<Bookmark> bookmarks; // newest first
+    qint64 nextBookmarkId = 1;
+    QList<HistoryEntry> history; // most recently watched first
+    qint64 nextHistoryId = 1;
+    QHash<qint64, qint64> lastPlayedEpisode; // series id -> episode id
+
+    const Bookmark *bookmarkOf(qint64 titleId) const
+    {
+        for (const Bookmark &b : bookmarks) {
+            if (b.titleId == titleId)
+                return &b;
+        }
+        return nullptr;
+    }
+
+    void watched(qint64 titleId)
+    {
+        qint64 id = 0;
+        for (qsizetype i = 0; i < history.size(); ++i) {
+            if (history.at(i).titleId == titleId) {
+                id = history.takeAt(i).id;
+                break;
+            }
+        }
+        history.prepend({id ? id : nextHistoryId++, titleId});
+    }
+};
+
+// A first visit should not find empty pages: a few popular titles are bookmarked and watched.
+void seed(MemberState &state)
+{
+    const SampleCatalogue &catalogue = SampleCatalogue::instance();
+    QList<const SampleTitle *> popular;
+    for (const SampleTitle &t : catalogue.titles) {
+        if (!t.adult)
+            popular << &t;
+    }
+    std::stable_sort(popular.begin(), popular.end(), [](const SampleTitle *a, const SampleTitle *b) { return a->views > b->views; });
+    int movies = 0;
+    int series = 0;
+    for (const SampleTitle *t : popular) {
+        if ((t->series ? series : movies) >= 6)
+            continue;
+        ++(t->series ? series : movies);
+        state.bookmarks.append({state.nextBookmarkId++, QString(), t->id});
+    }
+    for (qsizetype i = popular.size() - 1; i >= 0 && state.history.size() < 14; i -= 9)
+        state.watched(popular.at(i)->id);
+}
+
+// A listing title as the member sees it: with their bookmark of it.
+QJsonObject titleFor(const SampleTitle &t, const MemberState &state, const QString &origin)
+{
+    QJsonObject o = SampleCatalogue::titleJson(t, origin);
+    if (const Bookmark *b = state.bookmarkOf(t.id)) {
+        o.insert(QStringLiteral("is_bookmark"), 1);
+        o.insert(QStringLiteral("bookmark_id"), b->id);
+    }
+    return o;
+}
+
+template <typename T, typename ToJson>
+ScriptedAnswer page(const QList<T> &items, int offset, ToJson toJson)
+{
+    const qsizetype perPage = qsizetype(kTitlesPerRow) * kRowsPerPage;
+    const qsizetype first = qsizetype(offset) * perPage;
+    QJsonArray rows;
+    for (qsizetype start = first; start < qMin(first + perPage, items.size()); start += kTitlesPerRow) {
+        QJsonArray row;
+        for (qsizetype i = start; i < qMin(start + kTitlesPerRow, items.size()); ++i)
+            row.append(toJson(items.at(i)));
+        rows.append(row);
+    }
+    return json({{QStringLiteral("success"), true},
+                 {QStringLiteral("data"), rows},
+                 {QStringLiteral("next"), first + perPage < items.size()}});
+}
+
+// --- Answers ----------------------------------------------------------------------------------
+
+QJsonObject seriesJson(const SampleTitle &t, const MemberState &state, const QString &origin)
+{
+    QJsonObject o = titleFor(t, state, origin);
+    // The series record carries none of the listing's movie fields.
+    for (const char *key : {"type", "poster_path", "tmdb_id", "imdb_id", "resolution", "is_adult"})
+        o.remove(QLatin1String(key));
+    o.insert(QStringLiteral("tvshow_status"), t.year >= 2022 ? QStringLiteral("Returning Series") : QStringLiteral("Ended"));
+    o.insert(QStringLiteral("tvshow_type"), QStringLiteral("Scripted"));
+
+    const qint64 lastPlayed = state.lastPlayedEpisode.value(t.id);
+    QJsonArray seasons;
+    for (const SampleSeason &s : seasonsOf(t)) {
+        QJsonArray episodes;
+        for (const SampleEpisode &e : s.episodes) {
+            episodes.append(QJsonObject{{QStringLiteral("id"), e.id},
+                                        {QStringLiteral("tv_show_id"), t.id},
+                                        {QStringLiteral("season_id"), s.id},
+                                        {QStringLiteral("season_number"), s.number},
+                                        {QStringLiteral("episode_number"), e.number},
+                                        {QStringLiteral("name"), e.name},
+                                        {QStringLiteral("overview"), e.overview},
+                                        {QStringLiteral("poster"), SampleCatalogue::imageUrl(origin, e.slug, 640, 360)},
+                                        {QStringLiteral("runtime"), QString::number(t.runtime)},
+                                        {QStringLiteral("rating"), t.rating},
+                                        {QStringLiteral("air_date"), e.airDate},
+                                        {QStringLiteral("is_last_play"), e.id == lastPlayed ? 1 : 0}});
+        }
+        seasons.append(QJsonObject{{QStringLiteral("id"), s.id},
+                                   {QStringLiteral("tv_show_id"), t.id},
+                                   {QStringLiteral("tmdb_season_id"), s.id * 7 + 3},
+                                   {QStringLiteral("name"), QStringLiteral("Season %1").arg(s.number)},
+                                   {QStringLiteral("episode_count"), s.episodes.size()},
+                                   {QStringLiteral("overview"), QStringLiteral("Season %1 of %2.").arg(s.number).arg(t.title)},
+                                   {QStringLiteral("poster"), SampleCatalogue::imageUrl(origin, QStringLiteral("%1-season-%2").arg(t.slug).arg(s.number), 300, 450)},
+                                   {QStringLiteral("season_number"), s.number},
+                                   {QStringLiteral("rating"), t.rating},
+                                   {QStringLiteral("air_date"), s.airDate},
+                                   {QStringLiteral("episodes"), episodes}});
+    }
+    o.insert(QStringLiteral("seasons"), seasons);
+    return o;
+}
+
+QJsonObject episodeJson(const EpisodeHit &hit, const SampleContext &ctx)
+{
+    const SampleSeason &season = hit.seasons.at(hit.season);
+    const SampleEpisode &e = season.episodes.at(hit.episode);
+    // The neighbours run on across seasons.
+    QJsonValue next = QJsonValue::Null;
+    QJsonValue previous = QJsonValue::Null;
+    if (hit.episode + 1 < season.episodes.size())
+        next = season.episodes.at(hit.episode + 1).id;
+    else if (hit.season + 1 < hit.seasons.size())
+        next = hit.seasons.at(hit.season + 1).episodes.constFirst().id;
+    if (hit.episode > 0)
+        previous = season.episodes.at(hit.episode - 1).id;
+    else if (hit.season > 0)
+        previous = hit.seasons.at(hit.season - 1).episodes.constLast().id;
+
+    return {{QStringLiteral("id"), e.id},
+            {QStringLiteral("tv_show_id"), hit.series->id},
+            {QStringLiteral("season_id"), season.id},
+            {QStringLiteral("season_number"), season.number},
+            {QStringLiteral("tmdb_episode_id"), e.id * 3 + 1},
+            {QStringLiteral("name"), e.name},
+            {QStringLiteral("overview"), e.overview},
+            {QStringLiteral("poster"), SampleCatalogue::imageUrl(ctx.origin, e.slug, 640, 360)},
+            {QStringLiteral("episode_number"), e.number},
+            {QStringLiteral("runtime"), QString::number(hit.series->runtime)},
+            {QStringLiteral("rating"), hit.series->rating},
+            {QStringLiteral("vote_count"), QString::number(hit.series->votes / 10 + e.number)},
+            {QStringLiteral("air_date"), e.airDate},
+            {QStringLiteral("is_last_play"), 0},
+            {QStringLiteral("next_episode_id"), next},
+            {QStringLiteral("previous_episode_id"), previous},
+            {QStringLiteral("tvshow_streaming_links"), streamLinks(e.id, e.slug, ctx)},
+            {QStringLiteral("tvshow_download_links"), downloadLinks(e.id, e.slug, ctx.origin)}};
+}
+
+// Titles of the same kind sharing a category with `t`, most shared first, then most watched.
+QList<const SampleTitle *> suggestionsFor(const SampleTitle &t, bool adult)
+{
+    QList<QPair<int, const SampleTitle *>> scored;
+    for (const SampleTitle &other : SampleCatalogue::instance().titles) {
+        if (other.id == t.id || other.series != t.series || (other.adult && !adult))
+            continue;
+        int shared = 0;
+        for (int c : other.categoryIds)
+            shared += t.categoryIds.contains(c) ? 1 : 0;
+        if (shared > 0)
+            scored.append({shared, &other});
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second->views > b.second->views;
+    });
+    QList<const SampleTitle *> out;
+    for (const auto &entry : scored.mid(0, kSuggestions))
+        out << entry.second;
+    return out;
+}
+
+} // namespace
+
+TAVLION_SAMPLE_ROUTES(detailRoutes)
+{
+    const SampleContext *context = &ctx;
+    const QString origin = ctx.origin;
+    auto state = std::make_shared<MemberState>();
+    seed(*state);
+
+    auto keyed = [context](Handler handler) -> Handler {
+        return [context, handler](const RecordedRequest &r) {
+            if (!context->validRequestKey(r))
+                return failure(QStringLiteral("The request could not be verified."), 400);
+            return handler(r);
+        };
+    };
+    auto on = [&](const QByteArray &method, const QString &path, Handler handler) {
+        ctx.server.on(method, path, keyed(std::move(handler)));
+    };
+    auto onPrefix = [&](const QByteArray &method, const QString &prefix, Handler handler) {
+        ctx.server.onPrefix(method, prefix, keyed(std::move(handler)));
+    };
+
+    // Details.
+    onPrefix("GET", QStringLiteral("/api/movies/"), [context, state](const RecordedRequest &r) {
+        const auto id = idAfter(r, QStringLiteral("/api/movies/"));
+        const SampleTitle *t = id ? SampleCatalogue::instance().title(*id) : nullptr;
+        if (!t || t->series)
+            return failure(QStringLiteral("Movie not found."), 404);
+        QJsonObject data = titleFor(*t, *state, context->origin);
+        data.insert(QStringLiteral("movie_streaming_links"), streamLinks(t->id, t->slug, *context));
+        data.insert(QStringLiteral("movie_download_links"), downloadLinks(t->id, t->slug, context->origin));
+        return json({{QStringLiteral("success"), true},
+                     {QStringLiteral("data"), data},
+                     {QStringLiteral("message"), QStringLiteral("Success")},
+                     {QStringLiteral("premium_expired"), false}});
+    });
+    onPrefix("GET", QStringLiteral("/api/tv-shows/"), [origin, state](const RecordedRequest &r) {
+        const auto id = idAfter(r, QStringLiteral("/api/tv-shows/"));
+        const SampleTitle *t = id ? SampleCatalogue::instance().title(*id) : nullptr;
+        if (!t || !t->series)
+            return failure(QStringLiteral("Series not found."), 404);
+        return json({{QStringLiteral("success"), true},
+                     {QStringLiteral("data"), seriesJson(*t, *state, origin)},
+                     {QStringLiteral("message"), QStringLiteral("Success")},
+                     {QStringLiteral("premium_expired"), false}});
+    });
+    onPrefix("GET", QStringLiteral("/api/tv-shows/episodes/"), [context](const RecordedRequest &r) {
+        const auto id = idAfter(r, QStringLiteral("/api/tv-shows/episodes/"));
+        const EpisodeHit hit = id ? findEpisode(*id) : EpisodeHit();
+        if (!hit.series)
+            return failure(QStringLiteral("Episode not found."), 404);
+        return json({{QStringLiteral("success"), true},
+                     {QStringLiteral("data"), episodeJson(hit, *context)},
+                     {QStringLiteral("message"), QStringLiteral("Success")},
+                     {QStringLiteral("premium_expired"), false}});
+    });
+
+    // You may also like.
+    for (const bool series : {false, true}) {
+        const QString prefix = series ? QStringLiteral("/api/you-may-also-like/tv-shows/")
+                                      : QStringLiteral("/api/you-may-also-like/movies/");
+        onPrefix("GET", prefix, [origin, state, prefix, series](const RecordedRequest &r) {
+            const auto id = idAfter(r, prefix);
+            const SampleTitle *t = id ? SampleCatalogue::instance().title(*id) : nullptr;
+            if (!t || t->series != series)
+                return failure(series ? QStringLiteral("Series not found.") : QStringLiteral("Movie not found."), 404);
+            QJsonArray data;
+            const bool adult = r.queryValue(QStringLiteral("is_adult")) == QLatin1String("true");
+            for (const SampleTitle *other : suggestionsFor(*t, adult))
+                data.append(titleFor(*other, *state, origin));
+            return success(data);
+        });
+    }
+
+    // Bookmarks: add, delete, list.
+    on("POST", QStringLiteral("/api/bookmark"), [state](const RecordedRequest &r) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        const QString memberId = body.value(QStringLiteral("member_id")).toString();
+        const QString type = body.value(QStringLiteral("post_type")).toString();
+        bool ok = false;
+        const qint64 postId = body.value(QStringLiteral("post_id")).toString().toLongLong(&ok);
+        const SampleTitle *t = ok ? SampleCatalogue::instance().title(postId) : nullptr;
+        if (memberId.isEmpty() || !t || type != (t->series ? QLatin1String("tv-show") : QLatin1String("movie")))
+            return failure(QStringLiteral("The member, post and post type fields are required."), 422);
+        if (const Bookmark *existing = state->bookmarkOf(postId))
+            return success(QJsonObject{{QStringLiteral("id"), existing->id}}, QStringLiteral("Already in your bookmarks."));
+        state->bookmarks.prepend({state->nextBookmarkId++, memberId, postId});
+        return success(QJsonObject{{QStringLiteral("id"), state->bookmarks.constFirst().id},
+                                   {QStringLiteral("post_id"), postId},
+                                   {QStringLiteral("post_type"), type}},
+                       QStringLiteral("Added to your bookmarks."));
+    });
+    onPrefix("DELETE", QStringLiteral("/api/bookmark/"), [state](const RecordedRequest &r) {
+        const auto id = idAfter(r, QStringLiteral("/api/bookmark/"));
+        for (qsizetype i = 0; id && i < state->bookmarks.size(); ++i) {
+            if (state->bookmarks.at(i).id == *id) {
+                state->bookmarks.removeAt(i);
+                return success(QJsonObject{{QStringLiteral("id"), *id}}, QStringLiteral("Removed from your bookmarks."));
+            }
+        }
+        return failure(QStringLiteral("Bookmark not found."), 404);
+    });
+    on("GET", QStringLiteral("/api/v2/bookmark"), [origin, state](const RecordedRequest &r) {
+        QList<const SampleTitle *> titles;
+        for (const Bookmark &b : state->bookmarks) {
+            if (const SampleTitle *t = SampleCatalogue::instance().title(b.titleId))
+                titles << t;
+        }
+        return page(titles, offsetOf(r), [&](const SampleTitle *t) { return titleFor(*t, *state, origin); });
+    });
+
+    // Watch history: list, delete one, delete all.
+    on("GET", QStringLiteral("/api/v2/recent-lists"), [origin, state](const RecordedRequest &r) {
+        return page(state->history, offsetOf(r), [&](const HistoryEntry &entry) {
+            QJsonObject o = titleFor(*SampleCatalogue::instance().title(entry.titleId), *state, origin);
+            o.insert(QStringLiteral("recent_id"), entry.id);
+            return o;
+        });
+    });
+    onPrefix("DELETE", QStringLiteral("/api/recent-lists/"), [state](const RecordedRequest &r) {
+        const auto id = idAfter(r, QStringLiteral("/api/recent-lists/"));
+        for (qsizetype i = 0; id && i < state->history.size(); ++i) {
+            if (state->history.at(i).id == *id) {
+                state->history.removeAt(i);
+                return success(QJsonObject{{QStringLiteral("id"), *id}}, QStringLiteral("Removed from your watch history."));
+            }
+        }
+        return failure(QStringLiteral("History entry not found."), 404);
+    });
+    on("DELETE", QStringLiteral("/api/delete-all-recent-lists"), [state](const RecordedRequest &) {
+        const qsizetype count = state->history.size();
+        state->history.clear();
+        state->lastPlayedEpisode.clear();
+        return success(QJsonObject{{QStringLiteral("deleted"), count}}, QStringLiteral("Your watch history is empty."));
+    });
+
+    // A watch report (answered by the catalogue routes) puts the title on top of the history.
+    QObject::connect(&ctx.server, &FakeApiServer::requestReceived, &ctx.server, [keys = ctx, state](const RecordedRequest &r) {
+        const bool movie = r.path == QLatin1String("/api/watch/movies");
+        if (r.method != "POST" || !(movie || r.path == QLatin1String("/api/watch/tv-shows")) || !keys.validRequestKey(r))
+            return;
+        bool ok = false;
+        const qint64 streamId = QJsonDocument::fromJson(r.body).object().value(QStringLiteral("stream_id")).toString().toLongLong(&ok);
+        if (!ok)
+            return;
+        if (movie) {
+            const SampleTitle *t = SampleCatalogue::instance().title(streamId / 10);
+            if (t && !t->series)
+                state->watched(t->id);
+        } else if (const EpisodeHit hit = findEpisode(streamId / 10); hit.series) {
+            state->watched(hit.series->id);
+            state->lastPlayedEpisode.insert(hit.series->id, streamId / 10);
+        }
+    });
+
+    // Contact information.
+    on("GET", QStringLiteral("/api/contact-info"), [](const RecordedRequest &) {
+        return success(QJsonObject{{QStringLiteral("website"), QStringLiteral("https://tavlion.example")},
+                                   {QStringLiteral("viber"), QStringLiteral("+1 555 0134 201")},
+                                   {QStringLiteral("telegram"), QStringLiteral("@tavlion_support")},
+                                   {QStringLiteral("facebook_page"), QStringLiteral("Tavlion")},
+                                   {QStringLiteral("facebook_group"), QStringLiteral("Tavlion Members")},
+                                   {QStringLiteral("email"), QStringLiteral("support@tavlion.example")},
+                                   {QStringLiteral("tiktok"), QStringLiteral("@tavlion")},
+                                   {QStringLiteral("working_hours"), QStringLiteral("Every day, 9:00 - 21:00")}});
+    });
+}
