@@ -56,22 +56,26 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVLION_VERSION));
 
     // A later start hands its link to the running client and leaves without a window.
-    const std::optional<QString> startLink = DeepLinkSource::linkFromArguments(QCoreApplication::arguments());
+    const std::optional<QString> startLink =
+        DeepLinkSource::linkFromArguments(QCoreApplication::arguments());
     DeepLinkSource appLinks;
     SingleInstance instance;
     std::unique_ptr<StartUp> startUp;
     instance.start(startLink.value_or(QString()), [&](SingleInstance::Outcome outcome) {
-        if (outcome == SingleInstance::Outcome::HandedOver || outcome == SingleInstance::Outcome::NotDelivered) {
-            QCoreApplication::exit(outcome == SingleInstance::Outcome::HandedOver ? 0 : 1);
+        using Outcome = SingleInstance::Outcome;
+        if (outcome == Outcome::HandedOver || outcome == Outcome::NotDelivered) {
+            QCoreApplication::exit(outcome == Outcome::HandedOver ? 0 : 1);
             return;
         }
         appLinks.setInitialLink(startLink);
         DeepLinkSource::setInstance(&appLinks);
-        QObject::connect(&instance, &SingleInstance::messageRefused, &appLinks, &DeepLinkSource::reportError);
-        QObject::connect(&instance, &SingleInstance::messageReceived, &appLinks, [&](const QString &link) {
-            bringForward(startUp ? startUp->window() : nullptr);
-            appLinks.deliver(link);
-        });
+        QObject::connect(&instance, &SingleInstance::messageRefused, &appLinks,
+                         &DeepLinkSource::reportError);
+        QObject::connect(&instance, &SingleInstance::messageReceived, &appLinks,
+                         [&](const QString &link) {
+                             bringForward(startUp ? startUp->window() : nullptr);
+                             appLinks.deliver(link);
+                         });
 
         Assets::loadFonts();
         StartUpOptions options;

@@ -9,7 +9,10 @@ namespace {
 QPointer<DeepLinkSource> g_source;
 }
 
-DeepLinkSource::DeepLinkSource(QObject *parent) : QObject(parent) {}
+DeepLinkSource::DeepLinkSource(QObject *parent)
+    : QObject(parent)
+{
+}
 
 DeepLinkSource::~DeepLinkSource()
 {
@@ -46,8 +49,8 @@ void DeepLinkSource::setInitialLink(std::optional<QString> link)
     m_initialLink = std::move(link);
 }
 
-void DeepLinkSource::getInitialLink(QObject *receiver,
-                                    std::function<void(std::optional<QString>)> callback)
+void DeepLinkSource::getInitialLink(
+    QObject *receiver, std::function<void(std::optional<QString>)> callback)
 {
     QTimer::singleShot(0, receiver, [self = QPointer<DeepLinkSource>(this), callback] {
         std::optional<QString> link;

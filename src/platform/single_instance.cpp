@@ -39,7 +39,9 @@ QLocalSocket::SocketOptions socketOptions(bool abstractName)
 class SingleInstance::Connection : public QObject
 {
 public:
-    explicit Connection(QLocalSocket *socket) : QObject(socket), socket(socket)
+    explicit Connection(QLocalSocket *socket)
+        : QObject(socket)
+        , socket(socket)
     {
         timer.setSingleShot(true);
         timer.start(kReceiveTimeoutMs);
@@ -53,8 +55,8 @@ public:
 
 SingleInstance::Options SingleInstance::defaultOptions()
 {
-    const QByteArray configDir =
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toUtf8();
+    const QByteArray configDir
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toUtf8();
     const QString configKey = QString::fromLatin1(
         QCryptographicHash::hash(configDir, QCryptographicHash::Sha256).toHex().left(16));
     Options options;
@@ -67,7 +69,8 @@ SingleInstance::Options SingleInstance::defaultOptions()
 }
 
 SingleInstance::SingleInstance(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+    : QObject(parent)
+    , m_options(std::move(options))
 {
 }
 
@@ -110,9 +113,10 @@ void SingleInstance::tryLock()
         connectToRunning();
         return;
     }
-    if (m_lock->error() != QLockFile::LockFailedError || m_lockClock.elapsed() >= m_options.lockWaitMs) {
+    if (m_lock->error() != QLockFile::LockFailedError
+        || m_lockClock.elapsed() >= m_options.lockWaitMs) {
         qCWarning(lcTavlion).noquote() << "Single instance: could not take the start lock"
-                                        << m_options.lockFile << "- starting on its own";
+                                       << m_options.lockFile << "- starting on its own";
         finish(Outcome::Standalone);
         return;
     }
@@ -168,9 +172,10 @@ void SingleInstance::onConnectFailed()
     m_client->disconnect(this);
     m_client->deleteLater();
     m_client = nullptr;
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
+    if (error != QLocalSocket::ServerNotFoundError
+        && error != QLocalSocket::ConnectionRefusedError) {
         qCWarning(lcTavlion).noquote() << "Single instance: could not reach a running client ("
-                                        << error << ") - starting on its own";
+                                       << error << ") - starting on its own";
         releaseLock();
         finish(Outcome::Standalone);
         return;
@@ -218,8 +223,8 @@ void SingleInstance::becomeFirst()
     }
     releaseLock();
     if (!listening) {
-        qCWarning(lcTavlion).noquote() << "Single instance: cannot listen for later starts -"
-                                        << m_server->errorString();
+        qCWarning(lcTavlion).noquote()
+            << "Single instance: cannot listen for later starts -" << m_server->errorString();
         finish(Outcome::Standalone);
         return;
     }
@@ -264,7 +269,8 @@ void SingleInstance::acceptConnections()
             if (!connection->done)
                 refuse(connection->socket, QStringLiteral("an incomplete message"), connection);
         });
-        connect(socket, &QLocalSocket::readyRead, this, [this, connection] { onConnectionData(connection); });
+        connect(socket, &QLocalSocket::readyRead, this,
+            [this, connection] { onConnectionData(connection); });
         // Bytes may have arrived with the connection itself.
         if (socket->bytesAvailable() > 0)
             onConnectionData(connection);

@@ -85,7 +85,8 @@ private:
 
     // Serving.
     void acceptConnections();
-    void refuse(QLocalSocket *socket, const QString &reason, Connection *connection = nullptr);
+    void refuse(QLocalSocket *socket, const QString &reason,
+                Connection *connection = nullptr);
     void onConnectionData(Connection *connection);
 
     // Platform: whether the process at the other end of `socket` runs as this user.

@@ -31,10 +31,11 @@ public:
     {
         QVERIFY(m_server.listen());
         SharedPreferencesUtil::instance().init(m_dir.filePath(QStringLiteral("prefs.json")),
-                                               DataProtection::createDefault(m_dir.path()));
-        SharedPreferencesUtil::instance().setValue(QStringLiteral("tlLoginCred"),
-                                                   TestKeys::encryptedServerKey(kServerKey));
-        SharedPreferencesUtil::instance().setValue(QStringLiteral("token"), QStringLiteral("member-token"));
+            DataProtection::createDefault(m_dir.path()));
+        SharedPreferencesUtil::instance().setValue(
+            QStringLiteral("tlLoginCred"), TestKeys::encryptedServerKey(kServerKey));
+        SharedPreferencesUtil::instance().setValue(
+            QStringLiteral("token"), QStringLiteral("member-token"));
         stores = std::make_unique<AppStores>(TestKeys::configFor(m_server));
         window = std::make_unique<QWidget>();
         window->resize(900, 600);

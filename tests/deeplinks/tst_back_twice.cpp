@@ -62,14 +62,18 @@ private Q_SLOTS:
     void backPresses_data()
     {
         QTest::addColumn<QList<Press>>("presses");
-        QTest::newRow("again after 1.5 s goes on") << QList<Press>{{0us, false, 1}, {1500ms, true, 2}};
-        QTest::newRow("again after 2.5 s is refused") << QList<Press>{{0us, false, 1}, {2500ms, false, 1}};
+        QTest::newRow("again after 1.5 s goes on")
+            << QList<Press>{{0us, false, 1}, {1500ms, true, 2}};
+        QTest::newRow("again after 2.5 s is refused")
+            << QList<Press>{{0us, false, 1}, {2500ms, false, 1}};
         QTest::newRow("exactly 2 s still counts") << QList<Press>{{0us, false, 1}, {2s, true, 2}};
-        QTest::newRow("2 s and a microsecond do not") << QList<Press>{{0us, false, 1}, {2s + 1us, false, 1}};
-        QTest::newRow("three within 2 s") << QList<Press>{{0us, false, 1}, {500ms, true, 2}, {1s, true, 3}};
+        QTest::newRow("2 s and a microsecond do not")
+            << QList<Press>{{0us, false, 1}, {2s + 1us, false, 1}};
+        QTest::newRow("three within 2 s")
+            << QList<Press>{{0us, false, 1}, {500ms, true, 2}, {1s, true, 3}};
         // The window runs from the first request; the second does not move it.
-        QTest::newRow("third after the window of the first")
-            << QList<Press>{{0us, false, 1}, {1500ms, true, 2}, {2500ms, false, 1}, {3500ms, true, 2}};
+        QTest::newRow("third after the window of the first") << QList<Press>{
+            {0us, false, 1}, {1500ms, true, 2}, {2500ms, false, 1}, {3500ms, true, 2}};
     }
     void backPresses()
     {
@@ -78,7 +82,8 @@ private Q_SLOTS:
         Fixture f(dashboard);
         std::chrono::microseconds now = 1000s; // any monotonic origin
         int menuLooksCleared = 0;
-        auto *guard = new BackTwiceGuard(dashboard, [&] { ++menuLooksCleared; }, [&] { return now; });
+        auto *guard = new BackTwiceGuard(
+            dashboard, [&] { ++menuLooksCleared; }, [&] { return now; });
         dashboard->findChild<QPushButton *>(QStringLiteral("menu"))->setFocus();
 
         int goneOn = 0;
@@ -90,7 +95,8 @@ private Q_SLOTS:
             goneOn += press.goesOn ? 1 : 0;
             QCOMPARE(guard->backPressCount(), press.count);
             QVERIFY(Toast::current());
-            QCOMPARE(Toast::current()->text(), QStringLiteral("Press back twice to exit (%1)").arg(press.count));
+            QCOMPARE(Toast::current()->text(),
+                QStringLiteral("Press back twice to exit (%1)").arg(press.count));
             // A request that goes on leaves the only screen: the application ends (here the
             // closer only counts, so the dashboard stays for the next press).
             QCOMPARE(m_closed, goneOn);
@@ -134,7 +140,7 @@ private Q_SLOTS:
         BackTwiceGuard guard(dashboard);
         f.navigator->push(new MovieDetail(*f.stores, QStringLiteral("5")));
         QTRY_VERIFY(f.navigator->top()->isAncestorOf(QApplication::focusWidget())
-                    || f.navigator->top() == QApplication::focusWidget());
+            || f.navigator->top() == QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(guard.backPressCount(), 0);

@@ -57,7 +57,7 @@ bool leaveStaleSocketFile(const QString &path)
     }
     memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
-                       && ::listen(fd, 1) == 0;
+        && ::listen(fd, 1) == 0;
     ::close(fd);
     return bound && QFileInfo::exists(path);
 }
@@ -148,7 +148,8 @@ private Q_SLOTS:
         QSignalSpy &received = aFirst ? receivedA : receivedB;
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.at(0).at(0).toString(),
-                 aFirst ? QStringLiteral("tlapp://x/live?title=B") : QStringLiteral("tlapp://x/live?title=A"));
+            aFirst ? QStringLiteral("tlapp://x/live?title=B")
+                   : QStringLiteral("tlapp://x/live?title=A"));
     }
 
     void staleSocketOfDeadClientIsRecovered()
@@ -184,7 +185,8 @@ private Q_SLOTS:
         const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 999999;
         QFile lock(o.lockFile);
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(deadPid) + "\ntavlion\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.write(QByteArray::number(deadPid) + "\ntavlion\n"
+            + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
 
         SingleInstance first(o);
@@ -236,11 +238,14 @@ private Q_SLOTS:
         const QByteArray full(SingleInstance::kMaxPayloadBytes, 'a');
         QTest::newRow("garbage") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << false;
         QTest::newRow("garbage shorter than a header") << QByteArray("TLX") << false;
-        QTest::newRow("length over the cap") << header(quint32(SingleInstance::kMaxPayloadBytes) + 1) << false;
+        QTest::newRow("length over the cap")
+            << header(quint32(SingleInstance::kMaxPayloadBytes) + 1) << false;
         QTest::newRow("largest length") << header(0xFFFFFFFFu) + QByteArray(64, 'a') << false;
-        QTest::newRow("bytes after the frame") << SingleInstance::frame("tlapp://x/live") + "tlapp://y" << false;
+        QTest::newRow("bytes after the frame")
+            << SingleInstance::frame("tlapp://x/live") + "tlapp://y" << false;
         QTest::newRow("payload not UTF-8") << SingleInstance::frame("tlapp://x/\xff\xfe") << false;
-        QTest::newRow("payload shorter than its length, then silence") << header(20) + "tlapp://" << false;
+        QTest::newRow("payload shorter than its length, then silence")
+            << header(20) + "tlapp://" << false;
         QTest::newRow("payload at the cap") << SingleInstance::frame(full) << true;
         QTest::newRow("empty payload") << SingleInstance::frame(QByteArray()) << true;
     }

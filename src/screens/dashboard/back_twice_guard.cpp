@@ -19,7 +19,9 @@ std::chrono::microseconds steadyNow()
 } // namespace
 
 BackTwiceGuard::BackTwiceGuard(QWidget *dashboard, std::function<void()> onRequest, Clock clock)
-    : QObject(dashboard), m_dashboard(dashboard), m_onRequest(std::move(onRequest))
+    : QObject(dashboard)
+    , m_dashboard(dashboard)
+    , m_onRequest(std::move(onRequest))
 {
     setClock(std::move(clock));
     if (dashboard)
@@ -35,7 +37,7 @@ BackTwiceGuard::~BackTwiceGuard()
 bool BackTwiceGuard::isBackKey(const QKeyEvent *event)
 {
     return (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)
-           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool BackTwiceGuard::eventFilter(QObject *watched, QEvent *event)

@@ -23,8 +23,8 @@ public:
     static constexpr std::chrono::microseconds kWindow{2'000'000};
 
     // `onRequest` runs first at every back request (the dashboard drops its menu's focused look).
-    explicit BackTwiceGuard(QWidget *dashboard, std::function<void()> onRequest = {},
-                            Clock clock = {});
+    explicit BackTwiceGuard(
+        QWidget *dashboard, std::function<void()> onRequest = {}, Clock clock = {});
     ~BackTwiceGuard() override;
 
     // Counts the request, shows its toast and answers whether it may go on.
@@ -33,7 +33,10 @@ public:
     void requestBack();
 
     int backPressCount() const { return m_backPressCount; }
-    const std::optional<std::chrono::microseconds> &lastBackPress() const { return m_lastBackPress; }
+    const std::optional<std::chrono::microseconds> &lastBackPress() const
+    {
+        return m_lastBackPress;
+    }
     void setClock(Clock clock);
 
     static QString toastText(int count);

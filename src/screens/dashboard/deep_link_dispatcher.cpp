@@ -45,7 +45,8 @@ std::optional<DeepLink> DeepLink::parse(const QString &text)
     QString replaced = text;
     replaced.replace(QLatin1String("&amp;"), QLatin1String("&"));
     const QUrl url(replaced, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String(UrlScheme::kScheme), Qt::CaseInsensitive) != 0)
+    if (!url.isValid()
+        || url.scheme().compare(QLatin1String(UrlScheme::kScheme), Qt::CaseInsensitive) != 0)
         return std::nullopt;
 
     // Links are written like web addresses, where a '+' in a query value stands for a blank.
@@ -62,7 +63,7 @@ std::optional<DeepLink> DeepLink::parse(const QString &text)
     link.live = queryValue(query, QStringLiteral("live"));
     link.category = queryValue(query, QStringLiteral("category"));
     for (const std::optional<QString> *value :
-         {&link.type, &link.id, &link.keyword, &link.title, &link.live, &link.category}) {
+        {&link.type, &link.id, &link.keyword, &link.title, &link.live, &link.category}) {
         if (*value && (*value)->size() > kMaxValueLength)
             return std::nullopt;
     }
@@ -80,8 +81,12 @@ std::optional<qint64> DeepLink::wholeNumberId() const
     return id->toLongLong();
 }
 
-DeepLinkDispatcher::DeepLinkDispatcher(QWidget *dashboard, AppStores &stores, DeepLinkSource *source)
-    : QObject(dashboard), m_dashboard(dashboard), m_stores(stores), m_appLinks(source)
+DeepLinkDispatcher::DeepLinkDispatcher(
+    QWidget *dashboard, AppStores &stores, DeepLinkSource *source)
+    : QObject(dashboard)
+    , m_dashboard(dashboard)
+    , m_stores(stores)
+    , m_appLinks(source)
 {
 }
 
@@ -94,14 +99,16 @@ void DeepLinkDispatcher::initDeepLinks()
             if (link)
                 openAppLink(*link);
         } catch (const std::exception &e) {
-            qCInfo(lcTavlion).noquote() << QStringLiteral("Error initializing deep links: ") + QString::fromUtf8(e.what());
+            qCInfo(lcTavlion).noquote()
+                << QStringLiteral("Error initializing deep links: ") + QString::fromUtf8(e.what());
         }
     });
     connect(m_appLinks, &DeepLinkSource::linkReceived, this, [this](const QString &link) {
         try {
             openAppLink(link);
         } catch (const std::exception &e) {
-            qCInfo(lcTavlion).noquote() << QStringLiteral("Error listening to deep links: ") + QString::fromUtf8(e.what());
+            qCInfo(lcTavlion).noquote()
+                << QStringLiteral("Error listening to deep links: ") + QString::fromUtf8(e.what());
         }
     });
     connect(m_appLinks, &DeepLinkSource::errorOccurred, this, [](const QString &error) {
@@ -123,10 +130,12 @@ bool DeepLinkDispatcher::openAppLink(const QString &text)
     // The title and channel pages need a real id: without one nothing opens.
     const std::optional<qint64> id = link->wholeNumberId();
     const auto tagArguments = [&] {
-        return ArgumentMap{{QStringLiteral("tag"), link->keyword}, {QStringLiteral("title"), link->title}};
+        return ArgumentMap{
+            {QStringLiteral("tag"), link->keyword}, {QStringLiteral("title"), link->title}};
     };
     const auto categoryArguments = [&] {
-        return ArgumentMap{{QStringLiteral("title"), link->title}, {QStringLiteral("category"), link->category}};
+        return ArgumentMap{
+            {QStringLiteral("title"), link->title}, {QStringLiteral("category"), link->category}};
     };
 
     QWidget *page = nullptr;
@@ -156,10 +165,12 @@ bool DeepLinkDispatcher::openAppLink(const QString &text)
         if (details) {
             if (id) {
                 m_stores.get<LiveTvProvider>().clearLiveTvDetail();
-                page = new PlayerSelection(m_stores, LiveTvModel{.id = *id, .type = link->live.value_or(QString())});
+                page = new PlayerSelection(
+                    m_stores, LiveTvModel{.id = *id, .type = link->live.value_or(QString())});
             }
         } else {
-            page = new LiveTvByGroup(m_stores, link->title.value_or(QString()), link->live.value_or(QString()));
+            page = new LiveTvByGroup(
+                m_stores, link->title.value_or(QString()), link->live.value_or(QString()));
         }
     }
     if (!page)

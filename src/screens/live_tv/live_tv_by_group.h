@@ -6,7 +6,8 @@ class LiveTvByGroup : public PlaceholderPage
 {
     Q_OBJECT
 public:
-    LiveTvByGroup(AppStores &stores, QString groupTitle, QString groupType, QWidget *parent = nullptr);
+    LiveTvByGroup(
+        AppStores &stores, QString groupTitle, QString groupType, QWidget *parent = nullptr);
 
     const QString &groupTitle() const { return m_groupTitle; }
     const QString &groupType() const { return m_groupType; }

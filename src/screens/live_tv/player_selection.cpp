@@ -15,6 +15,7 @@ PlayerSelection::PlayerSelection(AppStores &stores, LiveTvModel liveTvModel, QWi
         live.getDevicesData();
         // A record without an id names no channel; the request layer would refuse it anyway.
         if (m_liveTvModel.id)
-            live.getLiveTvDetail(QString::number(*m_liveTvModel.id), m_liveTvModel.type.value_or(QString()));
+            live.getLiveTvDetail(
+                QString::number(*m_liveTvModel.id), m_liveTvModel.type.value_or(QString()));
     });
 }

@@ -38,7 +38,8 @@ Toast *Toast::current()
     return g_current.data();
 }
 
-Toast::Toast(QWidget *window, const QString &text) : QLabel(window)
+Toast::Toast(QWidget *window, const QString &text)
+    : QLabel(window)
 {
     setObjectName(QStringLiteral("toast"));
     setTextFormat(Qt::PlainText);
