@@ -257,7 +257,7 @@ void ApiService::handleReply(QNetworkReply *reply)
     }
 
     ApiError error = errorFor(reply, status, std::move(response));
-    if (error.hasResponse() && error.statusCode == 401) {
+    if (error.hasResponse() && error.statusCode == 401 && !m_unauthorizedIsFailure) {
         onUnauthorized();
         return;
     }

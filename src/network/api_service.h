@@ -66,6 +66,9 @@ public:
     bool forceLogoutShown = false;
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    // For calls made without a signed-in member (sign-in, registration, recovery) and sign-out:
+    // a 401 there is the call's own failure, not an expired session, so it reaches `onError`.
+    void setUnauthorizedIsFailure(bool value) { m_unauthorizedIsFailure = value; }
 
     // Sends the request. `onError` gets an ApiError (a bare status for success statuses other
     // than 200 and 201); `onSuccess` gets the answer of a 200 or 201. No exception leaves it.
@@ -93,6 +96,7 @@ private:
     const QUrl m_apiOrigin;
     const QString m_pinnedCertificateFile;
     std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+    bool m_unauthorizedIsFailure = false;
     ApiFailure m_onError;
     ApiSuccess m_onSuccess;
     QPointer<QNetworkReply> m_reply;

@@ -121,6 +121,23 @@ const EndpointEntry &entry(E endpoint)
     return kEndpoints[size_t(endpoint)];
 }
 
+// Calls made while nobody is signed in, and the sign-out itself: their 401 says "wrong
+// credentials" or "already signed out", which the caller reports in its own words.
+bool unauthorizedIsFailure(E endpoint)
+{
+    switch (endpoint) {
+    case E::login:
+    case E::registerUser:
+    case E::logout:
+    case E::confirmEmail:
+    case E::confirmOtp:
+    case E::resetPassword:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 NetworkCallController::NetworkCallController(const AppConfig &config, QNetworkAccessManager *nam)
@@ -169,6 +186,7 @@ void NetworkCallController::send(Endpoint endpoint, const QString *pathArgument,
 
     auto *service = new ApiService(*m_nam, m_config, std::move(request));
     service->setTransferTimeout(m_transferTimeout);
+    service->setUnauthorizedIsFailure(unauthorizedIsFailure(endpoint));
     service->apiCall(std::move(onError), std::move(onSuccess), s.type);
 }
 

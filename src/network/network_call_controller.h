@@ -17,7 +17,9 @@ class QNetworkAccessManager;
 // through its callbacks, later, on the GUI thread.
 //
 // Two kinds of operation: those taking an error and a success callback, and those taking a
-// success callback only (their failures are dropped). A 401 reaches neither.
+// success callback only (their failures are dropped). A 401 reaches neither, except for the
+// calls made without a signed-in member (sign-in, registration, recovery) and the sign-out,
+// whose 401 reaches the error callback.
 //
 // Path arguments are checked before anything is sent: identifiers must be whole numbers; tags,
 // collection and cast names go out as exactly one encoded path segment; "", "." and ".." are

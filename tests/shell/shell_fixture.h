@@ -2,6 +2,7 @@
 
 #include "app/app_stores.h"
 #include "app/my_app.h"
+#include "provider/app_provider.h"
 #include "routes/navigator.h"
 
 #include <QStringList>
@@ -22,6 +23,8 @@ struct ShellFixture
 
     ShellFixture()
     {
+        // The splash screen stays put: these tests drive the stack themselves.
+        stores.get<AppProvider>().setStartUpDecisionEnabled(false);
         window = std::make_unique<QWidget>();
         window->resize(900, 600);
         auto *layout = new QVBoxLayout(window.get());

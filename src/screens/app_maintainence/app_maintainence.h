@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/version_check/notice_page.h"
 
-class AppMaintainence : public PlaceholderPage
+// Tells the user that the service is under maintenance. The start-up never moves on from it.
+class AppMaintainence : public NoticePage
 {
     Q_OBJECT
 public:

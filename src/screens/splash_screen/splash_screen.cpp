@@ -1,7 +1,48 @@
 #include "screens/splash_screen/splash_screen.h"
 
-SplashScreen::SplashScreen(AppStores &stores, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Tavlion TV"), true, parent)
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
+#include "screens/splash_screen/fading_text.h"
+#include "utils/app_colors.h"
+#include "utils/crash_guard.h"
+#include "utils/widgets/rounded_picture.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SplashScreen::SplashScreen(AppStores &stores, QWidget *parent) : QWidget(parent), m_stores(stores)
 {
     setObjectName(QStringLiteral("SplashScreen"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::background);
+    setPalette(pal);
+
+    const TextStyle style{AppStyle::poppins(20, 700), AppColors::accent};
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addSpacing(5);
+    auto *logo = new RoundedPicture(QStringLiteral("images/tl_logo.png"), QSize(100, 100), 10, this);
+    logo->setObjectName(QStringLiteral("logo"));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    auto *title = new FadingText(QStringLiteral("Tavlion TV"), style, this);
+    title->setObjectName(QStringLiteral("title"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    auto *version = new FadingText(QString::fromLatin1(kVersionText), style, this);
+    version->setObjectName(QStringLiteral("version"));
+    column->addWidget(version, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    // After the frame: by then the splash screen stands on its navigator, which every step
+    // of the decision navigates on.
+    QTimer::singleShot(0, this, [this] {
+        guarded("SplashScreen: start-up decision",
+                [this] { m_stores.get<AppProvider>().initSplashLogic(this); });
+    });
 }

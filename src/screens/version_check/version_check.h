@@ -1,10 +1,11 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/version_check/notice_page.h"
 
 #include <optional>
 
-class VersionCheck : public PlaceholderPage
+// Tells the user that a newer version must be installed and offers the downloads page.
+class VersionCheck : public NoticePage
 {
     Q_OBJECT
 public:

@@ -1,0 +1,48 @@
+#include "platform/browser.h"
+
+#include "utils/log.h"
+
+#include <QDesktopServices>
+
+namespace Browser {
+
+namespace {
+Opener &opener()
+{
+    static Opener current;
+    return current;
+}
+
+QUrl parse(const QString &address)
+{
+    return QUrl(address.trimmed(), QUrl::StrictMode);
+}
+} // namespace
+
+bool isOpenable(const QString &address)
+{
+    const QUrl url = parse(address);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool open(const QString &address)
+{
+    if (!isOpenable(address)) {
+        qCWarning(lcTavlion) << "Not opening an address that is not http or https";
+        return false;
+    }
+    const QUrl url = parse(address);
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        qCWarning(lcTavlion).noquote() << "The browser did not open" << url.toDisplayString();
+    return opened;
+}
+
+void setOpener(Opener replacement)
+{
+    opener() = std::move(replacement);
+}
+
+} // namespace Browser

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// The default web browser. Only http and https addresses are handed over: an address from a
+// setting or the server must never start another program through a scheme handler.
+namespace Browser {
+
+using Opener = std::function<bool(const QUrl &)>;
+
+// True when `address` is an absolute http or https address with a host.
+bool isOpenable(const QString &address);
+
+// Opens `address` in the default browser; false (and a log line) when it is not openable or
+// the platform refused.
+bool open(const QString &address);
+
+// Replaces the platform's opener (tests); an empty one restores it.
+void setOpener(Opener opener);
+
+} // namespace Browser

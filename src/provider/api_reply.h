@@ -1,0 +1,66 @@
+#pragma once
+
+// Reading the envelope the API wraps its answers in: {"data": ..., "message": ...}. Stores parse
+// the body whole with ApiReply and pick what they need; nothing here throws for a member that
+// is absent or of another kind, the caller decides what that means.
+
+#include "model/json_reader.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+class ApiReply
+{
+public:
+    // Throws DecodeError when the body is not JSON.
+    explicit ApiReply(const QByteArray &body, std::string_view record = "ApiReply")
+        : m_document(body, record)
+    {
+    }
+
+    const simdjson::dom::element &root() const { return m_document.root(); }
+    // The reply's "data"; nothing when it is absent or null.
+    std::optional<simdjson::dom::element> data() const { return member(root(), "data"); }
+    // The reply's top-level "message" when it is a text.
+    std::optional<QString> message() const { return text(root(), "message"); }
+
+    // The first member named `key` of `object`; nothing when `object` is not an object, or the
+    // member is absent or null.
+    static std::optional<simdjson::dom::element> member(const simdjson::dom::element &object,
+                                                        std::string_view key)
+    {
+        simdjson::dom::object members;
+        if (object.get_object().get(members) != simdjson::SUCCESS)
+            return std::nullopt;
+        simdjson::dom::element value;
+        if (members.at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
+            return std::nullopt;
+        return value;
+    }
+
+    // The member when it is a text.
+    static std::optional<QString> text(const simdjson::dom::element &object, std::string_view key)
+    {
+        const auto value = member(object, key);
+        std::string_view out;
+        if (!value || value->get_string().get(out) != simdjson::SUCCESS)
+            return std::nullopt;
+        return jsonread::toQString(out);
+    }
+
+    // True when the member is the JSON integer `expected` (not a real, not a text).
+    static bool isInteger(const simdjson::dom::element &object, std::string_view key,
+                          qint64 expected)
+    {
+        const auto value = member(object, key);
+        if (!value || !value->is_int64())
+            return false;
+        return qint64(value->get_int64().value_unsafe()) == expected;
+    }
+
+private:
+    JsonDocument m_document;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A flat colour clipped to a wave: down the left edge to `depth` of the height, a quadratic
+// curve through the middle of the bottom edge to the same depth on the right, and up again.
+// The start screens, the recovery steps and the payment pages lay their content over it.
+class WaveBackground : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WaveBackground(const QColor &color, qreal depth = 0.8, QWidget *parent = nullptr);
+
+    // The clip of a box of `size`.
+    static QPainterPath wavePath(const QSizeF &size, qreal depth);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+    qreal m_depth;
+};
