@@ -269,7 +269,16 @@ ApiError ApiService::errorFor(QNetworkReply *reply, int status, ApiResponse resp
 {
     ApiError error;
     error.statusCode = status;
-    error.description = reply->errorString();
+    // Qt's error text quotes the whole address, request key included: keep only what identifies
+    // the endpoint, so the text is safe to log and to report.
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    const QUrl bare = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    for (const QString &form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        text.replace(form, bare.toString());
+    if (url.hasQuery())
+        text.replace(url.query(QUrl::FullyEncoded), QStringLiteral("…"));
+    error.description = text;
     switch (reply->error()) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: // the transfer time-out aborts the reply

@@ -24,7 +24,7 @@ bool isOpenable(const QString &address)
     const QUrl url = parse(address);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool open(const QString &address)

@@ -11,7 +11,6 @@
 #include "utils/share_preference_util.h"
 #include "utils/widgets/app_dialog.h"
 
-
 namespace {
 
 const QString kToken = QStringLiteral("token");
@@ -43,8 +42,7 @@ AppProvider::AppProvider(AppStores &stores, QObject *parent)
     , m_prefs(SharedPreferencesUtil::instance())
     , m_connectivity(std::make_unique<ConnectivityHelper>())
     , m_homeScrollController(std::make_unique<ScrollController>())
-{
-}
+{ }
 
 AppProvider::~AppProvider() = default;
 

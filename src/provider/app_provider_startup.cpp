@@ -23,6 +23,13 @@ constexpr qint64 kMinuteMs = 60 * 1000;
 constexpr qint64 kDayMs = 24 * 60 * kMinuteMs;
 
 const QString kLogin = QStringLiteral("/login");
+
+// The status, never the error text: that names the address, and with it the request key.
+QString describe(const ApiError &error)
+{
+    return error.statusCode > 0 ? QStringLiteral("status %1").arg(error.statusCode)
+                                : QStringLiteral("no answer (kind %1)").arg(int(error.kind));
+}
 const QString kDashboard = QStringLiteral("/dashboard");
 } // namespace
 
@@ -48,7 +55,8 @@ Navigator *AppProvider::startUpNavigator(QWidget *context)
 void AppProvider::replaceStartRoute(QWidget *context, const QString &route)
 {
     if (m_heldOnMaintenance) {
-        qCInfo(lcTavlion).noquote() << "Start-up stays on the maintenance screen, not opening" << route;
+        qCInfo(lcTavlion).noquote()
+            << "Start-up stays on the maintenance screen, not opening" << route;
         return;
     }
     if (Navigator *navigator = startUpNavigator(context))
@@ -125,7 +133,8 @@ void AppProvider::startHandShake(QWidget *context)
                 } else {
                     self->setBaseUrl(domain.toString());
                     // Only the text "1": the number 1 is not how the table says it.
-                    if (row.value(QStringLiteral("maintenance_status")) == QJsonValue(QStringLiteral("1")))
+                    if (row.value(QStringLiteral("maintenance_status"))
+                        == QJsonValue(QStringLiteral("1")))
                         self->showMaintenance(navigator);
                 }
             }
@@ -137,7 +146,8 @@ void AppProvider::startHandShake(QWidget *context)
         });
     };
 
-    HostedBackendClient *client = m_hostedBackend ? m_hostedBackend.data() : HostedBackendClient::instance();
+    HostedBackendClient *client
+        = m_hostedBackend ? m_hostedBackend.data() : HostedBackendClient::instance();
     if (!client) {
         QTimer::singleShot(0, this, [done] {
             HostedBackendClient::Result result;
@@ -157,7 +167,7 @@ void AppProvider::checkVersion(QWidget *context)
         [self, navigator](const ApiError &error) {
             if (!self || !navigator)
                 return;
-            qCWarning(lcTavlion).noquote() << "Version check failed:" << error.toString();
+            qCWarning(lcTavlion).noquote() << "Version check failed:" << describe(error);
             self->replaceStartRoute(navigator, kLogin);
         },
         [self, navigator](const ApiResponse &response) {
@@ -225,10 +235,11 @@ void AppProvider::initialzeChekToken(QWidget *context)
     QPointer<Navigator> navigator = startUpNavigator(context);
     // The age is taken now, the token read after the wait.
     const QDateTime saved = SharedPreferencesUtil::parseDateText(getLastSaveDate());
-    const std::optional<qint64> ageMs =
-        saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
+    const std::optional<qint64> ageMs
+        = saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
 
-    QTimer::singleShot(kTokenDecisionDelayMs, this, [this, navigator, ageMs] {
+    // Precise: a coarse timer may fire up to 5 % early.
+    QTimer::singleShot(kTokenDecisionDelayMs, Qt::PreciseTimer, this, [this, navigator, ageMs] {
         if (!navigator)
             return;
         guarded("AppProvider::initialzeChekToken", [&] {
@@ -259,7 +270,7 @@ void AppProvider::refreshToken(QWidget *context)
         {{QStringLiteral("s_key"), *key}},
         [self, navigator](const ApiError &error) {
             if (self && navigator)
-                self->onRefreshFailed(navigator, error.toString());
+                self->onRefreshFailed(navigator, describe(error));
         },
         [self, navigator](const ApiResponse &response) {
             if (!self || !navigator)
@@ -277,7 +288,8 @@ void AppProvider::refreshToken(QWidget *context)
                 return;
             }
             if (token.isEmpty()) {
-                self->onRefreshFailed(navigator, QStringLiteral("the answer holds no access token"));
+                self->onRefreshFailed(navigator,
+                                      QStringLiteral("the answer holds no access token"));
                 return;
             }
             self->setToken(token);
@@ -304,7 +316,7 @@ void AppProvider::navigateDashboard(QWidget *context)
 void AppProvider::navigateToVCheck(QWidget *context, const QString &message)
 {
     QPointer<Navigator> navigator = startUpNavigator(context);
-    QTimer::singleShot(kUpdatePageDelayMs, this, [this, navigator, message] {
+    QTimer::singleShot(kUpdatePageDelayMs, Qt::PreciseTimer, this, [this, navigator, message] {
         if (!navigator || m_heldOnMaintenance)
             return;
         navigator->pushReplacement(new VersionCheck(m_stores, message));

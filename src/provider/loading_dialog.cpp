@@ -20,7 +20,9 @@ constexpr qreal kDegreesPerMs = 0.3;
 } // namespace
 
 CircularProgressIndicator::CircularProgressIndicator(const QColor &color, QWidget *parent)
-    : QWidget(parent), m_color(color), m_ticker(new QTimer(this))
+    : QWidget(parent)
+    , m_color(color)
+    , m_ticker(new QTimer(this))
 {
     setObjectName(QStringLiteral("progressIndicator"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -54,11 +56,12 @@ void CircularProgressIndicator::paintEvent(QPaintEvent *)
     const qreal side = qMin(width(), height()) - kStrokeWidth;
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
 
-    const qreal t = m_clock.isValid() ? qreal(m_clock.elapsed()) : 0.0;
+    // Started a third into the cycle, so even the first frame shows a full-bodied arc.
+    const qreal t = (m_clock.isValid() ? qreal(m_clock.elapsed()) : 0.0) + kCycleMs / 3;
     // The arc's length eases between a short tail and most of the circle and back.
     const qreal phase = std::fmod(t, kCycleMs) / kCycleMs;
     const qreal ease = 0.5 - 0.5 * std::cos(phase * 2 * M_PI);
-    const qreal span = 20.0 + 250.0 * ease;
+    const qreal span = 30.0 + 240.0 * ease;
     const qreal start = -std::fmod(t * kDegreesPerMs, 360.0) - phase * 180.0;
 
     QPen pen(m_color, kStrokeWidth);

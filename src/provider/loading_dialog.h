@@ -14,7 +14,7 @@ class CircularProgressIndicator : public QWidget
 public:
     explicit CircularProgressIndicator(const QColor &color, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return {36, 36}; }
+    QSize sizeHint() const override { return {40, 40}; }
     bool isSpinning() const;
 
 protected:

@@ -361,6 +361,36 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().last().header("Authorization"), QByteArray("Bearer secret-token"));
     }
 
+    void errorTextNeverCarriesTheRequestKey_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("server error") << 500;
+        QTest::newRow("not found") << 404;
+        QTest::newRow("no server") << 0;
+    }
+    void errorTextNeverCarriesTheRequestKey()
+    {
+        QFETCH(int, status);
+        // Error texts are logged and reported; the request key in the address must not go with them.
+        const QString key = QStringLiteral("c2VjcmV0LXJlcXVlc3Qta2V5+/=");
+        AppConfig config = m_config;
+        if (status == 0) {
+            FakeApiServer gone;
+            QVERIFY(gone.listen());
+            config.apiBaseUrl = QStringLiteral("https://127.0.0.1:%1/api").arg(gone.port());
+        } else {
+            m_server.on("GET", QStringLiteral("/api/profile"), ScriptedAnswer::json(R"({"message":"m"})", status));
+        }
+        QueryMap params;
+        params.append({QStringLiteral("s_key"), key});
+        const Recorder record = call(QStringLiteral("/profile"), RequestType::get, params, {}, &config);
+        waitUntilDone();
+        QCOMPARE(record->errors, 1);
+        const QString text = record->error().toString();
+        QVERIFY2(!text.contains(QStringLiteral("c2VjcmV0")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("s_key")), qPrintable(text));
+    }
+
     void networkFailureHasNoResponse()
     {
         quint16 closedPort = 0;

@@ -98,10 +98,13 @@ private Q_SLOTS:
         ShellFixture f;
         QVERIFY(!f.navigator->canPop());
         QVERIFY(!f.navigator->maybePop());
+        // The splash screen has no controls: a screen with a back control stands alone instead.
+        AppRouter::navigateToAndRemoveUntil(f.navigator, "/movies");
+        QCOMPARE(f.stack(), QStringList{"Movies"});
         auto *back = f.find<QAbstractButton>("backButton");
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(f.stack(), QStringList{"SplashScreen"});
+        QCOMPARE(f.stack(), QStringList{"Movies"});
     }
 
     void replacementDestroysTheReplacedScreen()

@@ -13,7 +13,7 @@ NoticePage::Content maintenanceContent(const AppStores &stores)
     c.heading = QStringLiteral("App Under Maintenance");
     // "For details, read at <host>" in Burmese: the host sits between the two runs.
     c.notice = QStringLiteral("အသေးစိတ်သိရှိနိုင်ရန် ") + host + QStringLiteral(" ")
-               + QStringLiteral("မှာဖတ်ရှုနိုင်ပါသည်");
+        + QStringLiteral("မှာဖတ်ရှုနိုင်ပါသည်");
     // The label names the web site, the button opens the downloads page.
     c.buttonLabel = host;
     return c;

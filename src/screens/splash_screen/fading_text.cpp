@@ -13,7 +13,10 @@ constexpr qint64 kTotalMs = FadingText::kRuns * kCycleMs - FadingText::kPauseMs;
 } // namespace
 
 FadingText::FadingText(const QString &text, const TextStyle &style, QWidget *parent)
-    : QWidget(parent), m_text(text), m_style(style), m_ticker(new QTimer(this))
+    : QWidget(parent)
+    , m_text(text)
+    , m_style(style)
+    , m_ticker(new QTimer(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFont(style.font);

@@ -13,7 +13,7 @@ class FadingText : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kRunMs = 2000;   // fade in over the first half, out over the last fifth
+    static constexpr int kRunMs = 2000; // fade in over the first half, out over the last fifth
     static constexpr int kPauseMs = 1000; // between runs, with the text shown
     static constexpr int kRuns = 3;
 

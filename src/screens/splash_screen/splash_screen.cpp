@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-SplashScreen::SplashScreen(AppStores &stores, QWidget *parent) : QWidget(parent), m_stores(stores)
+SplashScreen::SplashScreen(AppStores &stores, QWidget *parent)
+    : QWidget(parent)
+    , m_stores(stores)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setAutoFillBackground(true);
@@ -26,7 +28,8 @@ SplashScreen::SplashScreen(AppStores &stores, QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addStretch(1);
     column->addSpacing(5);
-    auto *logo = new RoundedPicture(QStringLiteral("images/tl_logo.png"), QSize(100, 100), 10, this);
+    auto *logo
+        = new RoundedPicture(QStringLiteral("images/tl_logo.png"), QSize(100, 100), 10, this);
     logo->setObjectName(QStringLiteral("logo"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(20);

@@ -78,7 +78,8 @@ private:
 
 } // namespace
 
-DownloadButton::DownloadButton(const QString &label, QWidget *parent) : QPushButton(parent)
+DownloadButton::DownloadButton(const QString &label, QWidget *parent)
+    : QPushButton(parent)
 {
     setObjectName(QStringLiteral("downloadButton"));
     setFocusPolicy(Qt::StrongFocus);
@@ -111,7 +112,8 @@ DownloadButton::DownloadButton(const QString &label, QWidget *parent) : QPushBut
     text->setFullText(label);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = text;
-    row->addWidget(text, 1);
+    // Its full width when there is room; shorter, with an ellipsis, when there is not.
+    row->addWidget(text);
     row->addStretch(1);
 }
 
@@ -131,7 +133,8 @@ void DownloadButton::paintEvent(QPaintEvent *)
 }
 
 NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *parent)
-    : QWidget(parent), m_stores(stores)
+    : QWidget(parent)
+    , m_stores(stores)
 {
     const ThemeData &theme = Themes::current();
     const TextTheme &text = theme.textTheme;
@@ -176,7 +179,8 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
     layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, 0);
     layout->setSpacing(0);
     layout->addSpacing(20);
-    auto *picture = new RoundedPicture(content.picture, QSize(content.pictureSize, content.pictureSize), 5);
+    auto *picture
+        = new RoundedPicture(content.picture, QSize(content.pictureSize, content.pictureSize), 5);
     picture->setObjectName(QStringLiteral("picture"));
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -191,7 +195,9 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     // An empty message still takes its line, so both pages keep one rhythm.
-    m_message->setMinimumHeight(QFontMetrics(bodyStyle.font).height());
+    m_message->setText(QStringLiteral("X"));
+    m_message->setMinimumHeight(m_message->heightForWidth(1000));
+    m_message->setText(content.message);
     layout->addWidget(m_message, 0, Qt::AlignHCenter);
     layout->addSpacing(36);
 
@@ -206,19 +212,22 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
     }
 
     m_button = new DownloadButton(content.buttonLabel);
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        guarded("NoticePage: download button", [this] { openDownloadsPage(); });
-    });
+    connect(m_button, &QPushButton::clicked, this,
+            [this] { guarded("NoticePage: download button", [this] { openDownloadsPage(); }); });
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
     layout->addStretch(1);
     m_scroll->setWidget(column);
+    // The scroll area paints its widget's background by default; the wave must show through.
+    column->setAutoFillBackground(false);
 
     // Both layers fill the body; the column lies over the wave.
     auto *layers = new QGridLayout(m_body);
     layers->setContentsMargins(0, 0, 0, 0);
     layers->addWidget(m_background, 0, 0);
     layers->addWidget(m_scroll, 0, 0);
+
+    m_scroll->installEventFilter(this);
 
     // The page's focus is its one control, so Select or Enter works as soon as it shows.
     setFocusProxy(m_button);
@@ -227,6 +236,25 @@ NoticePage::NoticePage(AppStores &stores, const Content &content, QWidget *paren
 void NoticePage::openDownloadsPage()
 {
     Browser::open(m_stores.config().downloadsPage);
+}
+
+bool NoticePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        updateScrollBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoticePage::updateScrollBar()
+{
+    // The column scrolls (wheel, drag) whatever its height, but a bar is shown only when it
+    // does not fit: with word-wrapped texts the area's own "as needed" may keep a bar it no
+    // longer needs.
+    QWidget *column = m_scroll->widget();
+    const int needed = column->hasHeightForWidth() ? column->heightForWidth(m_scroll->width())
+                                                   : column->minimumSizeHint().height();
+    m_scroll->setVerticalScrollBarPolicy(needed > m_scroll->height() ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
 }
 
 void NoticePage::resizeEvent(QResizeEvent *event)

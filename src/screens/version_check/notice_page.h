@@ -23,7 +23,7 @@ public:
         int pictureSize = 0;
         QString heading;
         QString message;
-        QString notice;      // empty: no notice line
+        QString notice; // empty: no notice line
         QString buttonLabel; // what the download button shows
     };
 
@@ -35,8 +35,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateScrollBar();
+
     AppStores &m_stores;
     QWidget *m_body = nullptr;
     QWidget *m_background = nullptr;

@@ -17,7 +17,8 @@ NoticePage::Content versionContent(const AppStores &stores, const std::optional<
 } // namespace
 
 VersionCheck::VersionCheck(AppStores &stores, std::optional<QString> message, QWidget *parent)
-    : NoticePage(stores, versionContent(stores, message), parent), m_message(std::move(message))
+    : NoticePage(stores, versionContent(stores, message), parent)
+    , m_message(std::move(message))
 {
     setObjectName(QStringLiteral("VersionCheck"));
 }

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RoundedPicture::RoundedPicture(const QString &assetPath, const QSize &size, qreal radius, QWidget *parent)
-    : QWidget(parent), m_pixmap(Assets::path(assetPath)), m_radius(radius)
+RoundedPicture::RoundedPicture(const QString &assetPath, const QSize &size, qreal radius,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_pixmap(Assets::path(assetPath))
+    , m_radius(radius)
 {
     setFixedSize(size);
     if (m_pixmap.isNull())

@@ -9,7 +9,8 @@ class RoundedPicture : public QWidget
 {
     Q_OBJECT
 public:
-    RoundedPicture(const QString &assetPath, const QSize &size, qreal radius, QWidget *parent = nullptr);
+    RoundedPicture(const QString &assetPath, const QSize &size, qreal radius,
+                   QWidget *parent = nullptr);
 
     bool hasPicture() const { return !m_pixmap.isNull(); }
 

@@ -4,7 +4,9 @@
 #include <QPainterPath>
 
 WaveBackground::WaveBackground(const QColor &color, qreal depth, QWidget *parent)
-    : QWidget(parent), m_color(color), m_depth(depth)
+    : QWidget(parent)
+    , m_color(color)
+    , m_depth(depth)
 {
     setObjectName(QStringLiteral("waveBackground"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
