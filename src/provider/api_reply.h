@@ -5,6 +5,7 @@
 // is absent or of another kind, the caller decides what that means.
 
 #include "model/json_reader.h"
+#include "network/api_result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,3 +65,21 @@ public:
 private:
     JsonDocument m_document;
 };
+
+// A failed request for the log: its kind and status only. The transport's own description
+// holds the whole address, request key included, which must not reach a log.
+inline QString failureSummary(const ApiError &error)
+{
+    using K = ApiError::Kind;
+    switch (error.kind) {
+    case K::Status:
+    case K::Http: return QStringLiteral("status %1").arg(error.statusCode);
+    case K::Network: return QStringLiteral("no answer");
+    case K::Certificate: return QStringLiteral("certificate refused");
+    case K::Timeout: return QStringLiteral("timed out");
+    case K::Redirect: return QStringLiteral("redirect refused");
+    case K::InvalidRequest: return QStringLiteral("request refused before sending");
+    case K::Callback: return QStringLiteral("answer handling failed");
+    }
+    return QString();
+}

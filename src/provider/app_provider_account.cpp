@@ -49,7 +49,7 @@ bool codeNotSent(const ApiError &error)
 
 void logFailure(const char *operation, const ApiError &error)
 {
-    qCWarning(lcTavlion).noquote() << operation << "failed:" << error.toString();
+    qCWarning(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ QueryMap keyQuery(const QString &key)
 ApiFailure dropped(const char *operation)
 {
     return [operation](const ApiError &error) {
-        qCInfo(lcTavlion).noquote() << operation << "failed:" << error.toString();
+        qCInfo(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
     };
 }
 
@@ -310,7 +310,7 @@ void AppProvider::submitPaymentForm(QWidget *context, const QString &imagePath,
                                       ? QString::fromUtf8(error.response->body.left(500))
                                       : QStringLiteral("null");
             qCWarning(lcTavlion).noquote()
-                << reply + QLatin1Char(',') + error.message() + QLatin1Char(',') + error.toString();
+                << reply + QLatin1Char(',') + error.message() + QLatin1Char(',') + failureSummary(error);
             closeLoadingDialog(loading);
             const QJsonValue body = error.response ? error.response->json() : QJsonValue();
             if (body.isObject()) {

@@ -22,7 +22,7 @@ QueryMap keyQuery(const QString &key)
 ApiFailure dropped(const char *operation)
 {
     return [operation](const ApiError &error) {
-        qCInfo(lcTavlion).noquote() << operation << "failed:" << error.toString();
+        qCInfo(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
     };
 }
 
@@ -66,7 +66,7 @@ void AppProvider::getProfile(QWidget *context)
         [self, reportFailure](const ApiError &error) {
             if (!self)
                 return;
-            qCWarning(lcTavlion).noquote() << "Profile failed:" << error.toString();
+            qCWarning(lcTavlion).noquote() << "Profile failed:" << failureSummary(error);
             reportFailure();
         },
         [self, reportFailure](const ApiResponse &response) {

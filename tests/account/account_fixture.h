@@ -1,0 +1,206 @@
+#pragma once
+
+#include "fake_api_server.h"
+#include "test_keys.h"
+
+#include "../network/network_test_support.h"
+
+#include "app/app_stores.h"
+#include "network/network_call_controller.h"
+#include "provider/app_provider.h"
+#include "routes/navigator.h"
+#include "routes/routes.h"
+#include "screens/placeholder_page.h"
+#include "utils/connecitivity_helper.h"
+#include "utils/dialogs.h"
+#include "utils/share_preference_util.h"
+#include "utils/theme.h"
+
+#include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// The plain key the stored server key opens to; the fake API checks every "s_key" against it.
+inline const QByteArray kTestServerKey = QByteArrayLiteral("account-test-server-key");
+
+// True when the request carries a request key made from the stored server key.
+inline bool hasValidRequestKey(const RecordedRequest &r)
+{
+    const QByteArray cipher = QByteArray::fromBase64(r.queryValue(QStringLiteral("s_key")).toLatin1());
+    if (cipher.isEmpty())
+        return false;
+    const TestKeys::KeySet &keys = TestKeys::keys();
+    return TestKeys::rsaDecrypt(keys.server.privatePem, cipher) == kTestServerKey + keys.suffix.toUtf8();
+}
+
+// A configuration whose API nobody answers: the connection is refused at once.
+inline AppConfig unreachableConfig(const FakeApiServer &server)
+{
+    AppConfig config = TestKeys::configFor(server);
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    config.apiBaseUrl = QStringLiteral("https://127.0.0.1:%1/api").arg(closedPort);
+    return config;
+}
+
+// The account store on its own stores, with a navigator in a shown window holding one page,
+// "Caller", the screen every operation is called from. The device information, the connection
+// check and the application's end are the test's own; the preferences are a temporary file.
+class AccountFixture
+{
+public:
+    explicit AccountFixture(const AppConfig &config)
+    {
+        prefs().setValue(QStringLiteral("tlLoginCred"), TestKeys::encryptedServerKey(kTestServerKey));
+        stores = std::make_unique<AppStores>(config);
+        stores->network().setTransferTimeout(std::chrono::seconds(10));
+
+        window = std::make_unique<QWidget>();
+        window->resize(900, 600);
+        window->setPalette(Themes::current().palette); // as the application root does
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(*stores, window.get());
+        navigator->setRoutes(mainRoutes());
+        layout->addWidget(navigator);
+        Navigator::setInstance(navigator);
+        caller = new PlaceholderPage(*stores, QStringLiteral("Caller"), true, nullptr);
+        caller->setObjectName(QStringLiteral("Caller"));
+        navigator->push(caller);
+        window->show();
+
+        app().setConnectivity(ConnectivityHelper([this] { return std::optional<QStringList>(connectionKinds); }));
+        AppProvider::setDeviceInfoQuery([this] {
+            ++deviceQueries;
+            return DeviceIdentity{QStringLiteral("dev-7f3a91"), QStringLiteral("Study PC")};
+        });
+        setAppCloser([this] { ++appClosed; });
+        changes = std::make_unique<QSignalSpy>(&app(), &Store::changed);
+    }
+
+    ~AccountFixture()
+    {
+        setAppCloser({});
+        AppProvider::setDeviceInfoQuery({});
+        Navigator::setInstance(nullptr);
+        changes.reset();
+        window.reset();
+        stores.reset();
+    }
+
+    static SharedPreferencesUtil &prefs() { return SharedPreferencesUtil::instance(); }
+    AppProvider &app() const { return stores->get<AppProvider>(); }
+    QNetworkAccessManager &nam() const { return stores->networkAccessManager(); }
+
+    // The entries bottom to top by object name.
+    QStringList stack() const
+    {
+        QStringList names;
+        for (QWidget *entry : navigator->entries())
+            names << (entry ? entry->objectName() : QStringLiteral("<gone>"));
+        return names;
+    }
+
+    QWidget *top() const { return navigator->top(); }
+
+    // The title and message of the dialog on top ("" when it has none).
+    QString topTitle() const { return labelText(QStringLiteral("dialogTitle")); }
+    QString topMessage() const { return labelText(QStringLiteral("dialogMessage")); }
+
+    // Presses OK on the dialog on top, as a click does.
+    void pressOk() const
+    {
+        QWidget *dialog = top();
+        QVERIFY(dialog);
+        auto *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("okButton"));
+        QVERIFY(ok);
+        ok->click();
+    }
+
+    // True once every request has run its outcome.
+    bool settled() const { return allRequestsDone(nam()); }
+
+    std::unique_ptr<AppStores> stores;
+    std::unique_ptr<QWidget> window;
+    Navigator *navigator = nullptr;
+    QWidget *caller = nullptr;
+    QStringList connectionKinds{QStringLiteral("ethernet")};
+    int deviceQueries = 0;
+    int appClosed = 0;
+    LogoutPresenterSpy forcedLogout;
+    std::unique_ptr<QSignalSpy> changes;
+
+private:
+    QString labelText(const QString &name) const
+    {
+        QWidget *dialog = top();
+        if (!dialog)
+            return QString();
+        auto *label = dialog->findChild<QLabel *>(name);
+        return label ? label->text() : QString();
+    }
+};
+
+// The password-changed text as the member reads it.
+inline QString passwordChangedText()
+{
+    return QString::fromUtf8("Password ပြောင်းလဲခြင်း လုပ်ဆောင်ချက်အောင်မြင်ပါသည်");
+}
+
+inline ScriptedAnswer jsonAnswer(const char *body, int status = 200)
+{
+    return ScriptedAnswer::json(QByteArray(body), status);
+}
+
+// The JSON body of a recorded request.
+inline QJsonObject jsonBody(const RecordedRequest &r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+// Answers for every load of the member's data, so a test can fill the store as a session does.
+inline void serveMemberData(FakeApiServer &server)
+{
+    server.on("GET", QStringLiteral("/api/profile"),
+              jsonAnswer("{\"data\":{\"id\":1000,\"name\":\"Ann\",\"email\":\"ann@tavlion.example\","
+                         "\"premium_life\":1,\"devicesList\":[{\"id\":17,\"device_os\":\"window\","
+                         "\"device_id\":\"dev-7f3a91\",\"device_name\":\"Study PC\","
+                         "\"last_login\":\"2026-05-03 08:41:37\"}]}}"));
+    server.on("GET", QStringLiteral("/api/banner-2"),
+              jsonAnswer("{\"data\":[{\"banner\":\"https:\\/\\/img.example\\/1.png\",\"url\":\"https:\\/\\/tavlion.example\\/a\"}]}"));
+    server.on("GET", QStringLiteral("/api/adult-mode-status"), jsonAnswer("{\"data\":{\"adult_mode_status\":1}}"));
+    server.on("GET", QStringLiteral("/api/subscription/info"),
+              jsonAnswer("{\"data\":{\"message\":\"Premium until June\",\"landing_url\":\"https:\\/\\/tavlion.example\\/subscribe\"}}"));
+    server.on("GET", QStringLiteral("/api/payment-form-info"),
+              jsonAnswer("{\"data\":{\"packages\":[{\"id\":1,\"title\":\"1 Month\",\"months\":1,\"price\":5000}],"
+                         "\"platform\":[{\"id\":3,\"title\":\"Bank Transfer\"}]}}"));
+    server.on("GET", QStringLiteral("/api/subscription/payment-info"), jsonAnswer("{\"data\":{\"Bank\":\"A\"}}"));
+    server.on("GET", QStringLiteral("/api/payment-submit-status"),
+              jsonAnswer("{\"data\":{\"is_suspend\":1},\"message\":\"Submissions are paused\"}"));
+    server.on("GET", QStringLiteral("/api/payments"),
+              jsonAnswer("{\"data\":[{\"id\":9001,\"package_id\":1,\"status\":\"Pending\",\"transaction_id\":\"77\"}]}"));
+}
+
+// Runs every load of the member's data and waits for the answers.
+inline void loadMemberData(AccountFixture &f)
+{
+    AppProvider &app = f.app();
+    app.getProfile(f.caller);
+    app.getBanner();
+    app.getAdultStatus();
+    app.getSubscriptionInfo();
+    app.getPaymentPackages();
+    app.getPaymentInfo();
+    app.getSubmitStatus();
+    app.getPaymentHistories();
+    QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
+}
