@@ -35,7 +35,11 @@ inline const QByteArray kAuthServerKey = QByteArrayLiteral("auth-screens-server-
 class ConsoleCapture
 {
 public:
-    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::handler); current() = this; }
+    ConsoleCapture()
+    {
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handler);
+        current() = this;
+    }
     ~ConsoleCapture()
     {
         qInstallMessageHandler(m_previous);
@@ -90,13 +94,17 @@ public:
         QVERIFY(server.listen());
         QFile::remove(prefsFile());
         prefs().init(prefsFile(), DataProtection::createDefault(m_dir.path()));
-        prefs().setValue(QStringLiteral("tlLoginCred"), TestKeys::encryptedServerKey(kAuthServerKey));
+        prefs().setValue(QStringLiteral("tlLoginCred"),
+                         TestKeys::encryptedServerKey(kAuthServerKey));
 
         stores = std::make_unique<AppStores>(TestKeys::configFor(server));
         stores->network().setTransferTimeout(std::chrono::seconds(10));
         app().setStartUpDecisionEnabled(false);
-        app().setConnectivity(ConnectivityHelper([] { return std::optional<QStringList>(QStringList{QStringLiteral("ethernet")}); }));
-        AppProvider::setDeviceInfoQuery([] { return DeviceIdentity{QStringLiteral("dev-42"), QStringLiteral("Den PC")}; });
+        app().setConnectivity(ConnectivityHelper(
+            [] { return std::optional<QStringList>(QStringList{QStringLiteral("ethernet")}); }));
+        AppProvider::setDeviceInfoQuery([] {
+            return DeviceIdentity{QStringLiteral("dev-42"), QStringLiteral("Den PC")};
+        });
         setAppCloser([this] { ++appClosed; });
 
         window = std::make_unique<QWidget>();
@@ -124,8 +132,7 @@ public:
     AppProvider &app() const { return stores->get<AppProvider>(); }
 
     // Pushes `page` as the only screen above the splash screen, shown and holding the focus.
-    template <typename Page>
-    Page *show(Page *page)
+    template<typename Page> Page *show(Page *page)
     {
         navigator->push(page);
         QTest::qWait(0);
@@ -134,7 +141,10 @@ public:
 
     QWidget *top() const { return navigator->top(); }
     QString topName() const { return top() ? top()->objectName() : QString(); }
-    QString topPageName() const { return navigator->topPage() ? navigator->topPage()->objectName() : QString(); }
+    QString topPageName() const
+    {
+        return navigator->topPage() ? navigator->topPage()->objectName() : QString();
+    }
     QString focusName() const
     {
         QWidget *focus = QApplication::focusWidget();
@@ -146,7 +156,8 @@ public:
     QString dialogMessage() const { return labelOnTop(QStringLiteral("dialogMessage")); }
     void pressOk() const
     {
-        auto *ok = top() ? top()->findChild<QAbstractButton *>(QStringLiteral("okButton")) : nullptr;
+        auto *ok
+            = top() ? top()->findChild<QAbstractButton *>(QStringLiteral("okButton")) : nullptr;
         QVERIFY(ok);
         ok->click();
     }

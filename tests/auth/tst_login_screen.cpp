@@ -24,8 +24,7 @@ class TestLoginScreen : public QObject
         [&] { QTRY_COMPARE(m_fx->topName(), QStringLiteral("LoginScreen")); }();
         return login;
     }
-    template <typename T = QWidget>
-    T *child(const QString &name) const
+    template<typename T = QWidget> T *child(const QString &name) const
     {
         QWidget *top = m_fx->navigator->topPage();
         return top ? top->findChild<T *>(name) : nullptr;
@@ -45,7 +44,8 @@ class TestLoginScreen : public QObject
     void serveLogin()
     {
         m_fx->server.on("POST", QStringLiteral("/api/login"),
-                        ScriptedAnswer::json(QByteArrayLiteral("{\"data\":{\"access_token\":\"tok-login-1\"}}")));
+                        ScriptedAnswer::json(
+                            QByteArrayLiteral("{\"data\":{\"access_token\":\"tok-login-1\"}}")));
     }
 
 private Q_SLOTS:
@@ -76,15 +76,18 @@ private Q_SLOTS:
         QVERIFY(!wrapper(QStringLiteral("emailWrapper"))->boxBorder().has_value());
         QVERIFY(wrapper(QStringLiteral("emailWrapper"))->field()->isHighlighted());
 
-        // Activating the wrapper asks the preference again: the sheet only without the system keyboard.
+        // Activating the wrapper asks the preference again: the sheet only without the system
+        // keyboard.
         wrapper(QStringLiteral("emailWrapper"))->setFocus();
         press(Qt::Key_Return);
         const bool sheet = kboard.isValid() && !kboard.toBool();
-        QTRY_COMPARE(m_fx->topName(), sheet ? QStringLiteral("keyboardSheet") : QStringLiteral("LoginScreen"));
+        QTRY_COMPARE(m_fx->topName(),
+                     sheet ? QStringLiteral("keyboardSheet") : QStringLiteral("LoginScreen"));
         if (!sheet)
             QCOMPARE(m_fx->focusName(), QStringLiteral("emailField"));
         if (kboard.isNull())
-            QVERIFY(!Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_empty")).isEmpty());
+            QVERIFY(!Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_empty"))
+                         .isEmpty());
     }
 
     void rememberedMemberIsPrefilledWithLoginFocused_data()
@@ -99,7 +102,8 @@ private Q_SLOTS:
         remember(QStringLiteral("ann@tavlion.example"), QStringLiteral(" s3cret pw "));
         setKeyboard(systemKeyboard);
         auto *login = openLogin();
-        QCOMPARE(field(QStringLiteral("emailField"))->text(), QStringLiteral("ann@tavlion.example"));
+        QCOMPARE(field(QStringLiteral("emailField"))->text(),
+                 QStringLiteral("ann@tavlion.example"));
         QCOMPARE(field(QStringLiteral("passwordField"))->text(), QStringLiteral(" s3cret pw "));
         QCOMPARE(field(QStringLiteral("passwordField"))->echoMode(), QLineEdit::Password);
         QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
@@ -122,7 +126,11 @@ private Q_SLOTS:
             QCOMPARE(*wrapper(QStringLiteral("passwordWrapper"))->boxBorder(), AppColors::accent);
             press(Qt::Key_Down);
             QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
-            QVERIFY(!Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_prefilled")).isEmpty());
+            QVERIFY(!Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_prefilled"))
+                         .isEmpty());
+            // A click on a field that cannot be typed into opens the sheet for it.
+            QTest::mouseClick(field(QStringLiteral("passwordField")), Qt::LeftButton);
+            QTRY_COMPARE(m_fx->topName(), QStringLiteral("keyboardSheet"));
         }
     }
 
@@ -131,18 +139,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("to");
-        QTest::newRow("e-mail wrapper down") << "emailWrapper" << int(Qt::Key_Down) << "passwordWrapper";
-        QTest::newRow("e-mail field down") << "emailField" << int(Qt::Key_Down) << "passwordWrapper";
-        QTest::newRow("e-mail wrapper up stays") << "emailWrapper" << int(Qt::Key_Up) << "emailWrapper";
+        QTest::newRow("e-mail wrapper down")
+            << "emailWrapper" << int(Qt::Key_Down) << "passwordWrapper";
+        QTest::newRow("e-mail field down")
+            << "emailField" << int(Qt::Key_Down) << "passwordWrapper";
+        QTest::newRow("e-mail wrapper up stays")
+            << "emailWrapper" << int(Qt::Key_Up) << "emailWrapper";
         QTest::newRow("e-mail field up stays") << "emailField" << int(Qt::Key_Up) << "emailField";
-        QTest::newRow("password wrapper up") << "passwordWrapper" << int(Qt::Key_Up) << "emailWrapper";
+        QTest::newRow("password wrapper up")
+            << "passwordWrapper" << int(Qt::Key_Up) << "emailWrapper";
         QTest::newRow("password field up") << "passwordField" << int(Qt::Key_Up) << "emailWrapper";
-        QTest::newRow("password wrapper down") << "passwordWrapper" << int(Qt::Key_Down) << "loginButton";
-        QTest::newRow("password field down") << "passwordField" << int(Qt::Key_Down) << "loginButton";
+        QTest::newRow("password wrapper down")
+            << "passwordWrapper" << int(Qt::Key_Down) << "loginButton";
+        QTest::newRow("password field down")
+            << "passwordField" << int(Qt::Key_Down) << "loginButton";
         QTest::newRow("login up") << "loginButton" << int(Qt::Key_Up) << "passwordWrapper";
         QTest::newRow("login down") << "loginButton" << int(Qt::Key_Down) << "showPassword";
-        QTest::newRow("show password down") << "showPassword" << int(Qt::Key_Down) << "forgotPassword";
-        QTest::newRow("forgotten password down") << "forgotPassword" << int(Qt::Key_Down) << "registerLink";
+        QTest::newRow("show password down")
+            << "showPassword" << int(Qt::Key_Down) << "forgotPassword";
+        QTest::newRow("forgotten password down")
+            << "forgotPassword" << int(Qt::Key_Down) << "registerLink";
         QTest::newRow("register up") << "registerLink" << int(Qt::Key_Up) << "forgotPassword";
     }
     void arrowKeysFollowTheKeyTable()
@@ -216,8 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wrapperName");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<int>("scroll");
-        QTest::newRow("e-mail") << "emailWrapper" << "emailField" << 0;
-        QTest::newRow("password") << "passwordWrapper" << "passwordField" << 100;
+        QTest::newRow("e-mail") << "emailWrapper"
+                                << "emailField" << 0;
+        QTest::newRow("password") << "passwordWrapper"
+                                  << "passwordField" << 100;
     }
     void sheetReturnFocusesLogin()
     {
@@ -234,10 +252,13 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
         if (fieldName == QLatin1String("emailField"))
-            QVERIFY(!Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_keyboard_sheet")).isEmpty());
+            QVERIFY(
+                !Screenshot::save(m_fx->window.get(), QStringLiteral("auth_login_keyboard_sheet"))
+                     .isEmpty());
         for (const QString &name : {QStringLiteral("key_a"), QStringLiteral("key_1")})
             QTest::mouseClick(sheet->findChild<QWidget *>(name), Qt::LeftButton);
-        QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("key_return")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("key_return")),
+                          Qt::LeftButton);
         QTRY_COMPARE(m_fx->topName(), QStringLiteral("LoginScreen"));
         QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
         QCOMPARE(field(fieldName)->text(), QStringLiteral("a1"));
@@ -314,8 +335,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fx->topPageName(), QStringLiteral("Dashboard"));
         QCOMPARE(m_fx->navigator->depth(), 1);
         QCOMPARE(m_fx->server.count("POST", QStringLiteral("/api/login")), 1);
-        const QJsonObject body = jsonBody(m_fx->server.requests("POST", QStringLiteral("/api/login")).first());
-        QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("ann@tavlion.example"));
+        const QJsonObject body
+            = jsonBody(m_fx->server.requests("POST", QStringLiteral("/api/login")).first());
+        QCOMPARE(body.value(QStringLiteral("email")).toString(),
+                 QStringLiteral("ann@tavlion.example"));
         QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral(" pass word "));
         QCOMPARE(m_fx->app().getToken(), QStringLiteral("tok-login-1"));
         QCOMPARE(m_fx->app().getUserName(), QStringLiteral("ann@tavlion.example"));
@@ -355,7 +378,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(m_fx->topPageName(), page);
         // The login stays beneath, to come back to.
-        QCOMPARE(m_fx->navigator->entries().at(m_fx->navigator->depth() - 2)->objectName(), QStringLiteral("LoginScreen"));
+        QCOMPARE(m_fx->navigator->entries().at(m_fx->navigator->depth() - 2)->objectName(),
+                 QStringLiteral("LoginScreen"));
     }
 };
 

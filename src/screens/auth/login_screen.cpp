@@ -25,8 +25,8 @@
 namespace {
 constexpr char32_t kPersonIcon = 0xF007;
 constexpr char32_t kLockIcon = 0xF023;
-constexpr qreal kFieldShare = 0.6;  // the fields span the middle 60 % of the window
-constexpr qreal kLinkShare = 0.55;  // the row and the links sit in boxes of 55 %
+constexpr qreal kFieldShare = 0.6; // the fields span the middle 60 % of the window
+constexpr qreal kLinkShare = 0.55; // the row and the links sit in boxes of 55 %
 constexpr int kPasswordScroll = 100;
 
 QColor softWhite()
@@ -68,35 +68,32 @@ void LoginScreen::buildForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *title = FormLabels::text(QStringLiteral("Login"), FormLabels::titleStyle(), QStringLiteral("title"));
+    auto *title = FormLabels::text(QStringLiteral("Login"), FormLabels::titleStyle(),
+                                   QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(50);
     layout->addWidget(title);
     layout->addWidget(FormLabels::logo(40), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    auto *appName = FormLabels::text(QStringLiteral("TL App for Window"), text.bodyMedium.copyWith(QColor(Qt::white)),
-                                     QStringLiteral("appName"));
+    auto *appName
+        = FormLabels::text(QStringLiteral("TL App for Window"),
+                           text.bodyMedium.copyWith(QColor(Qt::white)), QStringLiteral("appName"));
     appName->setAlignment(Qt::AlignCenter);
     layout->addWidget(appName);
     layout->addSpacing(20);
 
-    auto *email = new FormTextField(QStringLiteral("Email"), kPersonIcon);
-    m_emailController = email->lineEdit();
-    m_emailController->setObjectName(QStringLiteral("emailField"));
-    m_emailController->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_rawKeyEmailFc = new FieldWrapper(email);
-    m_rawKeyEmailFc->setObjectName(QStringLiteral("emailWrapper"));
+    m_rawKeyEmailFc
+        = FieldWrapper::create(QStringLiteral("Email"), kPersonIcon, QStringLiteral("email"));
     m_rawKeyEmailFc->setBoxMargin(5);
+    m_emailController = m_rawKeyEmailFc->lineEdit();
+    m_emailController->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     layout->addWidget(m_rawKeyEmailFc, 0, Qt::AlignHCenter);
     layout->addSpacing(15);
 
-    auto *password = new FormTextField(QStringLiteral("Password"), kLockIcon);
-    password->setObscured(true);
-    m_passwordController = password->lineEdit();
-    m_passwordController->setObjectName(QStringLiteral("passwordField"));
-    m_rawKeyPasswordFc = new FieldWrapper(password);
-    m_rawKeyPasswordFc->setObjectName(QStringLiteral("passwordWrapper"));
+    m_rawKeyPasswordFc = FieldWrapper::create(QStringLiteral("Password"), kLockIcon,
+                                              QStringLiteral("password"), true);
     m_rawKeyPasswordFc->setBoxMargin(5);
+    m_passwordController = m_rawKeyPasswordFc->lineEdit();
     layout->addWidget(m_rawKeyPasswordFc, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
 
@@ -264,7 +261,8 @@ void LoginScreen::refresh()
         else
             wrapper->setBoxBorder(focused ? AppColors::accent : QColor(Qt::white));
     }
-    m_btn->setLook(m_btn->hasFocus() ? OutlinedFormButton::selected(1.3) : OutlinedFormButton::plain(0.9));
+    m_btn->setLook(m_btn->hasFocus() ? OutlinedFormButton::selected(1.3)
+                                     : OutlinedFormButton::plain(0.9));
     m_showCheck->setShown(!m_obscurePassword);
     m_showCheck->setHighlighted(m_showCheck->hasFocus());
     m_forgot->setHighlighted(m_forgot->hasFocus());

@@ -34,7 +34,8 @@ QRect RecoveryTopBar::arrowRect() const
 
 QSize RecoveryTopBar::sizeHint() const
 {
-    return {kLeft + kArrowSize + kGap + QFontMetrics(font()).horizontalAdvance(text()) + kLeft, kHeight};
+    return {kLeft + kArrowSize + kGap + QFontMetrics(font()).horizontalAdvance(text()) + kLeft,
+            kHeight};
 }
 
 bool RecoveryTopBar::hitButton(const QPoint &pos) const
@@ -50,8 +51,10 @@ void RecoveryTopBar::paintEvent(QPaintEvent *)
     const QColor c = color();
     p.setPen(c);
     p.setFont(WidgetFonts::icons(kArrowSize * 0.9));
-    p.drawText(QRect(kLeft, 0, kArrowSize, height()), Qt::AlignCenter, WidgetFonts::glyph(kArrowLeft));
+    p.drawText(QRect(kLeft, 0, kArrowSize, height()), Qt::AlignCenter,
+               WidgetFonts::glyph(kArrowLeft));
     p.setFont(font());
     const int titleLeft = kLeft + kArrowSize + kGap;
-    p.drawText(QRect(titleLeft, 0, width() - titleLeft, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRect(titleLeft, 0, width() - titleLeft, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               text());
 }

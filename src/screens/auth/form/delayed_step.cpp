@@ -13,7 +13,8 @@ void later(QWidget *screen, int ms, std::function<void()> step)
     if (!screen || !step)
         return;
     // The screen is the timer's context: Qt drops the call when the screen is destroyed.
-    QTimer::singleShot(ms, screen, [step = std::move(step)] { guarded("delayed form step", step); });
+    QTimer::singleShot(ms, screen,
+                       [step = std::move(step)] { guarded("delayed form step", step); });
 }
 
 void focusLater(QWidget *screen, QWidget *target, int ms)

@@ -22,6 +22,17 @@ FieldWrapper::FieldWrapper(FormTextField *field, QWidget *parent) : QWidget(pare
     layout->addWidget(field);
 }
 
+FieldWrapper *FieldWrapper::create(const QString &label, char32_t icon, const QString &name,
+                                   bool obscured)
+{
+    auto *field = new FormTextField(label, icon);
+    field->setObscured(obscured);
+    field->lineEdit()->setObjectName(name + QStringLiteral("Field"));
+    auto *wrapper = new FieldWrapper(field);
+    wrapper->setObjectName(name + QStringLiteral("Wrapper"));
+    return wrapper;
+}
+
 QLineEdit *FieldWrapper::lineEdit() const
 {
     return m_field->lineEdit();

@@ -31,6 +31,10 @@ public:
     using ArrowHandler = std::function<bool()>;
 
     explicit FieldWrapper(FormTextField *field, QWidget *parent = nullptr);
+    // A labelled field in a new wrapper; the wrapper is named `name` + "Wrapper" and its text
+    // field `name` + "Field".
+    static FieldWrapper *create(const QString &label, char32_t icon, const QString &name,
+                                bool obscured = false);
 
     FormTextField *field() const { return m_field; }
     QLineEdit *lineEdit() const;

@@ -72,7 +72,8 @@ void FormButton::setHighlighted(bool highlighted)
 
 bool FormButton::event(QEvent *event)
 {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_onKeyEvent) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && m_onKeyEvent) {
         QPointer<FormButton> alive(this);
         const KeyEventHook hook = m_onKeyEvent;
         guarded("form control key event", [&] { hook(static_cast<QKeyEvent *>(event)); });
@@ -126,7 +127,8 @@ void FormButton::keyReleaseEvent(QKeyEvent *event)
 {
     if (ActivationKeys::isActivation(event) && plainKey(event) && m_trigger != Trigger::None) {
         event->accept();
-        if (m_trigger == Trigger::Release && !event->isAutoRepeat() && std::exchange(m_pressedHere, false))
+        if (m_trigger == Trigger::Release && !event->isAutoRepeat()
+            && std::exchange(m_pressedHere, false))
             click();
         return;
     }
@@ -146,7 +148,9 @@ OutlinedFormButton::Look OutlinedFormButton::plain(qreal scale)
 }
 
 OutlinedFormButton::OutlinedFormButton(const QString &text, qreal maxScale, QWidget *parent)
-    : FormButton(parent), m_look(plain(1.0)), m_maxScale(qMax<qreal>(1.0, maxScale))
+    : FormButton(parent)
+    , m_look(plain(1.0))
+    , m_maxScale(qMax<qreal>(1.0, maxScale))
 {
     setText(text);
     setAccessibleName(text.trimmed());
@@ -169,14 +173,16 @@ QSize OutlinedFormButton::bodySize() const
 QSize OutlinedFormButton::sizeHint() const
 {
     const QSize body = bodySize();
-    return {int(std::ceil(body.width() * m_maxScale)) + 4, int(std::ceil(body.height() * m_maxScale)) + 4};
+    return {int(std::ceil(body.width() * m_maxScale)) + 4,
+            int(std::ceil(body.height() * m_maxScale)) + 4};
 }
 
 QRectF OutlinedFormButton::bodyRect() const
 {
     const QSizeF body = QSizeF(bodySize()) * m_look.scale;
     const QPointF centre = QRectF(rect()).center();
-    return QRectF(centre.x() - body.width() / 2, centre.y() - body.height() / 2, body.width(), body.height());
+    return QRectF(centre.x() - body.width() / 2, centre.y() - body.height() / 2, body.width(),
+                  body.height());
 }
 
 bool OutlinedFormButton::hitButton(const QPoint &pos) const
@@ -194,7 +200,8 @@ void OutlinedFormButton::paintEvent(QPaintEvent *)
     p.translate(centre);
     p.scale(m_look.scale, m_look.scale);
     const QSizeF size = bodySize();
-    const QRectF box(-size.width() / 2 + 1, -size.height() / 2 + 1, size.width() - 2, size.height() - 2);
+    const QRectF box(-size.width() / 2 + 1, -size.height() / 2 + 1, size.width() - 2,
+                     size.height() - 2);
     p.setPen(QPen(m_look.border, 2.0));
     // A faint fill while pressed with the mouse, so the click is felt.
     p.setBrush(isDown() ? QBrush(withAlpha(Qt::white, 0.08)) : QBrush(Qt::NoBrush));
@@ -207,7 +214,9 @@ void OutlinedFormButton::paintEvent(QPaintEvent *)
 // ---- FormLink ----
 
 FormLink::FormLink(const QString &text, QWidget *parent)
-    : FormButton(parent), m_highlightedColor(AppColors::accent), m_glyphColor(AppColors::accent)
+    : FormButton(parent)
+    , m_highlightedColor(AppColors::accent)
+    , m_glyphColor(AppColors::accent)
 {
     setText(text);
     setAccessibleName(text);
@@ -232,22 +241,10 @@ void FormLink::setGlyph(char32_t glyph, int size, const QColor &color)
     update();
 }
 
-void FormLink::setGlyphColor(const QColor &color)
-{
-    m_glyphColor = color;
-    update();
-}
-
 void FormLink::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     update();
-}
-
-void FormLink::setTextFont(const QFont &font)
-{
-    setFont(font);
-    updateGeometry();
 }
 
 void FormLink::setHighlightScale(qreal scale)
@@ -335,7 +332,9 @@ ShowPasswordToggle::BoxLook ShowPasswordToggle::filledBox(const QColor &fill, co
 }
 
 ShowPasswordToggle::ShowPasswordToggle(const BoxLook &box, QWidget *parent)
-    : FormButton(parent), m_box(box), m_highlightedColor(AppColors::accent)
+    : FormButton(parent)
+    , m_box(box)
+    , m_highlightedColor(AppColors::accent)
 {
     setText(QStringLiteral("Show Password"));
     setAccessibleName(text());
@@ -394,13 +393,15 @@ void ShowPasswordToggle::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(textColor());
     const int textLeft = boxRect().right() + kBoxGap;
-    p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               text());
 }
 
 // ---- KeyListener ----
 
 KeyListener::KeyListener(QWidget *child, Handler handler, QWidget *parent)
-    : QWidget(parent), m_handler(std::move(handler))
+    : QWidget(parent)
+    , m_handler(std::move(handler))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -66,7 +66,8 @@ public:
     // A border of white at 50 % and a label of white at 80 %.
     static Look plain(qreal scale);
 
-    explicit OutlinedFormButton(const QString &text, qreal maxScale = 1.3, QWidget *parent = nullptr);
+    explicit OutlinedFormButton(const QString &text, qreal maxScale = 1.3,
+                                QWidget *parent = nullptr);
 
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
@@ -97,9 +98,7 @@ public:
 
     void setColors(const QColor &normal, const QColor &highlighted);
     void setGlyph(char32_t glyph, int size, const QColor &color);
-    void setGlyphColor(const QColor &color);
     void setAlignment(Qt::Alignment alignment);
-    void setTextFont(const QFont &font);
     void setHighlightScale(qreal scale);
 
     QColor textColor() const;
@@ -130,7 +129,7 @@ class ShowPasswordToggle : public FormButton
 public:
     struct BoxLook
     {
-        QColor border;      // the box's outline, ticked or not
+        QColor border; // the box's outline, ticked or not
         QColor checkedFill; // the box while ticked
         QColor tick;
     };

@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 
 FormScreen::FormScreen(AppStores &stores, const QString &name, QWidget *parent)
-    : QWidget(parent), m_stores(stores)
+    : QWidget(parent)
+    , m_stores(stores)
 {
     setObjectName(name);
     setAutoFillBackground(true);
@@ -24,7 +25,8 @@ FormScreen::FormScreen(AppStores &stores, const QString &name, QWidget *parent)
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
     DirectionalFocus::install(this);
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &FormScreen::onFocusChanged);
+    m_focusConnection
+        = connect(qApp, &QApplication::focusChanged, this, &FormScreen::onFocusChanged);
 }
 
 FormScreen::~FormScreen()
@@ -61,6 +63,8 @@ QScrollArea *FormScreen::createScrollArea(QWidget *content, int inset)
     column->addWidget(content);
     column->addStretch(1);
     m_scroll->setWidget(holder);
+    // setWidget() fills the content's background; the page's own background (a wave) shows through.
+    holder->setAutoFillBackground(false);
 
     m_scrollAnimation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
     m_scrollAnimation->setDuration(kScrollAnimationMs);
@@ -134,6 +138,15 @@ void FormScreen::keyPressEvent(QKeyEvent *event)
 void FormScreen::onFocusChanged(QWidget *old, QWidget *now)
 {
     const auto inside = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
-    if (inside(old) || inside(now))
-        refresh();
+    if (!inside(old) && !inside(now))
+        return;
+    focusMoved(old, now);
+    refresh();
+}
+
+bool FormScreen::crossed(const QWidget *area, const QWidget *old, const QWidget *now)
+{
+    const auto within
+        = [area](const QWidget *w) { return w && area && (w == area || area->isAncestorOf(w)); };
+    return within(old) != within(now);
 }

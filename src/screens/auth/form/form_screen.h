@@ -41,7 +41,15 @@ protected:
     QScrollArea *createScrollArea(QWidget *content, int inset = 16);
 
     // Redraws what follows the focus; runs whenever the focus enters, leaves or moves inside.
-    virtual void refresh() {}
+    virtual void refresh() { }
+    // Runs before refresh() when the focus moves from `old` to `now`, one of them inside.
+    virtual void focusMoved(QWidget *old, QWidget *now)
+    {
+        Q_UNUSED(old);
+        Q_UNUSED(now);
+    }
+    // True when the focus moved into or out of `area` (itself or a view inside it).
+    static bool crossed(const QWidget *area, const QWidget *old, const QWidget *now);
 
     // The control an arrow key moves to while the screen itself holds the focus (a screen that
     // starts without a focused control).

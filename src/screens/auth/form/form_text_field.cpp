@@ -9,7 +9,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kLabelTop = 9;       // room above the outline for the floated label
+constexpr int kLabelTop = 9; // room above the outline for the floated label
 constexpr int kIconLeft = 16;
 constexpr int kTextLeft = 50;
 constexpr int kTextRight = 16;
@@ -28,7 +28,9 @@ QColor withAlpha(QColor color, qreal alpha)
 } // namespace
 
 FormTextField::FormTextField(const QString &label, char32_t iconGlyph, QWidget *parent)
-    : QWidget(parent), m_label(label), m_icon(WidgetFonts::glyph(iconGlyph))
+    : QWidget(parent)
+    , m_label(label)
+    , m_icon(WidgetFonts::glyph(iconGlyph))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
@@ -89,7 +91,8 @@ QRect FormTextField::outlineRect() const
 
 int FormTextField::errorHeight() const
 {
-    return m_error.isEmpty() ? 0 : kErrorGap + QFontMetrics(WidgetFonts::poppins(kErrorSize)).height();
+    return m_error.isEmpty() ? 0
+                             : kErrorGap + QFontMetrics(WidgetFonts::poppins(kErrorSize)).height();
 }
 
 QSize FormTextField::sizeHint() const
@@ -135,7 +138,8 @@ void FormTextField::mousePressEvent(QMouseEvent *event)
 
 bool FormTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_edit
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update(); // the label floats up while the field has the focus
     return QWidget::eventFilter(watched, event);
 }
