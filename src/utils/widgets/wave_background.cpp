@@ -1,5 +1,7 @@
 #include "utils/widgets/wave_background.h"
 
+#include "utils/app_colors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,4 +33,9 @@ void WaveBackground::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(wavePath(size(), m_depth), m_color);
+}
+
+WaveBackground *buildBackground(QWidget *parent)
+{
+    return new WaveBackground(AppColors::darkGrey, 0.8, parent);
 }

@@ -22,3 +22,8 @@ private:
     QColor m_color;
     qreal m_depth;
 };
+
+// The background of the recovery steps, the payment pages and the PIN screens: the dark grey
+// wave (0xFF37393F) meeting the side edges at four fifths of the height and reaching the bottom
+// edge in the middle. Laid first, behind everything else on the page.
+WaveBackground *buildBackground(QWidget *parent = nullptr);
