@@ -4,6 +4,8 @@
 #include "app/my_app.h"
 #include "app/start_up.h"
 #include "app/tavlion_application.h"
+#include "platform/deep_link_source.h"
+#include "platform/single_instance.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 
@@ -11,6 +13,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,6 +34,18 @@ void installFirstFrameProbe(MainWindow *window)
     });
 }
 
+// A later start handed its link over: the link goes to the dashboard, and the window comes
+// forward, as it does when a later start has no link at all.
+void bringForward(MainWindow *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,14 +54,37 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLION_VERSION));
-    Assets::loadFonts();
 
-    StartUpOptions options;
-    options.config = AppConfig::defaults();
-    options.executablePath = QCoreApplication::applicationFilePath();
-    options.release = QStringLiteral("tavlion@" TAVLION_VERSION);
-    StartUp startUp(std::move(options));
-    startUp.run([](AppStores &stores) -> QWidget * { return new MyApp(stores); });
-    installFirstFrameProbe(startUp.window());
+    // A later start hands its link to the running client and leaves without a window.
+    const std::optional<QString> startLink =
+        DeepLinkSource::linkFromArguments(QCoreApplication::arguments());
+    DeepLinkSource appLinks;
+    SingleInstance instance;
+    std::unique_ptr<StartUp> startUp;
+    instance.start(startLink.value_or(QString()), [&](SingleInstance::Outcome outcome) {
+        using Outcome = SingleInstance::Outcome;
+        if (outcome == Outcome::HandedOver || outcome == Outcome::NotDelivered) {
+            QCoreApplication::exit(outcome == Outcome::HandedOver ? 0 : 1);
+            return;
+        }
+        appLinks.setInitialLink(startLink);
+        DeepLinkSource::setInstance(&appLinks);
+        QObject::connect(&instance, &SingleInstance::messageRefused, &appLinks,
+                         &DeepLinkSource::reportError);
+        QObject::connect(&instance, &SingleInstance::messageReceived, &appLinks,
+                         [&](const QString &link) {
+                             bringForward(startUp ? startUp->window() : nullptr);
+                             appLinks.deliver(link);
+                         });
+
+        Assets::loadFonts();
+        StartUpOptions options;
+        options.config = AppConfig::defaults();
+        options.executablePath = QCoreApplication::applicationFilePath();
+        options.release = QStringLiteral("tavlion@" TAVLION_VERSION);
+        startUp = std::make_unique<StartUp>(std::move(options));
+        startUp->run([](AppStores &stores) -> QWidget * { return new MyApp(stores); });
+        installFirstFrameProbe(startUp->window());
+    });
     return app.exec();
 }

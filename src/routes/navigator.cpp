@@ -84,6 +84,19 @@ void Navigator::pushAndRemoveAll(QWidget *page, ClosedCallback onClosed)
     discard(std::move(removed));
 }
 
+bool Navigator::pushAbove(QWidget *anchor, QWidget *page, ClosedCallback onClosed)
+{
+    const int i = indexOf(anchor);
+    if (i < 0)
+        return false;
+    std::vector<Entry> removed(std::make_move_iterator(m_entries.rbegin()),
+                               std::make_move_iterator(m_entries.rend() - (i + 1)));
+    m_entries.erase(m_entries.begin() + (i + 1), m_entries.end());
+    add(page, false, std::move(onClosed));
+    discard(std::move(removed));
+    return true;
+}
+
 void Navigator::showDialog(QWidget *dialog, ClosedCallback onClosed)
 {
     add(dialog, true, std::move(onClosed));

@@ -46,6 +46,9 @@ public:
     // Leaves `page` as the only entry: every other page and dialog is removed.
     void pushAndRemoveAll(QWidget *page, ClosedCallback onClosed = {});
     void showDialog(QWidget *dialog, ClosedCallback onClosed = {});
+    // Pushes `page` directly above `anchor`: every page and dialog above `anchor` is removed in
+    // the same step. False (and `page` left to the caller) when `anchor` is not an entry.
+    bool pushAbove(QWidget *anchor, QWidget *page, ClosedCallback onClosed = {});
 
     // Removes this entry wherever it is in the stack (a dialog closes itself this way, never
     // "whatever is on top"). False when `entry` is not an entry of this navigator.

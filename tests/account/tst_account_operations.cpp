@@ -425,7 +425,11 @@ private Q_SLOTS:
                               QStringLiteral(" pw 1 "), QStringLiteral(" pw 1 "), f->caller);
         QTRY_COMPARE_WITH_TIMEOUT(f->stack(), QStringList{QStringLiteral("Dashboard")}, 15000);
 
-        const QList<RecordedRequest> log = m_server.requests();
+        // The dashboard asks for the profile and subscription itself once it starts.
+        QList<RecordedRequest> log = m_server.requests();
+        log.removeIf([](const RecordedRequest &r) {
+            return r.path == QLatin1String("/api/profile") || r.path == QLatin1String("/api/subscription/info");
+        });
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(0).path, kRegisterRoute);
         QCOMPARE(log.at(1).path, kLoginRoute);

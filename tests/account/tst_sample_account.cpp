@@ -85,9 +85,7 @@ private Q_SLOTS:
     {
         f->app().registerUser(QStringLiteral("Ann Lee"), QStringLiteral("ann@tavlion.example"),
                               QStringLiteral("secret1"), QStringLiteral("secret1"), f->caller);
-        QTRY_COMPARE_WITH_TIMEOUT(f->stack(), QStringList{QStringLiteral("Dashboard")}, 15000);
-        f->caller = f->top();
-        f->app().getProfileFromDashboard(f->caller);
+        // The new dashboard asks for the profile itself, which shows the go-premium notice.
         QTRY_COMPARE_WITH_TIMEOUT(f->stack(), (QStringList{"Dashboard", "toPaymentDialog"}), 15000);
         QVERIFY(f->topMessage().startsWith(QStringLiteral("Go premium")));
     }

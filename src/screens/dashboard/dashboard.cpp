@@ -3,6 +3,8 @@
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
+#include "screens/dashboard/back_twice_guard.h"
+#include "screens/dashboard/dashboard_startup.h"
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/dashboard/side_menu.h"
 #include "screens/dashboard/sidebar_controller.h"
@@ -72,6 +74,10 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
     refreshMenu();
     showPage(m_sidebarController->selectedIndex());
+
+    // The start-up work (profile, subscription, deep links) and the back-twice exit.
+    DashboardStartUp::run(this, stores);
+    new BackTwiceGuard(this, [this] { setMenuFocused(false); });
 }
 
 Dashboard::~Dashboard()

@@ -1,0 +1,14 @@
+#include "platform/single_instance.h"
+
+#include <QLocalSocket>
+
+// The pipe is made with QLocalServer::UserAccessOption, which admits this user only.
+bool SingleInstance::peerIsThisUser(const QLocalSocket *)
+{
+    return true;
+}
+
+QString SingleInstance::userKey()
+{
+    return qEnvironmentVariable("USERNAME");
+}
