@@ -200,14 +200,14 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     buildRows();
     updatePremium();
 
-    // Start: the three loads, none awaited, then the banners take the focus.
+    // Start: the three loads, none awaited. The side menu holds the keyboard focus when the
+    // dashboard opens; the banners take it when the menu hands it over.
     m_app.getBanner();
     m_live.getLiveTvsListGroup();
     m_movies.getHomeNewestMovies();
     m_selectedKey = QStringLiteral("banners");
-    m_bannerSection->setFocus(Qt::OtherFocusReason);
-    m_app.updateFocus(FocusSelectType::UI);
     relayout();
+    onAppChanged();
 }
 
 NewHome::~NewHome() = default;
@@ -283,7 +283,15 @@ void NewHome::onAppChanged()
         afterFrameIdle();
     } else if (type == FocusSelectType::SLIDER) {
         setSelectedKey(QString());
+    } else if (type == FocusSelectType::UI) {
+        // The banners already hold the focus: only the hand-over is finished.
+        if (m_rememberedKey.isEmpty() && m_bannerSection->hasFocus()) {
+            m_currentRow = 1;
+            m_selectedKey = QStringLiteral("banners");
+        }
+        afterFrameIdle();
     }
+    applySelection();
 }
 
 void NewHome::afterFrameIdle()
@@ -509,10 +517,13 @@ void NewHome::buildRows()
             m_currentRow = 1;
             m_currentColumn = 0;
             m_selectedKey = QStringLiteral("banners");
+            m_rememberedKey.clear();
         }
     } else if (m_currentRow >= 3 && m_currentRow - 3 >= m_rowSections.size()) {
+        // The remembered row is gone: the page goes back to its banners.
         m_currentRow = 1;
         m_currentColumn = 0;
+        m_rememberedKey.clear();
     }
     relayout();
 }
