@@ -251,6 +251,23 @@ void NewHome::onAppChanged()
         buildBanners();
 
     const FocusSelectType type = m_app.focusType();
+    if (type == FocusSelectType::UI && !m_uiPending) {
+        // Acted on after the frame, and only while this page is the one shown: a tap on another
+        // menu entry also sets UI while this page is being replaced.
+        m_uiPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_uiPending = false;
+            if (m_app.focusType() == FocusSelectType::UI && isVisible())
+                takeFocusFromMenu();
+        });
+    } else if (type == FocusSelectType::SLIDER) {
+        setSelectedKey(QString());
+    }
+}
+
+void NewHome::takeFocusFromMenu()
+{
+    const FocusSelectType type = m_app.focusType();
     if (type == FocusSelectType::UI && !m_bannerSection->hasFocus() && m_rememberedKey.isEmpty()) {
         m_currentRow = 1;
         m_bannerSection->setFocus(Qt::OtherFocusReason);

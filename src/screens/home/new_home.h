@@ -58,6 +58,7 @@ protected:
 
 private:
     void onAppChanged();
+    void takeFocusFromMenu();
     void onLiveChanged();
     void onRowsChanged();
     void buildBanners();
@@ -107,6 +108,7 @@ private:
     int m_liveColumn = 0;
     bool m_idlePending = false;
     bool m_rebuilding = false;
+    bool m_uiPending = false;
 
     QScrollArea *m_pageScroll = nullptr;
     QWidget *m_content = nullptr;
