@@ -153,8 +153,12 @@ void HomeTile::setSelected(bool selected)
 
 void HomeTile::setPicture(const QString &url)
 {
-    if (m_picture)
-        m_picture->setUrl(url);
+    if (!m_picture)
+        return;
+    m_picture->setUrl(url);
+    // A See More tile without a picture shows its own gradient and label.
+    if (m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
+        m_picture->setVisible(!url.isEmpty());
 }
 
 void HomeTile::setTexts(const QString &title, const QString &year, const QString &badge,
