@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class ImageView;
+class QHBoxLayout;
+class QKeyEvent;
+class QScrollArea;
+class QScrollBar;
+class QVariantAnimation;
+
+// One focusable section of the home page (the banners, the live strip or a home row): a
+// horizontal strip of tiles that the keyboard drives. The page decides what each key does.
+class HomeSection : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HomeSection(QWidget *parent = nullptr);
+
+    std::function<bool(QKeyEvent *)> onKey;
+    std::function<void()> onFocusChange;
+
+    QWidget *strip() const { return m_strip; }
+    QHBoxLayout *stripLayout() const { return m_layout; }
+    QScrollBar *scrollBar() const;
+    int maximumOffset() const;
+    // Where the strip is heading (its offset when it is not moving).
+    int targetOffset() const { return m_target; }
+    void animateTo(int offset, int durationMs, QEasingCurve::Type easing);
+    void jumpTo(int offset);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_strip = nullptr;
+    QHBoxLayout *m_layout = nullptr;
+    QVariantAnimation *m_animation = nullptr;
+    int m_target = 0;
+};
+
+// One tile of a strip: a banner, a live group, a title card, a See More tile or a loading
+// placeholder. It is drawn highlighted while the page's selection key equals its key.
+class HomeTile : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString key READ key)
+    Q_PROPERTY(bool selected READ isSelected)
+public:
+    enum class Kind { Banner, Live, LiveSeeMore, Card, CardSeeMore, Placeholder };
+
+    HomeTile(Kind kind, const QString &key, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    const QString &key() const { return m_key; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    void setPicture(const QString &url);
+    void setTexts(const QString &title, const QString &year, const QString &badge,
+                  const QString &rating, bool adult);
+    // Sizes the tile for the window width `w`.
+    void layoutFor(int w);
+
+    std::function<void()> onClick;
+    std::function<void()> onHover;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+
+private:
+    QRect pictureRect() const;
+
+    Kind m_kind;
+    QString m_key;
+    bool m_selected = false;
+    int m_w = 1280;
+    ImageView *m_picture = nullptr;
+    QString m_title;
+    QString m_year;
+    QString m_badge;
+    QString m_rating;
+    bool m_adult = false;
+};

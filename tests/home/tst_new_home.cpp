@@ -1,0 +1,344 @@
+#include "../stores/stores_fixture.h"
+#include "screenshot.h"
+#include "test_main.h"
+
+#include "platform/browser.h"
+#include "provider/app_provider.h"
+#include "provider/live_tv_provider.h"
+#include "provider/movie_provider.h"
+#include "routes/navigator.h"
+#include "screens/home/home_widgets.h"
+#include "screens/home/new_home.h"
+#include "utils/theme.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Rows of `count` movie cards each, ids row*100 + item, the last item a See More tile.
+QByteArray homeBody(int rows, int count)
+{
+    QJsonArray data;
+    for (int r = 0; r < rows; ++r) {
+        QJsonArray items;
+        for (int i = 0; i < count; ++i)
+            items.append(QJsonObject{{"id", r * 100 + i}, {"title", QString("Title %1").arg(r * 100 + i)},
+                                     {"year", "2021"}, {"rating", "7.5"}, {"resolution", "HD"},
+                                     {"type", i % 2 ? "tv-show" : "movie"}});
+        items.append(QJsonObject{});
+        data.append(QJsonObject{{"title", QString("Row %1").arg(r)}, {"type", "movie-tag"},
+                                {"keyword", QString("tag%1").arg(r)}, {"data", items}});
+    }
+    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray liveBody(int count)
+{
+    QJsonArray data;
+    for (int i = 0; i < count; ++i)
+        data.append(QJsonObject{{"id", i + 1}, {"title", QString("Group %1").arg(i + 1)}, {"type", "sport"}});
+    data.append(QJsonObject{});
+    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray bannersBody()
+{
+    QJsonArray data;
+    for (const char *url : {"https://example.com/a", "javascript:alert(1)", ""})
+        data.append(QJsonObject{{"banner", ""}, {"url", QString(url)}});
+    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestNewHome : public QObject
+{
+    Q_OBJECT
+
+    storetest::Fixture m_fx;
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+    NewHome *m_home = nullptr;
+    int m_clears = 0;
+    QStringList m_opened;
+
+    void open(QSize size, bool answer = true, int rows = 3, int live = 4)
+    {
+        m_fx.reset();
+        m_fx.server().on("GET", "/api/banner-2", [](const RecordedRequest &) { return ScriptedAnswer::json(bannersBody()); });
+        ScriptedAnswer home = ScriptedAnswer::json(homeBody(rows, 6));
+        ScriptedAnswer liveAnswer = ScriptedAnswer::json(liveBody(live));
+        home.withhold = liveAnswer.withhold = !answer;
+        m_fx.server().on("GET", "/api/home-3", home);
+        m_fx.server().on("GET", "/api/live/group/list-two", liveAnswer);
+        m_window = std::make_unique<QWidget>();
+        m_window->setPalette(Themes::current().palette);
+        m_window->setFont(Themes::current().defaultFont());
+        m_window->resize(size);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_navigator = new Navigator(m_fx.stores(), m_window.get());
+        layout->addWidget(m_navigator);
+        Navigator::setInstance(m_navigator);
+        m_home = new NewHome(m_fx.stores());
+        m_navigator->push(m_home);
+        m_window->show();
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        if (answer) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_home->rowSectionCount() == rows, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(app().banners().size() == 3, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<LiveTvProvider>().homeLiveList().size() == live + 1, 15000);
+        }
+    }
+
+    AppProvider &app() { return m_fx.stores().get<AppProvider>(); }
+
+    void takeFocus()
+    {
+        app().updateFocus(FocusSelectType::UI);
+        QTRY_VERIFY(m_home->section(1)->hasFocus());
+        QTRY_COMPARE(int(app().focusType()), int(FocusSelectType::IDLE));
+    }
+
+    static void press(int key)
+    {
+        QTest::keyPress(static_cast<QWidget *>(nullptr), Qt::Key(key));
+        QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key(key));
+        QTest::qWait(1);
+    }
+
+    HomeTile *selectedTile() const
+    {
+        for (HomeTile *t : m_home->findChildren<HomeTile *>())
+            if (t->isSelected() && t->kind() != HomeTile::Kind::Banner)
+                return t;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clears = 0;
+        NewHome::setClearMovieDetail([this] { ++m_clears; });
+        Browser::setOpener([this](const QUrl &url) { m_opened << url.toString(); return true; });
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        Navigator::setInstance(nullptr);
+        Browser::setOpener({});
+    }
+
+    void loadingAndLoaded_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1600x900") << QSize(1600, 900);
+    }
+
+    // Placeholders while the answers are out, then the rows at the sizes the window width gives.
+    void loadingAndLoaded()
+    {
+        QFETCH(QSize, size);
+        open(size, false);
+        QVERIFY(m_home->findChild<QWidget *>("livePlaceholders")->isVisible());
+        QVERIFY(m_home->findChild<QWidget *>("rowPlaceholders")->isVisible());
+        QCOMPARE(m_home->findChild<QLabel *>("premiumLabel")->text(), QStringLiteral("Premium - 0 Day"));
+        const auto placeholders = m_home->findChild<QWidget *>("rowPlaceholders")->findChildren<HomeTile *>();
+        QCOMPARE(placeholders.size(), 24);
+        const qreal W = size.width();
+        QCOMPARE(placeholders.first()->width(), qRound(W / 7.2));
+        Screenshot::save(m_window.get(), QString("home_loading_%1x%2").arg(size.width()).arg(size.height()));
+
+        open(size, true);
+        QVERIFY(!m_home->findChild<QWidget *>("rowPlaceholders")->isVisible());
+        takeFocus();
+        const auto cards = m_home->findChildren<HomeTile *>("titleCard");
+        QCOMPARE(cards.size(), 18);
+        QCOMPARE(cards.first()->size(), QSize(qRound(W / 7.2), qRound(W / 7.2 * 1.7)));
+        const auto banners = m_home->findChildren<HomeTile *>("bannerTile");
+        QCOMPARE(banners.size(), 3);
+        QCOMPARE(banners.at(0)->size(), QSize(qRound(0.45 * W), 150));
+        QCOMPARE(banners.at(1)->size(), QSize(qRound(0.3 * W), 100));
+        QCOMPARE(m_home->section(3)->height(), qRound(W / 7.2 * 1.7) + 12);
+
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        QCOMPARE(m_home->selectedKey(), QStringLiteral("Row 00"));
+        QTRY_COMPARE(cards.first()->size(), QSize(qRound(W / 5.7), qRound(W / 5.8 * 1.7)));
+        QTest::qWait(400);
+        Screenshot::save(m_window.get(), QString("home_loaded_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Key sequences from the banners' focus: selection key, section, columns and focus state.
+    void keySequences_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("focusType");
+        QTest::addColumn<int>("leftIndex");
+
+        const int idle = int(FocusSelectType::IDLE), slider = int(FocusSelectType::SLIDER);
+        QTest::newRow("right along the banners") << "Right Right" << "banners" << "" << 1 << 2 << idle << 0;
+        QTest::newRow("right on the last banner wraps") << "Right Right Right" << "banners" << "" << 1 << 0 << idle << 0;
+        QTest::newRow("left on the first banner") << "Left" << "" << "" << 1 << 0 << slider << 1;
+        QTest::newRow("down to the live strip") << "Down Right" << "liveTv2" << "" << 2 << 1 << idle << 0;
+        QTest::newRow("left on the first live tile") << "Down Left" << "" << "liveTv1" << 2 << 0 << slider << 2;
+        QTest::newRow("down to the first row") << "Down Down Right" << "Row 01" << "Row 00" << 3 << 1 << idle << 0;
+        QTest::newRow("left on the first card of row 2") << "Down Down Down Left" << "" << "Row 1100" << 4 << 0 << slider << 4;
+        QTest::newRow("right past the last card wraps") << "Down Down Right Right Right Right Right Right Right" << "Row 00" << "Row 00" << 3 << 0 << idle << 0;
+        QTest::newRow("down on the last row stays") << "Down Down Down Down Down Right Down" << "Row 2201" << "Row 2201" << 5 << 1 << idle << 0;
+        QTest::newRow("a letter clears the card highlight") << "Down Down Right A" << "Row 0" << "Row 00" << 3 << 1 << idle << 0;
+    }
+
+    void keySequences()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, selected);
+        QFETCH(QString, remembered);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, focusType);
+        QFETCH(int, leftIndex);
+
+        open(QSize(900, 600));
+        takeFocus();
+        for (const int key : keysOf(keys))
+            press(key);
+        if (focusType == int(FocusSelectType::SLIDER))
+            QCOMPARE(int(app().focusType()), focusType);
+        QCOMPARE(m_home->selectedKey(), selected);
+        if (!remembered.isEmpty())
+            QCOMPARE(m_home->rememberedKey(), remembered);
+        QCOMPARE(m_home->currentRow(), row);
+        QCOMPARE(row == 2 ? m_home->liveColumn() : m_home->currentColumn(), column);
+        if (focusType == int(FocusSelectType::SLIDER)) {
+            QCOMPARE(app().leftIndex(), leftIndex);
+            QVERIFY(!selectedTile());
+            // The side menu hands the focus back: the remembered section and key return.
+            app().updateFocus(FocusSelectType::UI);
+            QTRY_COMPARE(int(app().focusType()), int(FocusSelectType::IDLE));
+            QVERIFY(m_home->section(row)->hasFocus());
+            if (row > 1)
+                QCOMPARE(m_home->selectedKey(), remembered);
+        }
+    }
+
+    static QList<int> keysOf(const QString &sequence)
+    {
+        QList<int> out;
+        for (const QString &k : sequence.split(' ', Qt::SkipEmptyParts)) {
+            out << (k == "Up" ? Qt::Key_Up : k == "Down" ? Qt::Key_Down : k == "Left" ? Qt::Key_Left
+                    : k == "Right" ? Qt::Key_Right : k == "Select" ? Qt::Key_Select : Qt::Key_A);
+        }
+        return out;
+    }
+
+    // Moving down scrolls the page so the selected row is in view; the banners' focus returns to 0.
+    void followScroll()
+    {
+        open(QSize(900, 600));
+        takeFocus();
+        QScrollBar *bar = m_home->pageScrollBar();
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Down);
+        QTRY_VERIFY(bar->value() > 0);
+        QTest::qWait(400);
+        HomeSection *row = m_home->section(4);
+        const int top = row->mapTo(m_home, QPoint(0, 0)).y();
+        QVERIFY(top >= 0 && top + row->height() <= m_home->height());
+        const int down = bar->value();
+        press(Qt::Key_Up);
+        QTRY_VERIFY(bar->value() < down);
+        press(Qt::Key_Left);
+        app().updateFocus(FocusSelectType::UI);
+        QTRY_COMPARE(int(app().focusType()), int(FocusSelectType::IDLE));
+    }
+
+    void openers()
+    {
+        open(QSize(900, 600));
+        takeFocus();
+        // A banner opens in the browser only when its link is a web address.
+        press(Qt::Key_Select);
+        press(Qt::Key_Right);
+        press(Qt::Key_Select);
+        QCOMPARE(m_opened, QStringList{"https://example.com/a"});
+
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Select);
+        QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("MovieDetail"));
+        QCOMPARE(m_clears, 1);
+        QVERIFY(app().tapEnter());
+        m_navigator->maybePop();
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        QCOMPARE(m_home->selectedKey(), QStringLiteral("Row 00"));
+        press(Qt::Key_Right);
+        QVERIFY(!app().tapEnter());
+        press(Qt::Key_Select);
+        QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("SerieSelection"));
+        QCOMPARE(m_navigator->topPage()->property("seriesId").toString(), QStringLiteral("1"));
+        m_navigator->maybePop();
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        for (int i = 0; i < 5; ++i)
+            press(Qt::Key_Right);
+        press(Qt::Key_Select);
+        QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("MoviesByTags"));
+        QCOMPARE(m_navigator->topPage()->property("tag").toString(), QStringLiteral("tag0"));
+        m_navigator->maybePop();
+
+        // Live: a group opens its page; the last tile opens the live dashboard.
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        press(Qt::Key_Up);
+        QTRY_VERIFY(m_home->section(2)->hasFocus());
+        press(Qt::Key_Select);
+        QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("LiveTvByGroup"));
+        QCOMPARE(m_navigator->topPage()->property("groupTitle").toString(), QStringLiteral("Group 1"));
+        m_navigator->maybePop();
+        QTRY_VERIFY(m_home->section(2)->hasFocus());
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Right);
+        press(Qt::Key_Select);
+        QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("NewLiveTvDashboard"));
+    }
+
+    // Fewer rows after a refresh, and an empty live list: no crash, the focus falls back.
+    void shrinkingData()
+    {
+        open(QSize(900, 600));
+        takeFocus();
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Down);
+        QTRY_VERIFY(m_home->section(4)->hasFocus());
+        press(Qt::Key_Left);
+        QCOMPARE(int(app().focusType()), int(FocusSelectType::SLIDER));
+        m_fx.server().on("GET", "/api/home-3", ScriptedAnswer::json(homeBody(1, 2)));
+        m_fx.server().on("GET", "/api/live/group/list-two", ScriptedAnswer::json(R"({"data":[]})"));
+        m_fx.stores().get<MovieProvider>().getHomeNewestMovies();
+        m_fx.stores().get<LiveTvProvider>().getLiveTvsListGroup();
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->rowSectionCount() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<LiveTvProvider>().homeLiveList().isEmpty(), 15000);
+        app().updateFocus(FocusSelectType::UI);
+        QTRY_COMPARE(int(app().focusType()), int(FocusSelectType::IDLE));
+        QVERIFY(m_home->section(1)->hasFocus());
+        press(Qt::Key_Down);
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        for (int i = 0; i < 5; ++i)
+            press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        QVERIFY(m_home->section(3)->hasFocus());
+    }
+};
+
+TAVLION_TEST_MAIN(TestNewHome)
+#include "tst_new_home.moc"
