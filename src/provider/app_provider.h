@@ -78,10 +78,6 @@ public:
     const QList<BannerPict> &banners() const { return m_banners; }
     ScrollController &homeScrollController() const { return *m_homeScrollController; }
 
-    // ---- Home banners ----
-    // Loads the banners; a reply without "data" keeps the previous ones but still notifies.
-    void getBanner();
-
     // ---- Keyboard-focus hand-over ----
     // Each notifies; `index`, when given, also becomes leftIndex.
     void updateFocus(FocusSelectType type, std::optional<int> index = std::nullopt);

@@ -425,11 +425,10 @@ private Q_SLOTS:
                               QStringLiteral(" pw 1 "), QStringLiteral(" pw 1 "), f->caller);
         QTRY_COMPARE_WITH_TIMEOUT(f->stack(), QStringList{QStringLiteral("Dashboard")}, 15000);
 
-        // The dashboard asks for the profile and subscription itself once it starts.
+        // The dashboard and its home page load their own data once they start (all GETs);
+        // the account calls are the POSTs.
         QList<RecordedRequest> log = m_server.requests();
-        log.removeIf([](const RecordedRequest &r) {
-            return r.path == QLatin1String("/api/profile") || r.path == QLatin1String("/api/subscription/info");
-        });
+        log.removeIf([](const RecordedRequest &r) { return r.method != "POST"; });
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(0).path, kRegisterRoute);
         QCOMPARE(log.at(1).path, kLoginRoute);

@@ -7,6 +7,7 @@
 #include "platform/browser.h"
 #include "provider/app_provider.h"
 #include "provider/live_tv_provider.h"
+#include "provider/mov_details_provider.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
 #include "screens/home/home_openers.h"
@@ -1046,8 +1047,11 @@ void NewHome::openCard(int row, int column)
     m_currentColumn = column;
     const QString id = idText(x.id);
     if (x.type.value_or(QString()) == QLatin1String("movie")) {
+        // The movie page opens in its loading state, never with an earlier movie.
         if (clearMovieDetailHook())
             clearMovieDetailHook()();
+        else
+            m_stores.get<MovDetailsProvider>().updateMovieDetail(std::nullopt);
         push(new MovieDetail(m_stores, id));
     } else {
         push(HomeOpeners::serieSelection(m_stores, id));
