@@ -4,7 +4,7 @@
 #include "model/json_reader.h"
 #include "model/series_model.h"
 #include "network/network_call_controller.h"
-#include "network/request_address.h"
+#include "provider/detail_replies.h"
 #include "utils/log.h"
 
 #include <QJsonObject>
@@ -12,6 +12,8 @@
 
 namespace {
 
+using DetailReplies::isWholeNumber;
+using DetailReplies::suggestionsFrom;
 using F = RequestFields::Field;
 
 constexpr F kDetail[] = {F::sKey, F::deviceOs, F::deviceName, F::deviceId};
@@ -19,22 +21,6 @@ constexpr F kSuggestions[] = {F::isAdult, F::sKey, F::deviceOs};
 constexpr F kKeyOnly[] = {F::sKey};
 
 const QString kSeriesType = QStringLiteral("tv-show");
-
-bool isWholeNumber(const QString &id)
-{
-    return RequestAddress::idSegment(id).has_value();
-}
-
-// "data" of a suggestions answer: a list of titles; null or anything else fails.
-QList<MovieInfo> suggestionsFrom(const QByteArray &body)
-{
-    const JsonDocument document(body, "SuggestionsReply");
-    JsonObject o(document.root(), "SuggestionsReply");
-    const auto data = o.array("data");
-    if (!data)
-        o.failRequired("data");
-    return jsonread::decodeEach<MovieInfo>(*data, "SuggestionsReply", "data");
-}
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "app/app_stores.h"
 #include "model/json_reader.h"
 #include "network/network_call_controller.h"
-#include "network/request_address.h"
+#include "provider/detail_replies.h"
 #include "utils/log.h"
 
 #include <QJsonObject>
@@ -11,26 +11,13 @@
 
 namespace {
 
+using DetailReplies::isWholeNumber;
+using DetailReplies::suggestionsFrom;
 using F = RequestFields::Field;
 
 constexpr F kDetail[] = {F::sKey, F::deviceOs, F::deviceName, F::deviceId};
 constexpr F kSuggestions[] = {F::isAdult, F::sKey, F::deviceOs};
 constexpr F kKeyOnly[] = {F::sKey};
-
-bool isWholeNumber(const QString &id)
-{
-    return RequestAddress::idSegment(id).has_value();
-}
-
-QList<MovieInfo> suggestionsFrom(const QByteArray &body)
-{
-    const JsonDocument document(body, "SuggestionsReply");
-    JsonObject o(document.root(), "SuggestionsReply");
-    const auto data = o.array("data");
-    if (!data)
-        o.failRequired("data");
-    return jsonread::decodeEach<MovieInfo>(*data, "SuggestionsReply", "data");
-}
 
 } // namespace
 
