@@ -10,6 +10,7 @@
 #include "screens/home/home_widgets.h"
 #include "screens/home/new_home.h"
 #include "utils/theme.h"
+#include "utils/widgets/shimmer.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -153,7 +154,11 @@ private Q_SLOTS:
         QCOMPARE(placeholders.size(), 24);
         const qreal W = size.width();
         QCOMPARE(placeholders.first()->width(), qRound(W / 7.2));
+        // The placeholders shimmer while they are shown: the shared clock runs for them.
+        QVERIFY(ShimmerClock::instance()->isRunning());
+        ShimmerClock::instance()->freezeAt(0.4);
         Screenshot::save(m_window.get(), QString("home_loading_%1x%2").arg(size.width()).arg(size.height()));
+        ShimmerClock::instance()->freezeAt(std::nullopt);
 
         open(size, true);
         QVERIFY(!m_home->findChild<QWidget *>("rowPlaceholders")->isVisible());
@@ -163,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(cards.first()->size(), QSize(qRound(W / 7.2), qRound(W / 7.2 * 1.7)));
         const auto banners = m_home->findChildren<HomeTile *>("bannerTile");
         QCOMPARE(banners.size(), 3);
-        QCOMPARE(banners.at(0)->size(), QSize(qRound(0.45 * W), 150));
+        // The selected banner grows over a few frames.
+        QTRY_COMPARE(banners.at(0)->size(), QSize(qRound(0.45 * W), 150));
         QCOMPARE(banners.at(1)->size(), QSize(qRound(0.3 * W), 100));
         QCOMPARE(m_home->section(3)->height(), qRound(W / 7.2 * 1.7) + 12);
 

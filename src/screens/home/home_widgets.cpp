@@ -1,8 +1,12 @@
 #include "screens/home/home_widgets.h"
 
+#include "utils/assets.h"
+#include "utils/log.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/directional_focus.h"
 #include "utils/widgets/image_view.h"
+#include "utils/widgets/shimmer.h"
+#include "utils/widgets/widget_fonts.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -87,6 +91,28 @@ void HomeSection::animateTo(int offset, int durationMs, QEasingCurve::Type easin
     m_animation->start();
 }
 
+void HomeSection::setHeight(int height, int durationMs)
+{
+    if (height == m_targetHeight)
+        return;
+    m_targetHeight = height;
+    if (!m_heightAnimation) {
+        m_heightAnimation = new QVariantAnimation(this);
+        connect(m_heightAnimation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &v) { setFixedHeight(v.toInt()); });
+    }
+    m_heightAnimation->stop();
+    if (durationMs <= 0 || !isVisible() || this->height() == height) {
+        setFixedHeight(height);
+        return;
+    }
+    m_heightAnimation->setStartValue(this->height());
+    m_heightAnimation->setEndValue(height);
+    m_heightAnimation->setDuration(durationMs);
+    m_heightAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_heightAnimation->start();
+}
+
 void HomeSection::jumpTo(int offset)
 {
     m_animation->stop();
@@ -123,23 +149,104 @@ void HomeSection::focusOutEvent(QFocusEvent *event)
 // ---------------------------------------------------------------------------------------------
 // HomeTile
 
+namespace {
+
+QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
+{
+    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
+            a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
+}
+
+// `r` scaled by (sx, sy) about its own centre.
+QRectF scaled(const QRectF &r, qreal sx, qreal sy)
+{
+    const QPointF c = r.center();
+    return {c.x() - r.width() * sx / 2, c.y() - r.height() * sy / 2, r.width() * sx, r.height() * sy};
+}
+
+void paintBadge(QPainter &p, const QRectF &box, const QString &text, const QFont &font)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF9, 0, 0));
+    p.drawRoundedRect(box, 5, 5);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+const QImage &adultIcon()
+{
+    static const QImage icon = QImage(Assets::path(QStringLiteral("icon/adult.png")));
+    return icon;
+}
+
+// Paints the tile's badges above its picture, which is a child widget of its own.
+class BadgeLayer : public QWidget
+{
+public:
+    BadgeLayer(QWidget *parent, std::function<void(QPainter &)> paint)
+        : QWidget(parent)
+        , m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_paint(p);
+    }
+
+private:
+    std::function<void(QPainter &)> m_paint;
+};
+
+constexpr int kCaptionHeight = 20;
+constexpr int kLiveGap = 8;
+
+} // namespace
+
 HomeTile::HomeTile(Kind kind, const QString &key, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_key(key)
 {
     setAttribute(Qt::WA_Hover);
-    if (kind != Kind::Placeholder) {
-        setCursor(Qt::PointingHandCursor);
-        m_picture = new ImageView(this);
-        m_picture->setPlaceholderColor(kind == Kind::Banner ? QColor(0x1F, 0x20, 0x22) : kBlueGrey);
-        m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        const bool seeMore = kind == Kind::LiveSeeMore || kind == Kind::CardSeeMore;
-        m_picture->setPlaceholderIconVisible(!seeMore);
-        m_picture->setRadius(kind == Kind::Banner ? 10 : 8);
-        if (kind == Kind::Live)
-            m_picture->setFit(ImageView::Fit::Contain);
+    if (kind == Kind::Placeholder) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        return;
     }
+    setCursor(Qt::PointingHandCursor);
+    m_picture = new ImageView(this);
+    m_picture->setPlaceholderColor(kind == Kind::Banner ? QColor(0x1F, 0x20, 0x22) : kBlueGrey);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const bool seeMore = kind == Kind::LiveSeeMore || kind == Kind::CardSeeMore;
+    m_picture->setPlaceholderIconVisible(!seeMore);
+    m_picture->setRadius(kind == Kind::Banner ? 10 : 8);
+    if (kind == Kind::Live)
+        m_picture->setFit(ImageView::Fit::Contain);
+    if (kind == Kind::Card || kind == Kind::Live)
+        m_badges = new BadgeLayer(this, [this](QPainter &p) { paintBadges(p); });
+    if (kind == Kind::Card || seeMore) {
+        connect(m_picture, &ImageView::failed, this, [](const QString &error) {
+            qCInfo(lcTavlion).noquote() << "Error during image loading: " + error;
+        });
+    }
+    m_animation = new QVariantAnimation(this);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_progress = v.toReal();
+        applyLook();
+    });
+}
+
+int HomeTile::animationMs() const
+{
+    return m_kind == Kind::Banner ? 300 : 200;
 }
 
 void HomeTile::setSelected(bool selected)
@@ -147,7 +254,19 @@ void HomeTile::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    layoutFor(m_w);
+    const qreal target = selected ? 1.0 : 0.0;
+    if (!m_animation)
+        return;
+    m_animation->stop();
+    if (!isVisible()) {
+        m_progress = target;
+        applyLook();
+        return;
+    }
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(qMax(1, qRound(animationMs() * qAbs(target - m_progress))));
+    m_animation->start();
     update();
 }
 
@@ -170,62 +289,136 @@ void HomeTile::setTexts(const QString &title, const QString &year, const QString
     m_rating = rating;
     m_adult = adult;
     update();
+    if (m_badges)
+        m_badges->update();
 }
 
-QRect HomeTile::pictureRect() const
+HomeTile::Look HomeTile::look(bool selected) const
 {
-    const qreal w = m_w;
+    const qreal W = m_w;
     switch (m_kind) {
     case Kind::Banner:
-        return m_selected ? QRect(1, 0, qRound(0.45 * w) - 2, 150) : QRect(0, 0, qRound(0.3 * w), 100);
-    case Kind::Live:
-    case Kind::LiveSeeMore:
-        return m_selected ? QRect(0, 0, qRound(w / 4.3), qRound(w / 7 * 0.9))
-                          : QRect(0, 8, qRound(w / 5.7), qRound(w / 8 * 0.8));
-    case Kind::Card:
-        return m_selected ? QRect(0, 0, qRound(w / 5.7), qRound(w / 5.8 * 1.3))
-                          : QRect(0, 0, qRound(w / 7.2), qRound(w / 7.2 * 1.3));
-    case Kind::CardSeeMore:
-        return m_selected ? QRect(0, 0, qRound(w / 5.9), qRound(w / 5.8 * 1.7))
-                          : QRect(0, 0, qRound(w / 7.2), qRound(w / 7.2 * 1.7));
-    case Kind::Placeholder:
-        return rect();
+        // The selected banner's picture is inset a pixel left and right.
+        return selected ? Look{{0.45 * W, 150}, {1, 0, 0.45 * W - 2, 150}}
+                        : Look{{0.3 * W, 100}, {0, 0, 0.3 * W, 100}};
+    case Kind::Live: {
+        // The plain tile is scaled down about its centre and sits a little lower.
+        const QSizeF pic = selected ? QSizeF(W / 4.3, W / 7 * 0.9) : QSizeF(W / 5.7, W / 8 * 0.8);
+        const qreal top = selected ? 0 : kLiveGap;
+        const qreal scale = selected ? 1.01 : 0.92;
+        const QSizeF size(pic.width(), top + pic.height() + kCaptionHeight);
+        QRectF picture = scaled(QRectF(QPointF(0, top), pic), scale, scale);
+        if (selected) // the enlarged picture stays inside the tile
+            picture.moveTopLeft({0, 0});
+        return {size, picture};
     }
-    return rect();
+    case Kind::LiveSeeMore: {
+        const QSizeF pic = selected ? QSizeF(W / 4.3, W / 7 * 0.9) : QSizeF(W / 5.7, W / 8 * 0.8 * 0.8);
+        const qreal top = selected ? 0 : 10;
+        const qreal right = selected ? 20 : 60;
+        return {{pic.width() + right, top + pic.height() + kCaptionHeight}, {QPointF(0, top), pic}};
+    }
+    case Kind::Card: {
+        const qreal cardW = selected ? W / 5.7 : W / 7.2;
+        const qreal cardH = selected ? W / 5.8 * 1.7 : W / 7.2 * 1.7;
+        const qreal posterH = selected ? W / 5.8 * 1.3 : W / 7.2 * 1.3;
+        return {{cardW, cardH}, {0, 0, cardW, posterH}};
+    }
+    case Kind::CardSeeMore: {
+        const QSizeF pic = selected ? QSizeF(W / 5.9, W / 5.8 * 1.7) : QSizeF(W / 7.2, W / 7.2 * 1.7);
+        const qreal scale = selected ? 1.0 : 0.89;
+        return {pic, scaled(QRectF(QPointF(0, 0), pic), scale, scale)};
+    }
+    case Kind::Placeholder:
+        break;
+    }
+    return {size(), rect()};
+}
+
+HomeTile::Look HomeTile::currentLook() const
+{
+    const Look plain = look(false);
+    const Look chosen = look(true);
+    const qreal t = m_progress;
+    const QRectF outer = lerp(QRectF(QPointF(), plain.size), QRectF(QPointF(), chosen.size), t);
+    return {outer.size(), lerp(plain.picture, chosen.picture, t)};
 }
 
 void HomeTile::layoutFor(int w)
 {
     m_w = qMax(1, w);
-    const qreal W = m_w;
-    QSize size;
-    switch (m_kind) {
-    case Kind::Banner:
-        size = m_selected ? QSize(qRound(0.45 * W), 150) : QSize(qRound(0.3 * W), 100);
-        break;
-    case Kind::Live:
-    case Kind::LiveSeeMore: {
-        const QRect p = pictureRect();
-        size = QSize(p.width(), p.bottom() + 1 + 22);
-        break;
-    }
-    case Kind::Card:
-        size = m_selected ? QSize(qRound(W / 5.7), qRound(W / 5.8 * 1.7))
-                          : QSize(qRound(W / 7.2), qRound(W / 7.2 * 1.7));
-        break;
-    case Kind::CardSeeMore:
-        size = pictureRect().size();
-        break;
-    case Kind::Placeholder:
+    if (m_kind == Kind::Placeholder)
         return; // sized by the page
-    }
-    setFixedSize(size);
+    applyLook();
+}
+
+void HomeTile::applyLook()
+{
+    const Look l = currentLook();
+    setFixedSize(l.size.toSize());
     if (m_picture) {
-        QRect p = pictureRect();
+        QRectF p = l.picture;
+        // Framed tiles keep their picture inside the frame.
         if (m_kind == Kind::Live || m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
             p.adjust(2, 2, -2, -2);
-        m_picture->setGeometry(p);
+        else if (m_kind == Kind::Card) // the card's frame and its horizontal scale
+            p = scaled(p, 1.0 - 0.05 * (1.0 - m_progress), 1.0).adjusted(1, 1, -1, 0);
+        m_picture->setGeometry(p.toRect());
     }
+    if (m_badges) {
+        m_badges->setGeometry(rect());
+        m_badges->raise();
+        m_badges->update();
+    }
+    update();
+}
+
+void HomeTile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_kind == Kind::Placeholder)
+        ShimmerClock::instance()->subscribe(this);
+}
+
+void HomeTile::hideEvent(QHideEvent *event)
+{
+    if (m_kind == Kind::Placeholder)
+        ShimmerClock::instance()->unsubscribe(this);
+    QWidget::hideEvent(event);
+}
+
+void HomeTile::paintPlaceholder(QPainter &p)
+{
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(rect().topLeft(), rect().bottomRight());
+    g.setColorAt(0, QColor(0x1F, 0x20, 0x22));
+    g.setColorAt(1, QColor(0x42, 0x42, 0x42));
+    p.setPen(QPen(QColor(255, 255, 255, 178), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(box, 8, 8);
+
+    // The skeleton's sweep: one band across the whole loading area, so every placeholder of it
+    // shimmers in step.
+    QWidget *area = this;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<Shimmer *>(w)) {
+            area = w;
+            break;
+        }
+    }
+    QLinearGradient sweep = Shimmer::gradient(area->size(), ShimmerClock::instance()->phase());
+    const QPointF origin = area == this ? QPointF() : QPointF(mapTo(area, QPoint(0, 0)));
+    sweep.setStart(sweep.start() - origin);
+    sweep.setFinalStop(sweep.finalStop() - origin);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 8, 8);
+    p.setOpacity(0.75);
+    p.fillPath(shape, sweep);
+    p.setOpacity(1.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 153));
+    const qreal d = qMin<qreal>(50, qMin(width(), height()) / 2.0);
+    p.drawEllipse(box.center(), d / 2, d / 2);
 }
 
 void HomeTile::paintEvent(QPaintEvent *)
@@ -233,25 +426,24 @@ void HomeTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF pic = QRectF(pictureRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     if (m_kind == Kind::Placeholder) {
-        QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, QColor(0x1F, 0x20, 0x22));
-        g.setColorAt(1, QColor(0x42, 0x42, 0x42));
-        p.setPen(QPen(QColor(255, 255, 255, 90), 1));
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 153));
-        const qreal d = qMin<qreal>(50, qMin(width(), height()) / 2.0);
-        p.drawEllipse(QRectF(rect()).center(), d / 2, d / 2);
+        paintPlaceholder(p);
         return;
     }
 
+    const Look l = currentLook();
+    const QRectF pic = l.picture.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal t = m_progress;
+    QFont small = font();
+    small.setPixelSize(10);
+
     if (m_kind == Kind::Banner) {
-        if (m_selected) {
-            p.setPen(QPen(kAccent, 2));
+        if (t > 0) {
+            QColor accent = kAccent;
+            accent.setAlphaF(t);
+            p.setPen(QPen(accent, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(pic.adjusted(-0.5, 0.5, 0.5, -0.5), 10, 10);
         }
@@ -259,6 +451,14 @@ void HomeTile::paintEvent(QPaintEvent *)
     }
 
     if (m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore) {
+        // A soft yellow glow under the live See More card.
+        if (m_kind == Kind::LiveSeeMore) {
+            p.setPen(Qt::NoPen);
+            for (int i = 3; i >= 1; --i) {
+                p.setBrush(QColor(0xFE, 0xF1, 0x02, 18));
+                p.drawRoundedRect(pic.adjusted(-i, -i + 2, i, i + 2), 8 + i, 8 + i);
+            }
+        }
         QLinearGradient g(pic.topLeft(), pic.bottomRight());
         g.setColorAt(0, QColor(0x37, 0x47, 0x4F));
         g.setColorAt(1, QColor(0, 0, 0, 222));
@@ -275,76 +475,76 @@ void HomeTile::paintEvent(QPaintEvent *)
         p.setPen(QPen(m_selected ? kAccent : QColor(255, 255, 255, 178), m_selected ? 2 : 1));
         p.setBrush(QColor(255, 255, 255, 40));
         p.drawRoundedRect(pic, 8, 8);
-        if (!m_badge.isEmpty()) {
-            QFont f = font();
-            f.setPixelSize(10);
-            p.setFont(f);
-            const int tw = QFontMetrics(f).horizontalAdvance(m_badge) + 10;
-            const QRectF b(pic.right() - tw - 4, pic.top() + 4, tw, 15);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xF9, 0, 0));
-            p.drawRoundedRect(b, 5, 5);
-            p.setPen(Qt::white);
-            p.drawText(b, Qt::AlignCenter, m_badge);
-        }
         QFont f = font();
-        f.setPixelSize(m_selected ? 16 : 14);
+        f.setPixelSize(qRound(14 + 2 * t));
         p.setFont(f);
-        p.setPen(QColor(255, 255, 255, m_selected ? 230 : 153));
-        const QRect caption(0, int(pic.bottom()) + 2, width(), 20);
+        p.setPen(QColor(255, 255, 255, 153));
+        const QRectF caption(pic.left(), pic.bottom() + 1, pic.width(), kCaptionHeight);
         p.drawText(caption, Qt::AlignCenter,
-                   QFontMetrics(f).elidedText(m_title, Qt::ElideRight, width()));
+                   QFontMetrics(f).elidedText(m_title, Qt::ElideRight, int(caption.width())));
         return;
     }
 
-    // Title card: frame, poster badges, title and year.
+    // Title card: frame, poster badges, title and year. The plain card is narrowed to 95 % about
+    // its centre.
+    const qreal sx = 1.0 - 0.05 * (1.0 - t);
+    const QRectF card = scaled(QRectF(rect()), sx, 1.0).adjusted(1, 1, -1, -1);
     p.setPen(QPen(m_selected ? kAccent : QColor(0x37, 0x39, 0x3F), m_selected ? 2 : 1));
     p.setBrush(QColor(0, 0, 0, 26));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-    QFont small = font();
-    small.setPixelSize(10);
-    if (!m_badge.isEmpty()) {
-        p.setFont(small);
-        const int tw = QFontMetrics(small).horizontalAdvance(m_badge) + 10;
-        const QRectF b(pic.left() + 6, pic.top() + 6, tw, 15);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF9, 0, 0));
-        p.drawRoundedRect(b, 5, 5);
-        p.setPen(Qt::white);
-        p.drawText(b, Qt::AlignCenter, m_badge);
-    }
-    if (m_adult) {
-        const QRectF a(pic.right() - 26, pic.top() + 6, 20, 20);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF9, 0, 0));
-        p.drawEllipse(a);
-        p.setPen(Qt::white);
-        p.setFont(boldFont(font(), 8));
-        p.drawText(a, Qt::AlignCenter, QStringLiteral("18+"));
-    }
-    if (!m_rating.isEmpty()) {
-        const QRectF r(pic.right() - 46, pic.bottom() - 21, 40, 15);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x26, 0x27, 0x30));
-        p.drawRoundedRect(r, 5, 5);
-        p.setFont(small);
-        p.setPen(kAccent);
-        p.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString(QChar(0x2605)));
-        p.setPen(Qt::white);
-        p.drawText(r.adjusted(14, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(small).elidedText(m_rating, Qt::ElideRight, 24));
-    }
+    p.drawRoundedRect(card, 10, 10);
+    const QRectF poster(card.left(), pic.top() + 1, card.width(), pic.height() - 1);
     const qreal textSize = qMax<qreal>(11, 0.011 * m_w);
     QFont title = font();
     title.setPixelSize(qRound(textSize));
     p.setFont(title);
     p.setPen(QColor(255, 255, 255, 166));
     const int lineH = QFontMetrics(title).height();
-    const QRect titleRect(8, int(pic.bottom()) + 6, width() - 16, lineH);
+    const QRectF titleRect(card.left() + 7, poster.bottom() + 5, card.width() - 14, lineH);
     p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(title).elidedText(m_title, Qt::ElideRight, titleRect.width()));
+               QFontMetrics(title).elidedText(m_title, Qt::ElideRight, int(titleRect.width())));
     p.setPen(m_selected ? kAccent : QColor(0xD8, 0xD8, 0xD8, 204));
     p.drawText(titleRect.translated(0, lineH + 2), Qt::AlignLeft | Qt::AlignVCenter, m_year);
+}
+
+void HomeTile::paintBadges(QPainter &p)
+{
+    const Look l = currentLook();
+    const QRectF pic = l.picture.adjusted(0.5, 0.5, -0.5, -0.5);
+    QFont small = font();
+    small.setPixelSize(10);
+    if (m_kind == Kind::Live) {
+        if (!m_badge.isEmpty()) {
+            const int tw = QFontMetrics(small).horizontalAdvance(m_badge) + 10;
+            paintBadge(p, QRectF(pic.right() - tw - 4, pic.top() + 4, tw, 15), m_badge, small);
+        }
+        return;
+    }
+    const qreal sx = 1.0 - 0.05 * (1.0 - m_progress);
+    const QRectF card = scaled(QRectF(rect()), sx, 1.0).adjusted(1, 1, -1, -1);
+    const QRectF poster(card.left(), pic.top() + 1, card.width(), pic.height() - 1);
+    if (!m_badge.isEmpty()) {
+        const int tw = QFontMetrics(small).horizontalAdvance(m_badge) + 10;
+        paintBadge(p, QRectF(poster.left() + 6, poster.top() + 6, tw, 15), m_badge, small);
+    }
+    if (m_adult && !adultIcon().isNull())
+        p.drawImage(QRectF(poster.right() - 26, poster.top() + 6, 20, 20), adultIcon());
+    if (!m_rating.isEmpty()) {
+        const QRectF r(poster.right() - 46, poster.bottom() - 21, 40, 15);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x26, 0x27, 0x30));
+        p.drawRoundedRect(r, 5, 5);
+        // The star of the icon font's regular set, then a blank and the rating.
+        const QFont star = WidgetFonts::icons(10, false);
+        p.setFont(star);
+        p.setPen(kAccent);
+        const qreal starW = QFontMetricsF(star).horizontalAdvance(WidgetFonts::glyph(0xF005));
+        p.drawText(r.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, WidgetFonts::glyph(0xF005));
+        p.setFont(small);
+        p.setPen(Qt::white);
+        const QRectF text = r.adjusted(4 + starW + 3, 0, -2, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(small).elidedText(m_rating, Qt::ElideRight, int(text.width())));
+    }
 }
 
 void HomeTile::mouseReleaseEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 #include <QEasingCurve>
 #include <QFrame>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +13,7 @@
 class ImageView;
 class QHBoxLayout;
 class QKeyEvent;
+class QPainter;
 class QScrollArea;
 class QScrollBar;
 class QVariantAnimation;
@@ -34,6 +37,9 @@ public:
     int targetOffset() const { return m_target; }
     void animateTo(int offset, int durationMs, QEasingCurve::Type easing);
     void jumpTo(int offset);
+    // The section's height, eased over `durationMs` while it is shown (at once otherwise, or with 0).
+    void setHeight(int height, int durationMs);
+    int targetHeight() const { return m_targetHeight; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -45,11 +51,14 @@ private:
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_layout = nullptr;
     QVariantAnimation *m_animation = nullptr;
+    QVariantAnimation *m_heightAnimation = nullptr;
     int m_target = 0;
+    int m_targetHeight = -1;
 };
 
 // One tile of a strip: a banner, a live group, a title card, a See More tile or a loading
-// placeholder. It is drawn highlighted while the page's selection key equals its key.
+// placeholder. It is drawn highlighted while the page's selection key equals its key; the change of
+// size between its two looks is animated.
 class HomeTile : public QWidget
 {
     Q_OBJECT
@@ -70,6 +79,8 @@ public:
                   const QString &rating, bool adult);
     // Sizes the tile for the window width `w`.
     void layoutFor(int w);
+    // How long the tile takes to change between its two looks.
+    int animationMs() const;
 
     std::function<void()> onClick;
     std::function<void()> onHover;
@@ -78,15 +89,30 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QRect pictureRect() const;
+    // The tile's outer size and its picture's place for one of its two looks.
+    struct Look
+    {
+        QSizeF size;
+        QRectF picture;
+    };
+    Look look(bool selected) const;
+    Look currentLook() const;
+    void applyLook();
+    void paintPlaceholder(QPainter &p);
+    void paintBadges(QPainter &p);
 
     Kind m_kind;
     QString m_key;
     bool m_selected = false;
+    qreal m_progress = 0; // 0 the plain look, 1 the selected one
     int m_w = 1280;
     ImageView *m_picture = nullptr;
+    QWidget *m_badges = nullptr;
+    QVariantAnimation *m_animation = nullptr;
     QString m_title;
     QString m_year;
     QString m_badge;

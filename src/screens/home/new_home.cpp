@@ -16,6 +16,7 @@
 #include "screens/movie/movie_detail.h"
 #include "utils/log.h"
 #include "utils/widgets/activation_keys.h"
+#include "utils/widgets/shimmer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -61,13 +62,23 @@ QString pillStyle(bool selected)
                                      "QPushButton:hover{color:#FEF102;}");
 }
 
+// Restyles a pill only when its highlight changes: a style sheet change re-polishes the widget.
+void setPillSelected(QPushButton *pill, bool selected)
+{
+    const QVariant current = pill->property("pillSelected");
+    if (current.isValid() && current.toBool() == selected)
+        return;
+    pill->setProperty("pillSelected", selected);
+    pill->setStyleSheet(pillStyle(selected));
+}
+
 QPushButton *makePill(QWidget *parent)
 {
     auto *pill = new QPushButton(QStringLiteral("See More >"), parent);
     pill->setFocusPolicy(Qt::NoFocus);
     pill->setCursor(Qt::PointingHandCursor);
     pill->setAttribute(Qt::WA_Hover);
-    pill->setStyleSheet(pillStyle(false));
+    setPillSelected(pill, false);
     return pill;
 }
 
@@ -144,8 +155,10 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     liveHeader->addWidget(m_liveSeeMore);
     column->addWidget(m_liveHeader);
 
-    m_livePlaceholders = new QWidget(m_content);
+    // The placeholders of a list shimmer as one loading surface until its answer arrives.
+    m_livePlaceholders = new Shimmer(m_content);
     m_livePlaceholders->setObjectName(QStringLiteral("livePlaceholders"));
+    m_livePlaceholders->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *lp = new QHBoxLayout(m_livePlaceholders);
     lp->setContentsMargins(12, 8, 12, 8);
     lp->setSpacing(14);
@@ -161,7 +174,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     column->addWidget(m_liveSection);
 
     // Rows section.
-    m_rowsPlaceholders = new QWidget(m_content);
+    m_rowsPlaceholders = new Shimmer(m_content);
     m_rowsPlaceholders->setObjectName(QStringLiteral("rowPlaceholders"));
     auto *rp = new QVBoxLayout(m_rowsPlaceholders);
     rp->setContentsMargins(0, 0, 0, 0);
@@ -173,14 +186,24 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
         hl->addStretch();
         hl->addWidget(makePill(header));
         rp->addWidget(header);
-        auto *strip = new QWidget(m_rowsPlaceholders);
+        // Wider than the window: cut at its edge rather than widening the page.
+        auto *clip = new QScrollArea(m_rowsPlaceholders);
+        clip->setObjectName(QStringLiteral("placeholderStrip"));
+        clip->setFrameShape(QFrame::NoFrame);
+        clip->setFocusPolicy(Qt::NoFocus);
+        clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        clip->setWidgetResizable(true);
+        clip->viewport()->setAutoFillBackground(false);
+        auto *strip = new QWidget;
         auto *sl = new QHBoxLayout(strip);
         sl->setContentsMargins(12, 4, 12, 4);
         sl->setSpacing(14);
         sl->setAlignment(Qt::AlignLeft);
         for (int i = 0; i < 8; ++i)
             sl->addWidget(new HomeTile(HomeTile::Kind::Placeholder, QString(), strip));
-        rp->addWidget(strip);
+        clip->setWidget(strip);
+        rp->addWidget(clip);
     }
     column->addWidget(m_rowsPlaceholders);
 
@@ -567,19 +590,13 @@ void NewHome::relayout()
             l->setFont(header);
     }
 
-    const bool bannersSelected = m_currentRow == 1 && m_selectedKey == QLatin1String("banners");
-    m_bannerSection->setFixedHeight(bannersSelected ? 158 : 140);
-
-    m_liveSection->setFixedHeight(qRound(m_currentRow == 2 ? w / 6 * 0.9 + 22 : w / 7.1 * 0.84 + 22));
     for (HomeTile *t : m_livePlaceholders->findChildren<HomeTile *>())
         t->setFixedSize(qRound(w / 5.8), qRound(w / 8 * 0.8));
     for (HomeTile *t : m_rowsPlaceholders->findChildren<HomeTile *>())
         t->setFixedSize(qRound(w / 7.2), qRound(w / 7.2 * 1.3));
-    for (int r = 0; r < m_rowSections.size(); ++r) {
-        m_rowSections.at(r)->setFixedHeight(
-            qRound((m_currentRow == r + 3 ? w / 5.8 : w / 7.2) * 1.7) + 12);
-    }
-    applySelection();
+    for (QScrollArea *clip : m_rowsPlaceholders->findChildren<QScrollArea *>(QStringLiteral("placeholderStrip")))
+        clip->setFixedHeight(qRound(w / 7.2 * 1.3) + 8);
+    applySelection(false);
     for (HomeTile *t : std::as_const(m_tiles))
         t->layoutFor(W);
 }
@@ -590,7 +607,7 @@ void NewHome::setSelectedKey(const QString &key)
     applySelection();
 }
 
-void NewHome::applySelection()
+void NewHome::applySelection(bool animate)
 {
     // Nothing is highlighted while the side menu holds the focus.
     const QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
@@ -607,15 +624,17 @@ void NewHome::applySelection()
             t->setSelected(selected);
         }
     }
-    m_liveSeeMore->setStyleSheet(pillStyle(shown == QLatin1String("livess")));
+    setPillSelected(m_liveSeeMore, shown == QLatin1String("livess"));
     for (QPushButton *pill : std::as_const(m_rowSeeMore))
-        pill->setStyleSheet(pillStyle(!shown.isEmpty() && pill->property("key").toString() == shown));
+        setPillSelected(pill, !shown.isEmpty() && pill->property("key").toString() == shown);
+    // The sections grow while they hold the selection (eased, except when the window resizes).
     const qreal w = W;
-    m_bannerSection->setFixedHeight(bannersShown ? 158 : 140);
-    m_liveSection->setFixedHeight(qRound(m_currentRow == 2 ? w / 6 * 0.9 + 22 : w / 7.1 * 0.84 + 22));
+    m_bannerSection->setHeight(bannersShown ? 158 : 140, animate ? 100 : 0);
+    m_liveSection->setHeight(qRound(m_currentRow == 2 ? w / 6 * 0.9 + 30 : w / 7.1 * 0.84 + 30),
+                             animate ? 200 : 0);
     for (int r = 0; r < m_rowSections.size(); ++r) {
-        m_rowSections.at(r)->setFixedHeight(
-            qRound((m_currentRow == r + 3 ? w / 5.8 : w / 7.2) * 1.7) + 12);
+        m_rowSections.at(r)->setHeight(qRound((m_currentRow == r + 3 ? w / 5.8 : w / 7.2) * 1.7) + 12,
+                                       animate ? 200 : 0);
     }
 }
 

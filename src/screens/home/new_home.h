@@ -66,7 +66,7 @@ private:
     void buildRows();
     void updatePremium();
     void relayout();
-    void applySelection();
+    void applySelection(bool animate = true);
     void setSelectedKey(const QString &key);
     void afterFrameIdle();
 
