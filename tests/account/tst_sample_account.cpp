@@ -135,7 +135,7 @@ private Q_SLOTS:
         f->app().getAdultStatus();
         waitSettled();
         QCOMPARE(f->app().banners().size(), 5);
-        QCOMPARE(f->app().banners().first().banner, std::optional<QString>(m_server.origin() + QStringLiteral("/images/banner/1.png")));
+        QCOMPARE(f->app().banners().first().banner, std::optional<QString>(m_server.origin() + QStringLiteral("/images/weekend-premieres.png?w=900&h=300")));
         QVERIFY(!f->app().subscriptionMessage().isEmpty());
         QCOMPARE(f->app().landingUrl(), m_server.origin() + QStringLiteral("/subscribe"));
         QVERIFY(f->app().isAdultMode());

@@ -397,11 +397,17 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
               }));
 
     server.on("GET", QStringLiteral("/api/banner-2"), signedIn([origin](const RecordedRequest &, Member &) {
+        // Wide promotional pictures from the image route (it draws one for any name).
+        static const char *const promotions[] = {"weekend-premieres", "live-football-tonight",
+                                                 "new-series-every-friday", "family-movie-night",
+                                                 "go-premium-save-20"};
         QJsonArray banners;
-        for (int n = 1; n <= 5; ++n) {
+        int n = 0;
+        for (const char *name : promotions) {
             banners.append(QJsonObject{
-                {QStringLiteral("banner"), origin + QStringLiteral("/images/banner/%1.png").arg(n)},
-                {QStringLiteral("url"), origin + QStringLiteral("/promotions/%1").arg(n)}});
+                {QStringLiteral("banner"),
+                 origin + QStringLiteral("/images/%1.png?w=900&h=300").arg(QLatin1String(name))},
+                {QStringLiteral("url"), origin + QStringLiteral("/promotions/%1").arg(++n)}});
         }
         return SampleContext::envelope(banners);
     }));
