@@ -607,9 +607,16 @@ void NewHome::applySelection()
             t->setSelected(selected);
         }
     }
-    m_liveSeeMore->setStyleSheet(pillStyle(shown == QLatin1String("livess")));
+    // A style sheet is set only when it changes: each one repolishes its button, and doing that
+    // for every row's pill on every key took most of the key's time.
+    const auto restyle = [](QPushButton *pill, bool selected) {
+        const QString style = pillStyle(selected);
+        if (pill->styleSheet() != style)
+            pill->setStyleSheet(style);
+    };
+    restyle(m_liveSeeMore, shown == QLatin1String("livess"));
     for (QPushButton *pill : std::as_const(m_rowSeeMore))
-        pill->setStyleSheet(pillStyle(!shown.isEmpty() && pill->property("key").toString() == shown));
+        restyle(pill, !shown.isEmpty() && pill->property("key").toString() == shown);
     const qreal w = W;
     m_bannerSection->setFixedHeight(bannersShown ? 158 : 140);
     m_liveSection->setFixedHeight(qRound(m_currentRow == 2 ? w / 6 * 0.9 + 22 : w / 7.1 * 0.84 + 22));
