@@ -318,6 +318,73 @@ private Q_SLOTS:
         QCOMPARE(m_navigator->topPage()->objectName(), QStringLiteral("NewLiveTvDashboard"));
     }
 
+    // The premium label follows the profile the dashboard loads: green days while premium is
+    // left, red "0 Day" otherwise. `earlier` is a profile loaded first, so a label that keeps an
+    // older profile's text shows up.
+    void premiumLabel_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+
+        const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+        QTest::newRow("no profile yet") << QByteArray() << QByteArray() << "Premium - 0 Day" << red;
+        QTest::newRow("premium_life 1") << QByteArray() << QByteArray(R"({"id":7,"premium_life":1})")
+                                        << "Premium - 1 Days" << green;
+        QTest::newRow("premium_life 0 after 3 days")
+            << QByteArray(R"({"id":7,"premium_life":3})") << QByteArray(R"({"id":7,"premium_life":0})")
+            << "Premium - 0 Day" << red;
+        QTest::newRow("premium_life 0.0") << QByteArray() << QByteArray(R"({"id":7,"premium_life":0.0})")
+                                          << "Premium - 0 Day" << red;
+        QTest::newRow("premium_life absent after 3 days")
+            << QByteArray(R"({"id":7,"premium_life":3})") << QByteArray(R"({"id":7,"name":"Ann"})")
+            << "Premium - 0 Day" << red;
+    }
+
+    void premiumLabel()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, profile);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+
+        open(QSize(900, 600));
+        auto *label = m_home->findChild<QLabel *>("premiumLabel");
+        QVERIFY(label);
+        // Loads the profile as the dashboard does and waits until the store holds it.
+        auto load = [this](const QByteArray &data) {
+            m_fx.server().on("GET", "/api/profile", ScriptedAnswer::json("{\"data\":" + data + "}"));
+            const int before = m_fx.server().count("GET", "/api/profile");
+            const double wanted = QJsonDocument::fromJson(data).object().value("premium_life").toDouble();
+            app().getProfileFromDashboard(m_home);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fx.server().count("GET", "/api/profile") == before + 1, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(app().profileData()
+                                         && app().profileData()->premiumLife.value_or(0) == wanted, 15000);
+        };
+        if (!earlier.isEmpty()) {
+            load(earlier);
+            QTRY_COMPARE(label->text(), QStringLiteral("Premium - 3 Days"));
+        }
+        if (!profile.isEmpty())
+            load(profile);
+        else
+            QVERIFY(!app().profileData());
+
+        QTRY_COMPARE(label->text(), text);
+        label->ensurePolished();
+        QCOMPARE(label->palette().color(label->foregroundRole()), colour);
+        // And the label is drawn in it (the glyphs' solid pixels carry the colour exactly).
+        const QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int inColour = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                inColour += QColor(shot.pixel(x, y)) == colour;
+        }
+        QVERIFY2(inColour > 10, qPrintable(QString::number(inColour)));
+        Screenshot::save(m_window.get(), QString("home_premium_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
     // Fewer rows after a refresh, and an empty live list: no crash, the focus falls back.
     void shrinkingData()
     {
