@@ -43,6 +43,12 @@ BannerCarousel::BannerCarousel(QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, [this] { updateAutoPlay(); });
 }
 
+BannerCarousel::~BannerCarousel()
+{
+    // Deleting the page views may move the focus; the members that reaction reads are gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 int BannerCarousel::wrap(int slot) const
 {
     return m_count > 0 ? ((slot % m_count) + m_count) % m_count : 0;

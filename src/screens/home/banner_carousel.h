@@ -28,6 +28,7 @@ public:
     static constexpr int kSlideMs = 800;
 
     explicit BannerCarousel(QWidget *parent = nullptr);
+    ~BannerCarousel() override;
 
     void setPageFactory(PageFactory factory) { m_factory = std::move(factory); }
     // Replaces the pages with `count` new ones and starts again at page 0.

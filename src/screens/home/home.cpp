@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -619,8 +620,11 @@ bool Home::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_liveHeaderLabel) {
         if (event->type() == QEvent::Enter)
             setSelectedKey(QStringLiteral("liveTvs"));
-        else if (event->type() == QEvent::MouseButtonRelease)
-            openLiveDashboard();
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && m_liveHeaderLabel->rect().contains(mouse->position().toPoint()))
+                openLiveDashboard();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
