@@ -521,6 +521,26 @@ private Q_SLOTS:
         QCOMPARE(int(app().focusType()), int(FocusSelectType::SLIDER));
     }
 
+    // New data rebuilds a section under the focus: the same element has it again afterwards.
+    void rebuildKeepsTheFocus()
+    {
+        open("ccs");
+        QWidget *old = liveTiles().at(1);
+        boxOf(old)->setFocus();
+        QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+        QCOMPARE(m_home->selectedKey(), QStringLiteral("liveTv2"));
+        QPointer<QWidget> gone(old);
+        m_fx.server().on("GET", "/api/live/dashboard", ScriptedAnswer::json(liveBody("ccsc")));
+        live().getLiveTvsListDashboard();
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, 15000);
+        QTRY_VERIFY(shown());
+        QCOMPARE(liveTiles().size(), 5);
+        ScaledTile *now = liveTiles().at(1);
+        QCOMPARE(now->key(), QStringLiteral("liveTv2"));
+        QTRY_VERIFY(boxOf(now)->hasFocus());
+        QVERIFY(now->isSelected());
+    }
+
     void centring_data()
     {
         QTest::addColumn<QString>("kinds");

@@ -336,7 +336,7 @@ void Home::buildBanners()
     const QString focused = focusedKey();
     const bool hadFocus = focused == kBannersKey;
     if (hadFocus)
-        parkFocus(focused);
+        parkFocus();
 
     m_carousel->setPageFactory([this](int index) -> QWidget * {
         const QList<BannerPict> &list = m_movies.banners();
@@ -388,7 +388,7 @@ void Home::buildLive()
     const QString focused = focusedKey();
     const bool hadFocus = focused.startsWith(kLivePrefix);
     if (hadFocus)
-        parkFocus(focused);
+        parkFocus();
 
     QHBoxLayout *layout = stripLayout(m_liveStrip);
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -481,7 +481,7 @@ void Home::buildRows()
     const bool hadFocus = !focused.isEmpty() && !focused.startsWith(kLivePrefix) && focused != kBannersKey
                           && focused != QLatin1String("liveTvs");
     if (hadFocus)
-        parkFocus(focused);
+        parkFocus();
 
     while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
         delete item->widget();
@@ -667,9 +667,8 @@ QString Home::focusedKey() const
     return {};
 }
 
-void Home::parkFocus(const QString &key)
+void Home::parkFocus()
 {
-    Q_UNUSED(key);
     // The section is rebuilt under the focus: the header holds it meanwhile.
     m_liveHeader->setFocus(Qt::OtherFocusReason);
 }

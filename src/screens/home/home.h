@@ -74,7 +74,7 @@ private:
 
     // The focused element's key, kept across a rebuild of its section.
     QString focusedKey() const;
-    void parkFocus(const QString &key);
+    void parkFocus();
     void restoreFocus(const QString &key);
 
     RemoteFocusContainer *contain(ScaledTile *tile, std::function<void()> activate,

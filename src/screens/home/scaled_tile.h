@@ -73,7 +73,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
 
-    // A small red badge with `text`, its top right corner at `topRight` (or top left at `topLeft`).
+    // A small red badge with `text` at `corner`: its top right corner when `alignRight`, else its
+    // top left one.
     static void paintBadge(QPainter &p, const QString &text, const QPointF &corner, bool alignRight,
                            qreal height = 15);
     static qreal textSize(int windowWidth);
