@@ -392,6 +392,12 @@ void MovieProvider::updateMovie(const RowListPtr &list)
     notifyListeners();
 }
 
+void MovieProvider::setBanners(QList<BannerPict> banners)
+{
+    m_banners = std::move(banners);
+    notifyListeners();
+}
+
 void MovieProvider::updateHomeNewestData(QList<HomeMovieDataResponse> rows)
 {
     m_homeRows = std::move(rows);

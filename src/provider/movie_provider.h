@@ -37,6 +37,9 @@ public:
     const RowListPtr &seriesRows() const { return m_seriesRows; }
     // Filled by no operation of this store; the older home page reads it.
     const QList<BannerPict> &banners() const { return m_banners; }
+    // Replaces the banners and notifies. No reply fills them; whoever has banners for the older
+    // home page hands them over here.
+    void setBanners(QList<BannerPict> banners);
     const QList<HomeMovieDataResponse> &homeRows() const { return m_homeRows; }
     const QList<MovieCategory> &movieCategories() const { return m_movieCategories; }
     const QList<MovieCategory> &seriesCategories() const { return m_seriesCategories; }

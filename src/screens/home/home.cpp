@@ -1,7 +1,757 @@
 #include "screens/home/home.h"
 
+#include "app/app_stores.h"
+#include "model/category_models.h"
+#include "model/live_tv_model.h"
+#include "model/movie_info.h"
+#include "platform/browser.h"
+#include "provider/app_provider.h"
+#include "provider/live_tv_provider.h"
+#include "provider/movie_provider.h"
+#include "provider/series_detail_provider.h"
+#include "routes/navigator.h"
+#include "screens/home/banner_carousel.h"
+#include "screens/home/home_common.h"
+#include "screens/home/home_openers.h"
+#include "screens/home/match_card.h"
+#include "screens/home/pull_to_refresh.h"
+#include "screens/home/scaled_tile.h"
+#include "screens/live_tv/player_selection.h"
+#include "utils/app_colors.h"
+#include "utils/log.h"
+#include "utils/scroll_behavior.h"
+#include "utils/theme.h"
+#include "utils/widgets/directional_focus.h"
+#include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/shimmer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+const QString kLivePrefix = QStringLiteral("liveTv");
+const QString kSeeMoreSuffix = QStringLiteral("_seemore");
+const QString kBannersKey = QStringLiteral("banners");
+
+// An entry without id and title is the newer home page's See More marker; this page ends each
+// strip with a See More tile of its own.
+bool isMarker(const MovieInfo &item)
+{
+    return !item.id && !item.title;
+}
+
+bool isMarker(const LiveTvModel &item)
+{
+    return !item.id && !item.title;
+}
+
+QScrollArea *makeStrip(QWidget *parent, const QString &name)
+{
+    auto *strip = new QScrollArea(parent);
+    strip->setObjectName(name);
+    strip->setFocusPolicy(Qt::NoFocus);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    strip->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *layout = new QHBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    strip->setWidget(content);
+    MyCustomScrollBehavior::apply(strip);
+    return strip;
+}
+
+QHBoxLayout *stripLayout(QScrollArea *strip)
+{
+    return static_cast<QHBoxLayout *>(strip->widget()->layout());
+}
+
+QFont headerFont(int w)
+{
+    QFont f = Themes::current().textTheme.titleSmall.font;
+    f.setPixelSize(qMax(13, qRound(0.011 * w)));
+    return f;
+}
+
+// The live strip is as high as the design says, and never lower than a card and its caption.
+int liveStripHeight(int w)
+{
+    return qMax(qRound(w / 7.1 * 0.85), qRound(w / 8.0 * 0.8) + 24);
+}
+
+int rowStripHeight(int w)
+{
+    return qRound(w / 7.2 * 1.7);
+}
+
+// A loading row: a title bar and a "See More >" pill when `withHeader`, and `tiles` tiles.
+QWidget *placeholderRow(QWidget *parent, int tiles, bool withHeader)
+{
+    auto *row = new QWidget(parent);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (withHeader) {
+        auto *header = new QHBoxLayout;
+        header->setContentsMargins(16, 4, 16, 0);
+        auto *title = new ShimmerBox(ShimmerBox::Shape::TextLine, 8, row);
+        title->setObjectName(QStringLiteral("placeholderTitle"));
+        title->setFixedSize(140, 16);
+        header->addWidget(title);
+        header->addStretch();
+        auto *pill = new ShimmerBox(ShimmerBox::Shape::Rectangle, 10, row);
+        pill->setObjectName(QStringLiteral("placeholderPill"));
+        pill->setFixedSize(90, 20);
+        header->addWidget(pill);
+        column->addLayout(header);
+    }
+    // The tiles past the right edge are cut off rather than widening the page; the strip does
+    // not scroll.
+    auto *clip = new QScrollArea(row);
+    clip->setObjectName(QStringLiteral("placeholderClip"));
+    clip->setFocusPolicy(Qt::NoFocus);
+    clip->setFrameShape(QFrame::NoFrame);
+    clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clip->viewport()->setAutoFillBackground(false);
+    auto *strip = new QWidget;
+    strip->setAutoFillBackground(false);
+    auto *tilesRow = new QHBoxLayout(strip);
+    tilesRow->setSizeConstraint(QLayout::SetFixedSize);
+    tilesRow->setContentsMargins(10, 0, 0, 0);
+    tilesRow->setSpacing(12);
+    for (int i = 0; i < tiles; ++i) {
+        auto *box = new ShimmerBox(ShimmerBox::Shape::Rectangle, 8, strip);
+        box->setObjectName(QStringLiteral("placeholderTile"));
+        tilesRow->addWidget(box);
+    }
+    clip->setWidget(strip);
+    column->addWidget(clip);
+    return row;
+}
+
+} // namespace
+
 Home::Home(AppStores &stores, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Home"), true, parent)
+    : QWidget(parent)
+    , m_stores(stores)
+    , m_app(stores.get<AppProvider>())
+    , m_live(stores.get<LiveTvProvider>())
+    , m_movies(stores.get<MovieProvider>())
+    , m_appAlive(&m_app)
 {
     setObjectName(QStringLiteral("Home"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::background);
+    setPalette(pal);
+    DirectionalFocus::install(this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_page = new QScrollArea(this);
+    m_page->setObjectName(QStringLiteral("homePage"));
+    m_page->setFrameShape(QFrame::NoFrame);
+    m_page->setFocusPolicy(Qt::NoFocus);
+    m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_page->setWidgetResizable(true);
+    MyCustomScrollBehavior::apply(m_page);
+    outer->addWidget(m_page);
+    m_pull = new PullToRefresh(m_page, [this] { refresh(); });
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(pal);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 6, 0, 24);
+    column->setSpacing(6);
+
+    // 1. The premium label.
+    auto *premiumRow = new QHBoxLayout;
+    premiumRow->setContentsMargins(12, 0, 16, 0);
+    premiumRow->addStretch();
+    m_premium = new QLabel(content);
+    m_premium->setObjectName(QStringLiteral("premiumLabel"));
+    m_premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_premium->setMinimumWidth(135);
+    m_premium->setFont(Themes::current().textTheme.displaySmall.font);
+    premiumRow->addWidget(m_premium);
+    column->addLayout(premiumRow);
+
+    // 2. The banner carousel.
+    m_carousel = new BannerCarousel(content);
+    connect(m_carousel, &BannerCarousel::pageChanged, this, [this](int index) {
+        m_bannerIndex = index;
+        applySelection();
+    });
+    column->addWidget(m_carousel);
+
+    // 3. The live section and the rows, in a column padded by 5.
+    auto *padded = new QVBoxLayout;
+    padded->setContentsMargins(5, 5, 5, 5);
+    padded->setSpacing(6);
+    column->addLayout(padded);
+
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(16, 0, 0, 0);
+    m_liveHeaderLabel = new QLabel(QStringLiteral("Live TV"));
+    m_liveHeaderLabel->setStyleSheet(QStringLiteral("color:white;"));
+    m_liveHeaderLabel->setCursor(Qt::PointingHandCursor);
+    m_liveHeader = new RemoteFocusContainer(m_liveHeaderLabel, content);
+    m_liveHeader->setObjectName(QStringLiteral("liveHeader"));
+    m_liveHeader->setFixedHeight(24);
+    m_liveHeader->setOnActivate([this] { openLiveDashboard(); });
+    m_liveHeader->setOnFocus([this](bool) { setSelectedKey(QStringLiteral("liveTvs")); });
+    m_liveHeaderLabel->installEventFilter(this);
+    headerRow->addWidget(m_liveHeader);
+    headerRow->addStretch();
+    padded->addLayout(headerRow);
+
+    m_livePlaceholders = new Shimmer(content);
+    m_livePlaceholders->setObjectName(QStringLiteral("livePlaceholders"));
+    auto *lp = new QVBoxLayout(m_livePlaceholders);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(placeholderRow(m_livePlaceholders, 5, false));
+    padded->addWidget(m_livePlaceholders);
+
+    m_liveStrip = makeStrip(content, QStringLiteral("liveStrip"));
+    padded->addWidget(m_liveStrip);
+
+    m_rowPlaceholders = new Shimmer(content);
+    m_rowPlaceholders->setObjectName(QStringLiteral("rowPlaceholders"));
+    auto *rp = new QVBoxLayout(m_rowPlaceholders);
+    rp->setContentsMargins(0, 0, 0, 0);
+    rp->setSpacing(12);
+    for (int i = 0; i < 3; ++i)
+        rp->addWidget(placeholderRow(m_rowPlaceholders, 8, true));
+    padded->addWidget(m_rowPlaceholders);
+
+    m_rowsBox = new QWidget(content);
+    m_rowsBox->setObjectName(QStringLiteral("homeRows"));
+    m_rowsLayout = new QVBoxLayout(m_rowsBox);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(6);
+    padded->addWidget(m_rowsBox);
+    column->addStretch();
+    m_page->setWidget(content);
+
+    // Nothing has the focus inside the page until the arrows move it; the live header takes it
+    // for the page, since the carousel is usually empty.
+    setFocusProxy(m_liveHeader);
+
+    connect(&m_app, &Store::changed, this, [this] { HomeCommon::showPremium(m_premium, m_app.profileData()); });
+    connect(&m_live, &Store::changed, this, &Home::onLiveChanged);
+    connect(&m_movies, &Store::changed, this, &Home::onMoviesChanged);
+
+    HomeCommon::showPremium(m_premium, m_app.profileData());
+    buildBanners();
+    buildLive();
+    buildRows();
+    relayout();
+
+    // The three loads, none awaited; the banners the account store loads are the newer home
+    // page's and are not shown here.
+    m_live.getLiveTvsListGroup();
+    m_movies.getHomeNewestMovies();
+    m_app.getBanner();
+    m_selectedKey = QStringLiteral("header");
+}
+
+Home::~Home()
+{
+    // The focus goes back to the side menu, first row. Nothing of this page may react to it.
+    if (m_appAlive) {
+        disconnect(m_appAlive, nullptr, this, nullptr);
+        m_appAlive->updateFocus(FocusSelectType::SLIDER, 0);
+        m_appAlive->updateFocusEnter(FocusSelectType::SLIDER, 0);
+    }
+}
+
+QScrollBar *Home::pageScrollBar() const
+{
+    return m_page->verticalScrollBar();
+}
+
+QScrollBar *Home::liveScrollBar() const
+{
+    return m_liveStrip->horizontalScrollBar();
+}
+
+int Home::screenWidth() const
+{
+    const QWidget *w = window();
+    return qMax(320, w ? w->width() : width());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Store changes and building
+
+void Home::onMoviesChanged()
+{
+    buildBanners();
+    buildRows();
+}
+
+void Home::onLiveChanged()
+{
+    buildLive();
+}
+
+RemoteFocusContainer *Home::contain(ScaledTile *tile, std::function<void()> activate,
+                                    std::function<void()> focus)
+{
+    auto *box = new RemoteFocusContainer(tile);
+    box->setObjectName(tile->objectName() + QStringLiteral("Focus"));
+    box->setOnActivate(std::move(activate));
+    box->setOnFocus([focus = std::move(focus)](bool) {
+        if (focus)
+            focus();
+    });
+    return box;
+}
+
+void Home::buildBanners()
+{
+    const QList<BannerPict> &banners = m_movies.banners();
+    QString built;
+    for (const BannerPict &b : banners)
+        built += b.banner.value_or(QString()) + QLatin1Char('\n') + b.url.value_or(QString()) + QLatin1Char('\n');
+    if (built == m_bannersBuilt && m_carousel->pageCount() == banners.size())
+        return;
+    m_bannersBuilt = built;
+    const QString focused = focusedKey();
+    const bool hadFocus = focused == kBannersKey;
+    if (hadFocus)
+        parkFocus();
+
+    m_carousel->setPageFactory([this](int index) -> QWidget * {
+        const QList<BannerPict> &list = m_movies.banners();
+        const QString picture = index < list.size() ? list.at(index).banner.value_or(QString()) : QString();
+        auto *tile = new BannerTile(kBannersKey, picture);
+        tile->setObjectName(QStringLiteral("bannerTile"));
+        tile->setProperty("bannerIndex", index);
+        tile->setSelected(m_selectedKey == kBannersKey && index == m_bannerIndex);
+        tile->onClick = [this, index] { openBanner(index); };
+        RemoteFocusContainer *box = nullptr;
+        box = contain(
+            tile, [this, index] { openBanner(index); },
+            [this, tile] {
+                setSelectedKey(kBannersKey);
+                // The banner the focus reached comes to the middle, where the selection shows.
+                if (QWidget *page = tile->parentWidget())
+                    m_carousel->animateToView(page);
+            });
+        box->setObjectName(QStringLiteral("bannerPage"));
+        box->setProperty("bannerIndex", index);
+        return box;
+    });
+    m_bannerIndex = 0;
+    m_carousel->setPageCount(int(banners.size()));
+    applySelection();
+    if (hadFocus)
+        restoreFocus(focused);
+}
+
+void Home::buildLive()
+{
+    const QList<LiveTvModel> &list = m_live.homeLiveList();
+    QList<const LiveTvModel *> items;
+    QString built;
+    for (const LiveTvModel &item : list) {
+        if (isMarker(item))
+            continue;
+        items << &item;
+        built += HomeCommon::idText(item.id) + QLatin1Char('|') + item.title.value_or(QString()) + QLatin1Char('|')
+                 + item.type.value_or(QString()) + QLatin1Char('|') + item.logo.value_or(QString())
+                 + QLatin1Char('|') + item.bannerText.value_or(QString()) + QLatin1Char('|')
+                 + item.leagueTitle.value_or(QString()) + item.homeTitle.value_or(QString())
+                 + item.awayTitle.value_or(QString()) + item.homeLogo.value_or(QString())
+                 + item.awayLogo.value_or(QString()) + item.matchDate.value_or(QString()) + QLatin1Char('\n');
+    }
+    if (!built.isEmpty() && built == m_liveBuilt)
+        return;
+    m_liveBuilt = built;
+    const QString focused = focusedKey();
+    const bool hadFocus = focused.startsWith(kLivePrefix);
+    if (hadFocus)
+        parkFocus();
+
+    QHBoxLayout *layout = stripLayout(m_liveStrip);
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool empty = list.isEmpty();
+    m_livePlaceholders->setVisible(empty);
+    m_liveStrip->setVisible(!empty);
+    const int w = screenWidth();
+    const int h = liveStripHeight(w);
+    if (!empty) {
+        for (int i = 0; i < items.size(); ++i) {
+            const LiveTvModel item = *items.at(i);
+            const QString key = kLivePrefix + HomeCommon::idText(item.id);
+            RemoteFocusContainer *box = nullptr;
+            if (item.type.value_or(QString()) == QLatin1String("sport")) {
+                auto *card = new MatchCard(key);
+                card->setObjectName(QStringLiteral("matchCard"));
+                card->setMatch(item);
+                card->layoutFor(w, h);
+                card->onClick = [this, key, i, item] {
+                    setSelectedKey(key);
+                    scrollLiveTo(i);
+                    openMatch(item);
+                };
+                card->onHover = [this, key] { setSelectedKey(key); };
+                box = contain(card, [this, item] { openMatch(item); }, [this, key] { setSelectedKey(key); });
+            } else {
+                auto *tile = new ChannelTile(key);
+                tile->setObjectName(QStringLiteral("channelTile"));
+                tile->setChannel(item.logo.value_or(QString()), item.title.value_or(QString()),
+                                 item.bannerText.value_or(QString()));
+                tile->layoutFor(w, h);
+                tile->onClick = [this, item] { onTapLiveItem(item); };
+                tile->onHover = [this, key] { setSelectedKey(key); };
+                box = contain(
+                    tile, [this, item] { onTapLiveItem(item); },
+                    [this, key, i] {
+                        setSelectedKey(key);
+                        scrollLiveTo(i);
+                    });
+            }
+            box->setProperty("index", i);
+            layout->addWidget(box);
+        }
+        const QString key = kLivePrefix + kSeeMoreSuffix;
+        auto *more = new SeeMoreTile(SeeMoreTile::Variant::Live, key);
+        more->setObjectName(QStringLiteral("liveSeeMore"));
+        more->layoutFor(w, h);
+        more->onClick = [this] { openLiveDashboard(); };
+        const int last = int(items.size());
+        RemoteFocusContainer *box = contain(
+            more, [this] { openLiveDashboard(); },
+            [this, key, last] {
+                setSelectedKey(key);
+                scrollLiveTo(last);
+            });
+        box->setProperty("index", last);
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+    m_liveStrip->widget()->adjustSize();
+    applySelection();
+    if (hadFocus)
+        restoreFocus(focused);
+}
+
+void Home::buildRows()
+{
+    const QList<HomeMovieDataResponse> &rows = m_movies.homeRows();
+    QString built;
+    for (const HomeMovieDataResponse &row : rows) {
+        built += row.title.value_or(QStringLiteral("null")) + QLatin1Char('|') + row.type.value_or(QString())
+                 + QLatin1Char('|') + row.keyword.value_or(QString()) + QLatin1Char(':');
+        for (const MovieInfo &x : row.data.value_or(QList<MovieInfo>())) {
+            built += HomeCommon::idText(x.id) + QLatin1Char('/') + x.title.value_or(QString()) + QLatin1Char('/')
+                     + x.poster.value_or(QString()) + QLatin1Char('/') + x.year.value_or(QString())
+                     + QLatin1Char('/') + x.rating.value_or(QString()) + QLatin1Char('/')
+                     + x.resolution.value_or(QString()) + QLatin1Char('/') + x.type.value_or(QString())
+                     + QString::number(x.isAdult.value_or(0)) + QLatin1Char(',');
+        }
+        built += QLatin1Char('\n');
+    }
+    if (m_rowsEverBuilt && built == m_rowsBuilt)
+        return;
+    m_rowsEverBuilt = true;
+    m_rowsBuilt = built;
+    const QString focused = focusedKey();
+    const bool hadFocus = !focused.isEmpty() && !focused.startsWith(kLivePrefix) && focused != kBannersKey
+                          && focused != QLatin1String("liveTvs");
+    if (hadFocus)
+        parkFocus();
+
+    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rowPlaceholders->setVisible(rows.isEmpty());
+    const int w = screenWidth();
+    for (int r = 0; r < rows.size(); ++r) {
+        const HomeMovieDataResponse &row = rows.at(r);
+        const QString title = row.title.value_or(QStringLiteral("null"));
+        auto *block = new QWidget;
+        block->setObjectName(QStringLiteral("homeRow"));
+        block->setProperty("rowIndex", r);
+        auto *column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto *label = new QLabel(row.title.value_or(QString()), block);
+        label->setObjectName(QStringLiteral("rowTitle"));
+        label->setStyleSheet(QStringLiteral("color:white;"));
+        label->setContentsMargins(16, 4, 0, 0);
+        label->setFont(headerFont(w));
+        column->addWidget(label);
+
+        QScrollArea *strip = makeStrip(block, QStringLiteral("rowStrip"));
+        strip->setFixedHeight(rowStripHeight(w));
+        QHBoxLayout *layout = stripLayout(strip);
+        layout->setContentsMargins(10, 0, 0, 0);
+        int index = 0;
+        for (const MovieInfo &x : row.data.value_or(QList<MovieInfo>())) {
+            if (isMarker(x))
+                continue;
+            const QString key = title + HomeCommon::idText(x.id);
+            auto *card = new PosterCard(key);
+            card->setObjectName(QStringLiteral("posterCard"));
+            card->setTitle(x.poster.value_or(QString()), x.title.value_or(QString()), x.year.value_or(QString()),
+                           x.resolution.value_or(QString()), x.rating.value_or(QString()),
+                           x.isAdult.value_or(0) == 1);
+            card->layoutFor(w);
+            card->onClick = [this, x] { onClickMoviesItem(x); };
+            card->onHover = [this, key] { setSelectedKey(key); };
+            RemoteFocusContainer *box =
+                contain(card, [this, x] { onClickMoviesItem(x); }, [this, key] { setSelectedKey(key); });
+            box->setProperty("index", index++);
+            layout->addWidget(box);
+        }
+        const QString key = title + kSeeMoreSuffix;
+        auto *more = new SeeMoreTile(SeeMoreTile::Variant::Row, key);
+        more->setObjectName(QStringLiteral("rowSeeMore"));
+        more->layoutFor(w, rowStripHeight(w));
+        more->onClick = [this, row] { onClickDynamicListMore(row); };
+        RemoteFocusContainer *box =
+            contain(more, [this, row] { onClickDynamicListMore(row); }, [this, key] { setSelectedKey(key); });
+        box->setProperty("index", index);
+        layout->addWidget(box);
+        layout->addStretch();
+        column->addWidget(strip);
+        m_rowsLayout->addWidget(block);
+    }
+    applySelection();
+    if (hadFocus)
+        restoreFocus(focused);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizes
+
+void Home::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void Home::relayout()
+{
+    const int w = screenWidth();
+    m_tileWidth = w / 5.7;
+    if (w == m_laidOutWidth)
+        return;
+    m_laidOutWidth = w;
+    m_carousel->setFixedHeight(qRound(w / 3.6 * 0.47));
+    m_liveHeaderLabel->setFont(headerFont(w));
+
+    const int liveH = liveStripHeight(w);
+    m_liveStrip->setFixedHeight(liveH);
+    for (ScaledTile *t : m_liveStrip->findChildren<ScaledTile *>()) {
+        if (auto *card = qobject_cast<MatchCard *>(t))
+            card->layoutFor(w, liveH);
+        else if (auto *tile = qobject_cast<ChannelTile *>(t))
+            tile->layoutFor(w, liveH);
+        else if (auto *more = qobject_cast<SeeMoreTile *>(t))
+            more->layoutFor(w, liveH);
+    }
+    for (ShimmerBox *box : m_livePlaceholders->findChildren<ShimmerBox *>())
+        box->setFixedSize(qRound(w / 5.7 * 0.93), qRound(w / 8.0 * 0.8));
+    for (QScrollArea *clip : m_livePlaceholders->findChildren<QScrollArea *>())
+        clip->setFixedHeight(qRound(w / 8.0 * 0.8));
+    for (ShimmerBox *box : m_rowPlaceholders->findChildren<ShimmerBox *>(QStringLiteral("placeholderTile")))
+        box->setFixedSize(qRound(w / 7.2 * 0.88), qRound(w / 7.2 * 1.3));
+    for (QScrollArea *clip : m_rowPlaceholders->findChildren<QScrollArea *>())
+        clip->setFixedHeight(qRound(w / 7.2 * 1.3));
+
+    for (QScrollArea *strip : m_rowsBox->findChildren<QScrollArea *>(QStringLiteral("rowStrip")))
+        strip->setFixedHeight(rowStripHeight(w));
+    for (QLabel *label : m_rowsBox->findChildren<QLabel *>(QStringLiteral("rowTitle")))
+        label->setFont(headerFont(w));
+    for (PosterCard *card : m_rowsBox->findChildren<PosterCard *>())
+        card->layoutFor(w);
+    for (SeeMoreTile *more : m_rowsBox->findChildren<SeeMoreTile *>())
+        more->layoutFor(w, rowStripHeight(w));
+    m_liveStrip->widget()->adjustSize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection and focus
+
+void Home::setSelectedKey(const QString &key)
+{
+    if (key == m_selectedKey)
+        return;
+    m_selectedKey = key;
+    applySelection();
+}
+
+void Home::applySelection()
+{
+    for (ScaledTile *tile : findChildren<ScaledTile *>()) {
+        if (qobject_cast<BannerTile *>(tile))
+            tile->setSelected(m_selectedKey == kBannersKey && tile->property("bannerIndex").toInt() == m_bannerIndex);
+        else
+            tile->setSelected(tile->key() == m_selectedKey);
+    }
+}
+
+bool Home::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_liveHeaderLabel) {
+        if (event->type() == QEvent::Enter)
+            setSelectedKey(QStringLiteral("liveTvs"));
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && m_liveHeaderLabel->rect().contains(mouse->position().toPoint()))
+                openLiveDashboard();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Home::scrollLiveTo(int index)
+{
+    QScrollBar *bar = liveScrollBar();
+    const qreal w = screenWidth();
+    const int target = qBound(0, qRound(index * m_tileWidth - w / 2 + m_tileWidth / 2), bar->maximum());
+    m_liveTarget = target;
+    if (m_liveAnimation)
+        m_liveAnimation->stop();
+    if (!isVisible() || bar->value() == target) {
+        bar->setValue(target);
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
+    m_liveAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QString Home::focusedKey() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return {};
+    if (focus == m_liveHeader || m_liveHeader->isAncestorOf(focus))
+        return QStringLiteral("liveTvs");
+    for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
+        if (auto *box = qobject_cast<RemoteFocusContainer *>(w)) {
+            if (auto *tile = qobject_cast<ScaledTile *>(box->child()))
+                return tile->key();
+        }
+    }
+    return {};
+}
+
+void Home::parkFocus()
+{
+    // The section is rebuilt under the focus: the header holds it meanwhile.
+    m_liveHeader->setFocus(Qt::OtherFocusReason);
+}
+
+void Home::restoreFocus(const QString &key)
+{
+    // New views show after the event that built them; the focus follows once they are shown,
+    // unless it has moved on from the header meanwhile.
+    QTimer::singleShot(0, this, [this, key] {
+        if (!m_liveHeader->hasFocus())
+            return;
+        for (ScaledTile *tile : findChildren<ScaledTile *>()) {
+            if (tile->key() != key || !tile->isVisible())
+                continue;
+            if (auto *box = qobject_cast<RemoteFocusContainer *>(tile->parentWidget())) {
+                box->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+void Home::push(QWidget *page)
+{
+    if (!page)
+        return;
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(page);
+    else
+        delete page;
+}
+
+void Home::onClickMoviesItem(const MovieInfo &item)
+{
+    // The series page opens in its loading state as well as the movie page.
+    if (item.type.value_or(QString()) != QLatin1String("movie"))
+        m_stores.get<SeriesDetailProvider>().updateSerieDetail(std::nullopt);
+    push(HomeCommon::titlePage(m_stores, item));
+}
+
+void Home::onClickDynamicListMore(const HomeMovieDataResponse &row)
+{
+    push(HomeOpeners::seeMore(m_stores, row.type.value_or(QString()), row.keyword.value_or(QString()),
+                              row.title.value_or(QStringLiteral("null"))));
+}
+
+void Home::onTapLiveItem(const LiveTvModel &item)
+{
+    m_live.clearLiveTvDetail();
+    push(HomeOpeners::liveTvByGroup(m_stores, item.title.value_or(QString()), item.type.value_or(QString())));
+}
+
+void Home::openMatch(const LiveTvModel &item)
+{
+    // The live channel page starts without the previous channel's detail.
+    m_live.clearLiveTvDetail();
+    push(new PlayerSelection(m_stores, item));
+}
+
+void Home::openLiveDashboard()
+{
+    push(HomeOpeners::liveTvDashboard(m_stores, true));
+}
+
+void Home::openBanner(int index)
+{
+    const QList<BannerPict> &banners = m_movies.banners();
+    if (index < 0 || index >= banners.size())
+        return;
+    const QString url = banners.at(index).url.value_or(QString());
+    // Only web addresses go to the browser.
+    if (Browser::isOpenable(url))
+        Browser::open(url);
+    else
+        qCDebug(lcTavlion) << "Banner link ignored: not a web address";
+}
+
+void Home::refresh()
+{
+    m_movies.getHomeNewestMovies();
+    m_app.getProfileFromDashboard(this);
+    m_live.getLiveTvsListDashboard();
 }

@@ -55,4 +55,10 @@ QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keywo
     return nullptr;
 }
 
+QWidget *liveTvDashboard(AppStores &stores, bool isFromHome)
+{
+    return page(stores, QStringLiteral("LiveTvDashboard"), QStringLiteral("Live TV"),
+                {{QStringLiteral("isFromHome"), isFromHome}});
+}
+
 } // namespace HomeOpeners

@@ -16,4 +16,8 @@ QWidget *liveTvByGroup(AppStores &stores, const QString &groupTitle, const QStri
 QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keyword,
                  const QString &title);
 
+// The older live TV page; the older home page opens it with `isFromHome` true (its own header
+// with a back control).
+QWidget *liveTvDashboard(AppStores &stores, bool isFromHome);
+
 } // namespace HomeOpeners

@@ -10,6 +10,7 @@
 #include "provider/mov_details_provider.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
+#include "screens/home/home_common.h"
 #include "screens/home/home_openers.h"
 #include "screens/home/home_widgets.h"
 #include "screens/live_tv/new_live_tv_dashboard.h"
@@ -29,12 +30,6 @@
 #include <QVariantAnimation>
 
 namespace {
-
-std::function<void()> &clearMovieDetailHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 const QColor kBackground(0x26, 0x27, 0x30);
 
@@ -238,7 +233,7 @@ NewHome::~NewHome() = default;
 
 void NewHome::setClearMovieDetail(std::function<void()> clear)
 {
-    clearMovieDetailHook() = std::move(clear);
+    HomeCommon::setClearMovieDetail(std::move(clear));
 }
 
 QScrollBar *NewHome::pageScrollBar() const
@@ -360,20 +355,11 @@ void NewHome::onRowsChanged()
 
 void NewHome::updatePremium()
 {
-    const auto &profile = m_app.profileData();
-    const double days = profile && profile->premiumLife ? *profile->premiumLife : 0.0;
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(15);
     m_premium->setFont(f);
-    if (days > 0) {
-        m_premium->setText(QStringLiteral("Premium - ") + QString::number(days)
-                           + QStringLiteral(" Days"));
-        m_premium->setStyleSheet(QStringLiteral("color:#4CAF50;"));
-    } else {
-        m_premium->setText(QStringLiteral("Premium - 0 Day"));
-        m_premium->setStyleSheet(QStringLiteral("color:#F44336;"));
-    }
+    HomeCommon::showPremium(m_premium, m_app.profileData());
 }
 
 void NewHome::buildBanners()
@@ -1064,17 +1050,7 @@ void NewHome::openCard(int row, int column)
     const MovieInfo &x = rows.at(row).data->at(column);
     m_currentRow = row + 3;
     m_currentColumn = column;
-    const QString id = idText(x.id);
-    if (x.type.value_or(QString()) == QLatin1String("movie")) {
-        // The movie page opens in its loading state, never with an earlier movie.
-        if (clearMovieDetailHook())
-            clearMovieDetailHook()();
-        else
-            m_stores.get<MovDetailsProvider>().updateMovieDetail(std::nullopt);
-        push(new MovieDetail(m_stores, id));
-    } else {
-        push(HomeOpeners::serieSelection(m_stores, id));
-    }
+    push(HomeCommon::titlePage(m_stores, x));
 }
 
 void NewHome::openSeeMore(int row)

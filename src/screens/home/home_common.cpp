@@ -1,0 +1,69 @@
+#include "screens/home/home_common.h"
+
+#include "app/app_stores.h"
+#include "model/movie_info.h"
+#include "provider/mov_details_provider.h"
+#include "screens/home/home_openers.h"
+#include "screens/movie/movie_detail.h"
+
+#include <QLabel>
+
+namespace {
+
+std::function<void()> &clearMovieDetailHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+namespace HomeCommon {
+
+PremiumText premiumText(const std::optional<ProfileData> &profile)
+{
+    const double days = profile && profile->premiumLife ? *profile->premiumLife : 0.0;
+    if (days > 0)
+        return {QStringLiteral("Premium - ") + QString::number(days) + QStringLiteral(" Days"),
+                QColor(0x4C, 0xAF, 0x50)};
+    return {QStringLiteral("Premium - 0 Day"), QColor(0xF4, 0x43, 0x36)};
+}
+
+void showPremium(QLabel *label, const std::optional<ProfileData> &profile)
+{
+    if (!label)
+        return;
+    const PremiumText premium = premiumText(profile);
+    label->setText(premium.text);
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(premium.color.name()));
+}
+
+void clearMovieDetail(AppStores &stores)
+{
+    if (clearMovieDetailHook())
+        clearMovieDetailHook()();
+    else
+        stores.get<MovDetailsProvider>().updateMovieDetail(std::nullopt);
+}
+
+void setClearMovieDetail(std::function<void()> clear)
+{
+    clearMovieDetailHook() = std::move(clear);
+}
+
+QWidget *titlePage(AppStores &stores, const MovieInfo &item)
+{
+    const QString id = idText(item.id);
+    if (item.type.value_or(QString()) == QLatin1String("movie")) {
+        clearMovieDetail(stores);
+        return new MovieDetail(stores, id);
+    }
+    return HomeOpeners::serieSelection(stores, id);
+}
+
+QString idText(const std::optional<qint64> &id)
+{
+    return id ? QString::number(*id) : QStringLiteral("null");
+}
+
+} // namespace HomeCommon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/account_models.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppStores;
+class QLabel;
+class QWidget;
+struct MovieInfo;
+
+// What the two home pages share besides their openers: the premium-days label, the clearing of
+// the movie detail before a movie page opens, and the page a title card leads to.
+namespace HomeCommon {
+
+struct PremiumText
+{
+    QString text;
+    QColor color;
+};
+
+// "Premium - N Days" in green while the member has premium days, "Premium - 0 Day" in red
+// otherwise (also before the profile has arrived).
+PremiumText premiumText(const std::optional<ProfileData> &profile);
+// Sets the label's text and colour; its font stays the page's.
+void showPremium(QLabel *label, const std::optional<ProfileData> &profile);
+
+// Clears the movie detail so that the movie page opens in its loading state, never with an
+// earlier movie. A hook, when set, does the clearing instead (tests count the calls).
+void clearMovieDetail(AppStores &stores);
+void setClearMovieDetail(std::function<void()> clear);
+
+// The page a title card opens: a movie's page (after clearing the movie detail) when the
+// item's type is "movie", the series page otherwise. The caller pushes it.
+QWidget *titlePage(AppStores &stores, const MovieInfo &item);
+
+// An id as the selection keys write it: the number, or "null" when absent.
+QString idText(const std::optional<qint64> &id);
+
+} // namespace HomeCommon

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QAbstractScrollArea;
+class QWidget;
+
+// Pull-to-refresh for a vertical scroll area on the desktop. Pulling past the top (the wheel or a
+// trackpad turned on upwards while the list is already at its top, or the content dragged down
+// there) runs the refresh once the pull is long enough. An arc at the top shows how far the pull
+// has gone; it goes as soon as the refresh starts, since the refresh reports through the stores.
+class PullToRefresh : public QObject
+{
+    Q_OBJECT
+public:
+    // Three notches of a mouse wheel; a drag of this many pixels.
+    static constexpr int kWheelThreshold = 360;
+    static constexpr int kDragThreshold = 120;
+
+    PullToRefresh(QAbstractScrollArea *area, std::function<void()> onRefresh);
+
+    // How far the current pull has gone, 0 to 1.
+    qreal progress() const;
+    bool indicatorVisible() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool atTop() const;
+    void pull(int amount, int threshold);
+    void reset();
+    void onScrollerState(int state);
+
+    QPointer<QAbstractScrollArea> m_area;
+    std::function<void()> m_onRefresh;
+    QWidget *m_indicator = nullptr;
+    QTimer m_settle;
+    int m_pulled = 0;
+    int m_threshold = kWheelThreshold;
+    bool m_dragFromTop = false;
+    int m_dragStartY = 0;
+};
