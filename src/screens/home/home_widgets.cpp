@@ -16,12 +16,15 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVariantAnimation>
 
 namespace {
 
 const QColor kAccent(0xFE, 0xF1, 0x02);
 const QColor kBlueGrey(0x26, 0x32, 0x38);
+// Every tile stands on the page's background.
+const QColor kPageBackground(0x26, 0x27, 0x30);
 
 QFont boldFont(const QFont &base, qreal pixelSize)
 {
@@ -84,10 +87,14 @@ void HomeSection::animateTo(int offset, int durationMs, QEasingCurve::Type easin
         scrollBar()->setValue(offset);
         return;
     }
-    m_animation->setStartValue(from);
-    m_animation->setEndValue(offset);
-    m_animation->setDuration(durationMs);
-    m_animation->setEasingCurve(easing);
+    // A finished animation reports a new end value at once; the strip would jump there first.
+    {
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(from);
+        m_animation->setEndValue(offset);
+        m_animation->setDuration(durationMs);
+        m_animation->setEasingCurve(easing);
+    }
     m_animation->start();
 }
 
@@ -106,10 +113,13 @@ void HomeSection::setHeight(int height, int durationMs)
         setFixedHeight(height);
         return;
     }
-    m_heightAnimation->setStartValue(this->height());
-    m_heightAnimation->setEndValue(height);
-    m_heightAnimation->setDuration(durationMs);
-    m_heightAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    {
+        const QSignalBlocker quiet(m_heightAnimation);
+        m_heightAnimation->setStartValue(this->height());
+        m_heightAnimation->setEndValue(height);
+        m_heightAnimation->setDuration(durationMs);
+        m_heightAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    }
     m_heightAnimation->start();
 }
 
@@ -221,6 +231,7 @@ HomeTile::HomeTile(Kind kind, const QString &key, QWidget *parent)
         return;
     }
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_picture = new ImageView(this);
     m_picture->setPlaceholderColor(kind == Kind::Banner ? QColor(0x1F, 0x20, 0x22) : kBlueGrey);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -263,11 +274,14 @@ void HomeTile::setSelected(bool selected)
         applyLook();
         return;
     }
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->setDuration(qMax(1, qRound(animationMs() * qAbs(target - m_progress))));
+    {
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(target);
+        m_animation->setDuration(qMax(1, qRound(animationMs() * qAbs(target - m_progress))));
+    }
     m_animation->start();
-    update();
+    redraw();
 }
 
 void HomeTile::setPicture(const QString &url)
@@ -288,7 +302,7 @@ void HomeTile::setTexts(const QString &title, const QString &year, const QString
     m_badge = badge;
     m_rating = rating;
     m_adult = adult;
-    update();
+    redraw();
     if (m_badges)
         m_badges->update();
 }
@@ -370,7 +384,7 @@ void HomeTile::applyLook()
         m_badges->raise();
         m_badges->update();
     }
-    update();
+    redraw();
 }
 
 void HomeTile::showEvent(QShowEvent *event)
@@ -432,6 +446,40 @@ void HomeTile::paintEvent(QPaintEvent *)
         paintPlaceholder(p);
         return;
     }
+    // Tiles repaint on every frame in which their strip scrolls or a section above them grows;
+    // what they draw changes only with their look or texts, so it is drawn once and reused.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (m_drawn.size() != pixels) {
+        // Opaque on the page's own background: copying an opaque picture is far cheaper than
+        // blending one, and the page behind the tile need not be painted first.
+        m_drawn = QPixmap(pixels);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(kPageBackground);
+        QPainter d(&m_drawn);
+        d.setRenderHint(QPainter::Antialiasing);
+        d.setRenderHint(QPainter::TextAntialiasing);
+        d.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintTile(d);
+    }
+    p.drawPixmap(0, 0, m_drawn);
+}
+
+void HomeTile::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        redraw();
+}
+
+void HomeTile::redraw()
+{
+    m_drawn = QPixmap();
+    update();
+}
+
+void HomeTile::paintTile(QPainter &p)
+{
 
     const Look l = currentLook();
     const QRectF pic = l.picture.adjusted(0.5, 0.5, -0.5, -0.5);

@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QFrame>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -91,6 +92,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The tile's outer size and its picture's place for one of its two looks.
@@ -104,6 +106,8 @@ private:
     void applyLook();
     void paintPlaceholder(QPainter &p);
     void paintBadges(QPainter &p);
+    void paintTile(QPainter &p);
+    void redraw();
 
     Kind m_kind;
     QString m_key;
@@ -112,6 +116,7 @@ private:
     int m_w = 1280;
     ImageView *m_picture = nullptr;
     QWidget *m_badges = nullptr;
+    QPixmap m_drawn; // what the tile last painted, kept until its look or texts change
     QVariantAnimation *m_animation = nullptr;
     QString m_title;
     QString m_year;

@@ -1,6 +1,7 @@
 #include "screens/home/scaled_tile.h"
 
 #include "utils/app_colors.h"
+#include "utils/assets.h"
 #include "utils/log.h"
 #include "utils/widgets/widget_fonts.h"
 #include "utils/widgets/year_text_widget.h"
@@ -276,13 +277,8 @@ void PosterCard::paintOver(QPainter &p)
     const QRectF poster(card.left(), card.top(), card.width(), card.width() * 1.3);
     paintBadge(p, m_resolution, poster.topLeft() + QPointF(6, 6), false);
     if (m_adult) {
-        const QRectF a(poster.right() - 26, poster.top() + 6, 20, 20);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBadgeRed);
-        p.drawEllipse(a);
-        p.setPen(Qt::white);
-        p.setFont(WidgetFonts::poppins(8, QFont::Bold));
-        p.drawText(a, Qt::AlignCenter, QStringLiteral("18+"));
+        static const QImage icon(Assets::path(QStringLiteral("icon/adult.png")));
+        p.drawImage(QRectF(poster.right() - 26, poster.top() + 6, 20, 20), icon);
     }
     if (!m_rating.isEmpty()) {
         const QRectF pill(poster.right() - 46, poster.bottom() - 21, 40, 15);

@@ -69,6 +69,7 @@ void ImageView::setUrl(const QString &url)
 void ImageView::setFit(Fit fit)
 {
     m_fit = fit;
+    m_rendered = QPixmap();
     update();
 }
 
@@ -78,6 +79,7 @@ void ImageView::setCornerRadii(qreal topLeft, qreal topRight, qreal bottomRight,
     m_radii[1] = topRight;
     m_radii[2] = bottomRight;
     m_radii[3] = bottomLeft;
+    m_rendered = QPixmap();
     update();
 }
 
@@ -168,9 +170,9 @@ void ImageView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = rect();
     const QPainterPath shape = roundedPath(area, m_radii);
-    p.setClipPath(shape);
 
     if (m_image.isNull()) {
+        p.setClipPath(shape);
         p.fillPath(shape, m_placeholder);
         if (m_placeholderIcon && area.width() >= 24 && area.height() >= 24) {
             QColor sign = AppColors::secondaryText;
@@ -182,6 +184,26 @@ void ImageView::paintEvent(QPaintEvent *)
         return;
     }
 
+    // Scaling and clipping a picture is the costly part of a frame; a tile repaints far more often
+    // (scrolling, a neighbour's highlight) than its picture or its size change.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qCeil(area.width() * ratio), qCeil(area.height() * ratio));
+    if (m_rendered.size() != pixels || m_renderedFrom != m_image.cacheKey()) {
+        m_rendered = QPixmap(pixels);
+        m_rendered.setDevicePixelRatio(ratio);
+        m_rendered.fill(Qt::transparent);
+        QPainter r(&m_rendered);
+        r.setRenderHint(QPainter::Antialiasing);
+        r.setRenderHint(QPainter::SmoothPixmapTransform);
+        r.setClipPath(shape);
+        paintPicture(r, area);
+        m_renderedFrom = m_image.cacheKey();
+    }
+    p.drawPixmap(0, 0, m_rendered);
+}
+
+void ImageView::paintPicture(QPainter &p, const QRectF &area)
+{
     const QSizeF source = m_image.deviceIndependentSize();
     QRectF target = area;
     QRectF from(QPointF(0, 0), m_image.size());

@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 class ImageLoader;
+class QPainter;
 
 // A picture from the network through the ImageLoader. It shows its placeholder until the picture
 // is ready, and keeps it for addresses that are not http or https or that fail to load. It asks
@@ -46,6 +48,7 @@ protected:
 private:
     ImageLoader *loader() const;
     QSize wantedSize() const;
+    void paintPicture(QPainter &p, const QRectF &area);
     void request();
 
     QPointer<ImageLoader> m_loader;
@@ -58,4 +61,7 @@ private:
     QImage m_image;
     QSize m_requested; // the size of the image asked for (or shown)
     quint64 m_generation = 0;
+    // The picture as last painted (cropped, scaled and rounded), reused while nothing changed.
+    QPixmap m_rendered;
+    qint64 m_renderedFrom = 0;
 };
