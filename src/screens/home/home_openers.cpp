@@ -1,19 +1,40 @@
 #include "screens/home/home_openers.h"
 
+#include "screens/gener/movies_by_collections.h"
+#include "screens/gener/movies_by_tags.h"
+#include "screens/gener/series_by_collections.h"
+#include "screens/gener/series_by_tags.h"
+#include "screens/live_tv/live_tv_by_group.h"
 #include "screens/placeholder_page.h"
+#include "screens/series/serie_selection.h"
 
 #include <QVariantMap>
 
 namespace {
 
+// Gives a page its arguments as properties as well, so any caller can read what it was opened with.
+QWidget *withArguments(QWidget *page, const QVariantMap &arguments)
+{
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
+        page->setProperty(it.key().toUtf8().constData(), it.value());
+    return page;
+}
+
+// A screen that is not built yet: a plain page under the screen's name.
 QWidget *page(AppStores &stores, const QString &name, const QString &title,
               const QVariantMap &arguments)
 {
     auto *p = new PlaceholderPage(stores, title, true, nullptr);
     p->setObjectName(name);
-    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
-        p->setProperty(it.key().toUtf8().constData(), it.value());
-    return p;
+    return withArguments(p, arguments);
+}
+
+template <typename Listing>
+QWidget *listing(AppStores &stores, const QString &keyword, const QString &title)
+{
+    return withArguments(new Listing(stores, ArgumentMap{{QStringLiteral("tag"), keyword},
+                                                         {QStringLiteral("title"), title}}),
+                         {{QStringLiteral("tag"), keyword}, {QStringLiteral("title"), title}});
 }
 
 } // namespace
@@ -22,14 +43,13 @@ namespace HomeOpeners {
 
 QWidget *serieSelection(AppStores &stores, const QString &seriesId)
 {
-    return page(stores, QStringLiteral("SerieSelection"), QStringLiteral("Series"),
-                {{QStringLiteral("seriesId"), seriesId}});
+    return withArguments(new SerieSelection(stores, seriesId), {{QStringLiteral("seriesId"), seriesId}});
 }
 
 QWidget *liveTvByGroup(AppStores &stores, const QString &groupTitle, const QString &groupType)
 {
-    return page(stores, QStringLiteral("LiveTvByGroup"), groupTitle,
-                {{QStringLiteral("groupTitle"), groupTitle}, {QStringLiteral("groupType"), groupType}});
+    return withArguments(new LiveTvByGroup(stores, groupTitle, groupType),
+                         {{QStringLiteral("groupTitle"), groupTitle}, {QStringLiteral("groupType"), groupType}});
 }
 
 QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keyword,
@@ -41,17 +61,14 @@ QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keywo
     if (rowType == QLatin1String("serie"))
         return page(stores, QStringLiteral("SeriesAdvanceSearch"), QStringLiteral("Series"),
                     {{QStringLiteral("keyword"), QString()}});
-    static const QList<QPair<QString, QString>> listings{
-        {QStringLiteral("movie-tag"), QStringLiteral("MoviesByTags")},
-        {QStringLiteral("serie-tag"), QStringLiteral("SeriesByTags")},
-        {QStringLiteral("movie-collection"), QStringLiteral("MoviesByCollections")},
-        {QStringLiteral("serie-collection"), QStringLiteral("SeriesByCollections")},
-    };
-    for (const auto &[type, name] : listings) {
-        if (rowType == type)
-            return page(stores, name, title,
-                        {{QStringLiteral("tag"), keyword}, {QStringLiteral("title"), title}});
-    }
+    if (rowType == QLatin1String("movie-tag"))
+        return listing<MoviesByTags>(stores, keyword, title);
+    if (rowType == QLatin1String("serie-tag"))
+        return listing<SeriesByTags>(stores, keyword, title);
+    if (rowType == QLatin1String("movie-collection"))
+        return listing<MoviesByCollections>(stores, keyword, title);
+    if (rowType == QLatin1String("serie-collection"))
+        return listing<SeriesByCollections>(stores, keyword, title);
     return nullptr;
 }
 
