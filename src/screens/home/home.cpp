@@ -181,16 +181,8 @@ Home::Home(AppStores &stores, QWidget *parent)
     column->setSpacing(6);
 
     // 1. The premium label.
-    auto *premiumRow = new QHBoxLayout;
-    premiumRow->setContentsMargins(12, 0, 16, 0);
-    premiumRow->addStretch();
-    m_premium = new QLabel(content);
-    m_premium->setObjectName(QStringLiteral("premiumLabel"));
-    m_premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_premium->setMinimumWidth(135);
+    m_premium = HomeCommon::addPremiumLabel(content, column);
     m_premium->setFont(Themes::current().textTheme.displaySmall.font);
-    premiumRow->addWidget(m_premium);
-    column->addLayout(premiumRow);
 
     // 2. The banner carousel.
     m_carousel = new BannerCarousel(content);

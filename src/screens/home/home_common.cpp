@@ -6,7 +6,9 @@
 #include "screens/home/home_openers.h"
 #include "screens/movie/movie_detail.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -27,6 +29,20 @@ PremiumText premiumText(const std::optional<ProfileData> &profile)
         return {QStringLiteral("Premium - ") + QString::number(days) + QStringLiteral(" Days"),
                 QColor(0x4C, 0xAF, 0x50)};
     return {QStringLiteral("Premium - 0 Day"), QColor(0xF4, 0x43, 0x36)};
+}
+
+QLabel *addPremiumLabel(QWidget *content, QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 0, 16, 0);
+    row->addStretch();
+    auto *label = new QLabel(content);
+    label->setObjectName(QStringLiteral("premiumLabel"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(135);
+    row->addWidget(label);
+    column->addLayout(row);
+    return label;
 }
 
 void showPremium(QLabel *label, const std::optional<ProfileData> &profile)

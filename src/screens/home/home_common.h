@@ -10,6 +10,7 @@
 
 class AppStores;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 struct MovieInfo;
 
@@ -26,6 +27,8 @@ struct PremiumText
 // "Premium - N Days" in green while the member has premium days, "Premium - 0 Day" in red
 // otherwise (also before the profile has arrived).
 PremiumText premiumText(const std::optional<ProfileData> &profile);
+// Adds the premium label to the page's column, right-aligned in a box at least 135 wide.
+QLabel *addPremiumLabel(QWidget *content, QVBoxLayout *column);
 // Sets the label's text and colour; its font stays the page's.
 void showPremium(QLabel *label, const std::optional<ProfileData> &profile);
 

@@ -413,17 +413,7 @@ void HomeTile::paintPlaceholder(QPainter &p)
 
     // The skeleton's sweep: one band across the whole loading area, so every placeholder of it
     // shimmers in step.
-    QWidget *area = this;
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<Shimmer *>(w)) {
-            area = w;
-            break;
-        }
-    }
-    QLinearGradient sweep = Shimmer::gradient(area->size(), ShimmerClock::instance()->phase());
-    const QPointF origin = area == this ? QPointF() : QPointF(mapTo(area, QPoint(0, 0)));
-    sweep.setStart(sweep.start() - origin);
-    sweep.setFinalStop(sweep.finalStop() - origin);
+    const QLinearGradient sweep = Shimmer::sweepFor(this);
     QPainterPath shape;
     shape.addRoundedRect(box, 8, 8);
     p.setOpacity(0.75);

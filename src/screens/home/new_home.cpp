@@ -117,15 +117,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     column->setSpacing(6);
 
     // Banner section: the premium label above the banner strip.
-    auto *premiumRow = new QHBoxLayout;
-    premiumRow->setContentsMargins(12, 0, 16, 0);
-    premiumRow->addStretch();
-    m_premium = new QLabel(m_content);
-    m_premium->setObjectName(QStringLiteral("premiumLabel"));
-    m_premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_premium->setMinimumWidth(135);
-    premiumRow->addWidget(m_premium);
-    column->addLayout(premiumRow);
+    m_premium = HomeCommon::addPremiumLabel(m_content, column);
 
     m_bannerSection = new HomeSection(m_content);
     m_bannerSection->setObjectName(QStringLiteral("bannerSection"));

@@ -122,6 +122,22 @@ QLinearGradient Shimmer::gradient(const QSizeF &size, qreal phase)
     return g;
 }
 
+QLinearGradient Shimmer::sweepFor(const QWidget *widget)
+{
+    const QWidget *area = widget;
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const Shimmer *>(w)) {
+            area = w;
+            break;
+        }
+    }
+    QLinearGradient sweep = gradient(area->size(), ShimmerClock::instance()->phase());
+    const QPointF origin = area == widget ? QPointF() : QPointF(widget->mapTo(area, QPoint(0, 0)));
+    sweep.setStart(sweep.start() - origin);
+    sweep.setFinalStop(sweep.finalStop() - origin);
+    return sweep;
+}
+
 ShimmerBox::ShimmerBox(Shape shape, qreal radius, QWidget *parent)
     : QWidget(parent)
     , m_shape(shape)
@@ -153,17 +169,7 @@ void ShimmerBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QWidget *area = this;
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<Shimmer *>(w)) {
-            area = w;
-            break;
-        }
-    }
-    QLinearGradient sweep = Shimmer::gradient(area->size(), ShimmerClock::instance()->phase());
-    const QPointF origin = area == this ? QPointF() : QPointF(mapTo(area, QPoint(0, 0)));
-    sweep.setStart(sweep.start() - origin);
-    sweep.setFinalStop(sweep.finalStop() - origin);
+    const QLinearGradient sweep = Shimmer::sweepFor(this);
 
     const QRectF r = rect();
     QPainterPath shape;

@@ -57,6 +57,9 @@ public:
 
     // The sweep's gradient for the given phase, in the coordinates of an area of `size`.
     static QLinearGradient gradient(const QSizeF &size, qreal phase);
+    // The sweep at the clock's phase for `widget`, in its own coordinates: the sweep of the
+    // Shimmer area it stands in, or its own outside one.
+    static QLinearGradient sweepFor(const QWidget *widget);
     static QColor baseColor();
     static QColor highlightColor();
 };
