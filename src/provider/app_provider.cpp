@@ -220,8 +220,7 @@ std::optional<QString> AppProvider::requestKeyOrReport(QWidget *context, Loading
     auto key = requestKey();
     if (!key) {
         closeLoadingDialog(loading);
-        showErrorDialog(context, QStringLiteral("Server Error"),
-                        QStringLiteral("Services unavailable please try again"));
+        showServerError(context);
     }
     return key;
 }

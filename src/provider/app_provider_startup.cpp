@@ -88,10 +88,7 @@ void AppProvider::initSplashLogic(QWidget *context)
             return;
         guarded("AppProvider::initSplashLogic", [&] {
             if (unconnected) {
-                ErrorDialogOptions options;
-                options.closeApp = true;
-                showErrorDialog(navigator, QStringLiteral("Connection error"),
-                                QStringLiteral("Internet connection is not detected"), options);
+                showConnectionError(navigator);
                 return;
             }
             const QString lastCheck = self->getLastServerCheckDate();
@@ -226,8 +223,7 @@ void AppProvider::onVersionUnreadable(QWidget *context, const QString &why)
         return;
     // The login screen first, so the dialog stays above it where the user can read it.
     replaceStartRoute(navigator, kLogin);
-    showErrorDialog(navigator, QStringLiteral("Server Error"),
-                    QStringLiteral("Services unavailable please try again"));
+    showServerError(navigator);
 }
 
 void AppProvider::initialzeChekToken(QWidget *context)
