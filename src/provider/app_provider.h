@@ -254,6 +254,11 @@ private:
         Step onUnreadable;
     };
     void sendAccountRequest(AccountRequest request);
+    // The common case: a load the member does not wait for, its answer read as the envelope
+    // `answer`, its failures only logged.
+    void load(const char *operation, const char *answer, Endpoint endpoint,
+              std::function<void(Navigator *, const ApiReply &)> onAnswer, QWidget *context = nullptr,
+              QueryMap fields = {});
 
     static Endpoint endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiFailure, ApiSuccess));
     // An endpoint whose failures the request layer drops.
@@ -267,6 +272,10 @@ private:
     static Endpoint endpoint(void (NetworkCallController::*call)(const MultipartForm &, const QueryMap &,
                                                                  ApiFailure, ApiSuccess),
                              const MultipartForm &form);
+
+    // Sets a new password, by a change or a reset: a refusal shows the server's reason, success
+    // says so, and its OK leads back to the dashboard (`toDashboard`) or on to the login screen.
+    void sendNewPassword(const char *operation, Endpoint endpoint, QWidget *context, bool toDashboard);
 
     // "Connection error": no network at all. Its OK ends the application.
     static void showConnectionError(QWidget *context);

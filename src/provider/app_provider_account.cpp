@@ -42,6 +42,15 @@ bool codeNotSent(const ApiError &error)
     return error.statusCode >= 500 || error.statusCode == 401;
 }
 
+// The new password and its confirmation, as the password change and the reset send them after
+// what proves the member may set it.
+QJsonObject withNewPassword(QJsonObject body, const QString &password, const QString &confirmation)
+{
+    body.insert(QStringLiteral("password"), password);
+    body.insert(QStringLiteral("password_confirmation"), confirmation);
+    return body;
+}
+
 } // namespace
 
 void AppProvider::login(const QString &email, const QString &password, QWidget *context)
@@ -70,10 +79,7 @@ void AppProvider::login(const QString &email, const QString &password, QWidget *
             const auto failed = [](Navigator *navigator) {
                 showErrorDialog(navigator, kErrorLogin, QStringLiteral("Login Failed"));
             };
-            app->sendAccountRequest({
-                .operation = "Sign-in",
-                .context = navigator,
-                .wait = Wait::Loading,
+            app->sendAccountRequest({.operation = "Sign-in", .context = navigator, .wait = Wait::Loading,
                 .opened = loading,
                 .endpoint = endpoint(&NetworkCallController::login,
                                      QJsonObject{{QStringLiteral("email"), address},
@@ -119,10 +125,7 @@ void AppProvider::registerUser(const QString &name, const QString &email, const 
     const auto notSignedIn = [](Navigator *navigator, const QString &message) {
         showErrorDialog(navigator, QStringLiteral("Register"), message);
     };
-    sendAccountRequest({
-        .operation = "Registration",
-        .context = context,
-        .wait = Wait::Loading,
+    sendAccountRequest({.operation = "Registration", .context = context, .wait = Wait::Loading,
         .endpoint = endpoint(&NetworkCallController::registerUser,
                              QJsonObject{{QStringLiteral("name"), name.trimmed()},
                                          {QStringLiteral("email"), address},
@@ -157,10 +160,7 @@ void AppProvider::logout(QWidget *context)
         clearMemberState();
         AppRouter::navigateToAndRemoveUntil(navigator, kLogin);
     };
-    sendAccountRequest({
-        .operation = "Sign-out",
-        .context = context,
-        .wait = Wait::Logout,
+    sendAccountRequest({.operation = "Sign-out", .context = context, .wait = Wait::Logout,
         .endpoint = endpoint(&NetworkCallController::logout,
                              QJsonObject{{QStringLiteral("device_os"), kDeviceOs},
                                          {QStringLiteral("device_name"), m_deviceName},
@@ -192,23 +192,11 @@ void AppProvider::clearMemberState()
 void AppProvider::changePasswrod(const QString &oldPassword, const QString &password,
                                  const QString &passwordConfirmation, QWidget *context)
 {
-    sendAccountRequest({
-        .operation = "Password change",
-        .context = context,
-        .wait = Wait::Loading,
-        .endpoint = endpoint(&NetworkCallController::changePassword,
-                             QJsonObject{{QStringLiteral("old_password"), oldPassword},
-                                         {QStringLiteral("password"), password},
-                                         {QStringLiteral("password_confirmation"), passwordConfirmation}}),
-        .onFailure = [](Navigator *navigator,
-                        const ApiError &error) { showErrorDialog(navigator, kErrorRegister, error.message()); },
-        .onReply =
-            [](Navigator *navigator, const ApiResponse &) {
-                ErrorDialogOptions options;
-                options.backScreen = true;
-                showErrorDialog(navigator, kSuccessful, kPasswordChanged, options);
-            },
-    });
+    sendNewPassword("Password change",
+                    endpoint(&NetworkCallController::changePassword,
+                             withNewPassword({{QStringLiteral("old_password"), oldPassword}}, password,
+                                             passwordConfirmation)),
+                    context, true);
 }
 
 void AppProvider::confirmEmail(const QString &email, QWidget *context, bool resend,
@@ -233,10 +221,7 @@ void AppProvider::confirmEmail(const QString &email, QWidget *context, bool rese
         }
         report(true);
     };
-    sendAccountRequest({
-        .operation = "Recovery e-mail",
-        .context = context,
-        .wait = Wait::Loading,
+    sendAccountRequest({.operation = "Recovery e-mail", .context = context, .wait = Wait::Loading,
         .endpoint = endpoint(&NetworkCallController::confirmEmail, QJsonObject{{QStringLiteral("email"), address}}),
         .onNoKey =
             [report](Navigator *navigator) {
@@ -263,10 +248,7 @@ void AppProvider::confirmOtp(const QString &email, const QString &code, QWidget 
         showErrorDialog(context, QStringLiteral("Enter otp"), QStringLiteral("Please enter 6 digits OTP"));
         return;
     }
-    sendAccountRequest({
-        .operation = "Code check",
-        .context = context,
-        .wait = Wait::Loading,
+    sendAccountRequest({.operation = "Code check", .context = context, .wait = Wait::Loading,
         .endpoint = endpoint(&NetworkCallController::confirmOtp,
                              QJsonObject{{QStringLiteral("email"), email.trimmed()},
                                          {QStringLiteral("otp_code"), code}}),
@@ -296,23 +278,31 @@ void AppProvider::confirmOtp(const QString &email, const QString &code, QWidget 
 void AppProvider::resetPasswrod(const QString &verifyToken, const QString &password,
                                 const QString &passwordConfirmation, QWidget *context)
 {
-    sendAccountRequest({
-        .operation = "Password reset",
-        .context = context,
-        .wait = Wait::Loading,
-        .endpoint = endpoint(&NetworkCallController::resetPassword,
-                             QJsonObject{{QStringLiteral("verify_token"), verifyToken},
-                                         {QStringLiteral("password"), password},
-                                         {QStringLiteral("password_confirmation"), passwordConfirmation}}),
+    sendNewPassword("Password reset",
+                    endpoint(&NetworkCallController::resetPassword,
+                             withNewPassword({{QStringLiteral("verify_token"), verifyToken}}, password,
+                                             passwordConfirmation)),
+                    context, false);
+}
+
+void AppProvider::sendNewPassword(const char *operation, Endpoint endpoint, QWidget *context, bool toDashboard)
+{
+    sendAccountRequest({.operation = operation, .context = context, .wait = Wait::Loading,
+        .endpoint = std::move(endpoint),
         .onFailure = [](Navigator *navigator,
                         const ApiError &error) { showErrorDialog(navigator, kErrorRegister, error.message()); },
         .onReply =
-            [](Navigator *navigator, const ApiResponse &) {
-                showErrorDialog(navigator, kSuccessful, kPasswordChanged, {},
-                                [navigator = QPointer<Navigator>(navigator)] {
-                                    if (navigator)
-                                        AppRouter::navigateToReplacement(navigator, kLogin);
-                                });
+            [toDashboard](Navigator *navigator, const ApiResponse &) {
+                ErrorDialogOptions options;
+                options.backScreen = toDashboard;
+                std::function<void()> onClosed;
+                if (!toDashboard) {
+                    onClosed = [navigator = QPointer<Navigator>(navigator)] {
+                        if (navigator)
+                            AppRouter::navigateToReplacement(navigator, kLogin);
+                    };
+                }
+                showErrorDialog(navigator, kSuccessful, kPasswordChanged, options, std::move(onClosed));
             },
     });
 }

@@ -110,96 +110,75 @@ QString AppProvider::convertToString(const simdjson::dom::element &data)
 
 void AppProvider::getPaymentPackages()
 {
-    sendAccountRequest({
-        .operation = "Payment packages",
-        .endpoint = endpoint(&NetworkCallController::getPaymentPackages),
-        .answer = "PaymentFormAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                const auto data = reply.data();
-                if (!data)
-                    throw DecodeError("PaymentFormAnswer", "data", QStringLiteral("missing"));
-                JsonObject form(*data, "PaymentFormInfo");
-                // Both lists or neither: a form must not offer one answer's packages with
-                // another's platforms.
-                auto packages = form.records<PaymentPackageData>("packages");
-                if (!packages)
-                    form.failRequired("packages");
-                auto platforms = form.records<PaymentPackageData>("platform");
-                if (!platforms)
-                    form.failRequired("platform");
-                QStringList titles;
-                for (const PaymentPackageData &platform : std::as_const(*platforms))
-                    titles << platform.title.value_or(QString());
-                qCInfo(lcTavlion).noquote() << "ss " + titles.join(QStringLiteral(", "));
-                m_paymentPackages = std::move(*packages);
-                m_paymentPlatforms = std::move(*platforms);
-                notifyListeners();
-            },
-    });
+    load("Payment packages", "PaymentFormAnswer", endpoint(&NetworkCallController::getPaymentPackages),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 throw DecodeError("PaymentFormAnswer", "data", QStringLiteral("missing"));
+             JsonObject form(*data, "PaymentFormInfo");
+             // Both lists or neither: a form must not offer one answer's packages with
+             // another's platforms.
+             auto packages = form.records<PaymentPackageData>("packages");
+             if (!packages)
+                 form.failRequired("packages");
+             auto platforms = form.records<PaymentPackageData>("platform");
+             if (!platforms)
+                 form.failRequired("platform");
+             QStringList titles;
+             for (const PaymentPackageData &platform : std::as_const(*platforms))
+                 titles << platform.title.value_or(QString());
+             qCInfo(lcTavlion).noquote() << "ss " + titles.join(QStringLiteral(", "));
+             m_paymentPackages = std::move(*packages);
+             m_paymentPlatforms = std::move(*platforms);
+             notifyListeners();
+         });
 }
 
 void AppProvider::getPaymentInfo()
 {
-    sendAccountRequest({
-        .operation = "Payment info",
-        .endpoint = endpoint(&NetworkCallController::getPaymentInfo),
-        .answer = "PaymentInfoAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                QString text;
-                try {
-                    const auto data = reply.data();
-                    if (!data)
-                        throw std::invalid_argument("Unsupported input type");
-                    text = convertToString(*data);
-                } catch (const std::invalid_argument &e) {
-                    qCWarning(lcTavlion) << "Payment info:" << e.what();
-                    return;
-                }
-                m_paymentInfoText = text;
-                notifyListeners();
-            },
-    });
+    load("Payment info", "PaymentInfoAnswer", endpoint(&NetworkCallController::getPaymentInfo),
+         [this](Navigator *, const ApiReply &reply) {
+             QString text;
+             try {
+                 const auto data = reply.data();
+                 if (!data)
+                     throw std::invalid_argument("Unsupported input type");
+                 text = convertToString(*data);
+             } catch (const std::invalid_argument &e) {
+                 qCWarning(lcTavlion) << "Payment info:" << e.what();
+                 return;
+             }
+             m_paymentInfoText = text;
+             notifyListeners();
+         });
 }
 
 void AppProvider::getSubmitStatus()
 {
-    sendAccountRequest({
-        .operation = "Submit status",
-        .endpoint = endpoint(&NetworkCallController::getSubmitStatus),
-        .answer = "SubmitStatusAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                const auto data = reply.data();
-                const bool suspended = data && ApiReply::isInteger(*data, "is_suspend", 1);
-                m_isSuspend = suspended;
-                if (suspended)
-                    m_suspendMessage = reply.message().value_or(QString());
-                notifyListeners();
-            },
-    });
+    load("Submit status", "SubmitStatusAnswer", endpoint(&NetworkCallController::getSubmitStatus),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             const bool suspended = data && ApiReply::isInteger(*data, "is_suspend", 1);
+             m_isSuspend = suspended;
+             if (suspended)
+                 m_suspendMessage = reply.message().value_or(QString());
+             notifyListeners();
+         });
 }
 
 void AppProvider::getPaymentProcess(QWidget *context)
 {
-    sendAccountRequest({
-        .operation = "Payment process",
-        .context = context,
-        .fields = {{QStringLiteral("device_os"), kDeviceOs}},
-        .endpoint = endpoint(&NetworkCallController::getPaymentProcess),
-        .answer = "PaymentProcessAnswer",
-        .onAnswer =
-            [this](Navigator *navigator, const ApiReply &reply) {
-                const auto data = reply.data();
-                if (!data)
-                    return;
-                const std::optional<QString> message = ApiReply::text(*data, "message");
-                const std::optional<QString> photo = ApiReply::text(*data, "packages_photo");
-                if (message && photo)
-                    showPaymentSubscribe(navigator, *photo, *message);
-            },
-    });
+    load("Payment process", "PaymentProcessAnswer", endpoint(&NetworkCallController::getPaymentProcess),
+         [this](Navigator *navigator, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 return;
+             const std::optional<QString> message = ApiReply::text(*data, "message");
+             const std::optional<QString> photo = ApiReply::text(*data, "packages_photo");
+             if (message && photo)
+                 showPaymentSubscribe(navigator, *photo, *message);
+         },
+         context, {{QStringLiteral("device_os"), kDeviceOs}});
 }
 
 void AppProvider::showPaymentSubscribe(QWidget *context, const QString &imageUrl,
@@ -252,10 +231,7 @@ void AppProvider::submitPaymentForm(QWidget *context, const QString &imagePath,
         m_isPaymentSubmitted = true;
         notifyListeners();
     };
-    sendAccountRequest({
-        .operation = "Payment submission",
-        .context = navigator,
-        .wait = Wait::Loading,
+    sendAccountRequest({.operation = "Payment submission", .context = navigator, .wait = Wait::Loading,
         .endpoint = endpoint(&NetworkCallController::submitPaymentForm, form),
         .onFailure =
             [](Navigator *navigator, const ApiError &error) {
@@ -288,17 +264,12 @@ void AppProvider::updateRefresh()
 
 void AppProvider::getPaymentHistories()
 {
-    sendAccountRequest({
-        .operation = "Payment history",
-        .endpoint = endpoint(&NetworkCallController::getPaymentHistory),
-        .answer = "PaymentHistoryAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                const auto data = reply.data();
-                if (!data)
-                    throw DecodeError("PaymentHistoryAnswer", "data", QStringLiteral("missing"));
-                m_paymentHistories = PaymentInfoData::listFromJson(*data);
-                notifyListeners();
-            },
-    });
+    load("Payment history", "PaymentHistoryAnswer", endpoint(&NetworkCallController::getPaymentHistory),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 throw DecodeError("PaymentHistoryAnswer", "data", QStringLiteral("missing"));
+             m_paymentHistories = PaymentInfoData::listFromJson(*data);
+             notifyListeners();
+         });
 }

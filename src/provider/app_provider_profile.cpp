@@ -31,9 +31,7 @@ void AppProvider::getProfile(QWidget *context)
     const auto reportFailure = [](Navigator *navigator) {
         showErrorDialog(navigator, QStringLiteral("Error"), QStringLiteral("Get profile error"));
     };
-    sendAccountRequest({
-        .operation = "Profile",
-        .context = context,
+    sendAccountRequest({.operation = "Profile", .context = context,
         .fields = {{QStringLiteral("device_os"), kDeviceOs},
                    {QStringLiteral("device_name"), m_deviceName},
                    {QStringLiteral("device_id"), m_deviceId}},
@@ -53,28 +51,21 @@ void AppProvider::getProfile(QWidget *context)
 void AppProvider::getProfileFromDashboard(QWidget *context)
 {
     qCInfo(lcTavlion, "#apiCall profileinfo");
-    sendAccountRequest({
-        .operation = "Profile",
-        .context = context,
-        .endpoint = endpoint(&NetworkCallController::profile),
-        .answer = "ProfileAnswer",
-        .onAnswer =
-            [this](Navigator *navigator, const ApiReply &reply) {
-                m_profileData = profileFrom(reply);
-                notifyListeners();
-                // 0 and 0.0 alike: the server sends either.
-                const std::optional<double> premiumLife = m_profileData->premiumLife;
-                if (!premiumLife || *premiumLife == 0)
-                    getSubscriptionPopup(navigator);
-            },
-    });
+    load("Profile", "ProfileAnswer", endpoint(&NetworkCallController::profile),
+         [this](Navigator *navigator, const ApiReply &reply) {
+             m_profileData = profileFrom(reply);
+             notifyListeners();
+             // 0 and 0.0 alike: the server sends either.
+             const std::optional<double> premiumLife = m_profileData->premiumLife;
+             if (!premiumLife || *premiumLife == 0)
+                 getSubscriptionPopup(navigator);
+         },
+         context);
 }
 
 void AppProvider::deleteDevice(QWidget *context, const QString &id)
 {
-    sendAccountRequest({
-        .operation = "Device removal",
-        .context = context,
+    sendAccountRequest({.operation = "Device removal", .context = context,
         .endpoint = endpoint(&NetworkCallController::deleteDevice, id),
         .onReply = [this](Navigator *navigator, const ApiResponse &) { getProfile(navigator); },
     });
@@ -82,73 +73,53 @@ void AppProvider::deleteDevice(QWidget *context, const QString &id)
 
 void AppProvider::getSubscriptionPopup(QWidget *context)
 {
-    sendAccountRequest({
-        .operation = "Subscription notice",
-        .context = context,
-        .endpoint = endpoint(&NetworkCallController::getSubscriptionPopupInfo),
-        .answer = "SubscriptionPopupAnswer",
-        .onAnswer =
-            [](Navigator *navigator, const ApiReply &reply) {
-                const auto data = reply.data();
-                const std::optional<QString> message = data ? ApiReply::text(*data, "message") : std::nullopt;
-                if (message)
-                    showToPaymentDialog(navigator, *message);
-            },
-    });
+    load("Subscription notice", "SubscriptionPopupAnswer", endpoint(&NetworkCallController::getSubscriptionPopupInfo),
+         [](Navigator *navigator, const ApiReply &reply) {
+             const auto data = reply.data();
+             const std::optional<QString> message = data ? ApiReply::text(*data, "message") : std::nullopt;
+             if (message)
+                 showToPaymentDialog(navigator, *message);
+         },
+         context);
 }
 
 void AppProvider::getSubscriptionInfo()
 {
     qCInfo(lcTavlion, "#apiCall subscriptionInfo");
-    sendAccountRequest({
-        .operation = "Subscription info",
-        .endpoint = endpoint(&NetworkCallController::getSubscriptionInfo),
-        .answer = "SubscriptionInfoAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                const auto data = reply.data();
-                if (!data)
-                    return;
-                const std::optional<QString> message = ApiReply::text(*data, "message");
-                const std::optional<QString> landingUrl = ApiReply::text(*data, "landing_url");
-                // Both or neither: a notice must not point at the previous answer's address.
-                if (!message || !landingUrl)
-                    return;
-                m_subscriptionMessage = *message;
-                m_landingUrl = *landingUrl;
-                notifyListeners();
-            },
-    });
+    load("Subscription info", "SubscriptionInfoAnswer", endpoint(&NetworkCallController::getSubscriptionInfo),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 return;
+             const std::optional<QString> message = ApiReply::text(*data, "message");
+             const std::optional<QString> landingUrl = ApiReply::text(*data, "landing_url");
+             // Both or neither: a notice must not point at the previous answer's address.
+             if (!message || !landingUrl)
+                 return;
+             m_subscriptionMessage = *message;
+             m_landingUrl = *landingUrl;
+             notifyListeners();
+         });
 }
 
 void AppProvider::getBanner()
 {
-    sendAccountRequest({
-        .operation = "Banners",
-        .endpoint = endpoint(&NetworkCallController::banner),
-        .answer = "BannerAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                if (const auto data = reply.data())
-                    m_banners = BannerPict::listFromJson(*data);
-                notifyListeners();
-            },
-    });
+    load("Banners", "BannerAnswer", endpoint(&NetworkCallController::banner),
+         [this](Navigator *, const ApiReply &reply) {
+             if (const auto data = reply.data())
+                 m_banners = BannerPict::listFromJson(*data);
+             notifyListeners();
+         });
 }
 
 void AppProvider::getAdultStatus()
 {
-    sendAccountRequest({
-        .operation = "Adult status",
-        .fields = {{QStringLiteral("device_os"), kDeviceOs}},
-        .endpoint = endpoint(&NetworkCallController::getAdultStatus),
-        .answer = "AdultStatusAnswer",
-        .onAnswer =
-            [this](Navigator *, const ApiReply &reply) {
-                const auto data = reply.data();
-                // Only the integer 1: the text "1" is not how the server grants it.
-                m_isAdultMode = data && ApiReply::isInteger(*data, "adult_mode_status", 1);
-                notifyListeners();
-            },
-    });
+    load("Adult status", "AdultStatusAnswer", endpoint(&NetworkCallController::getAdultStatus),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             // Only the integer 1: the text "1" is not how the server grants it.
+             m_isAdultMode = data && ApiReply::isInteger(*data, "adult_mode_status", 1);
+             notifyListeners();
+         },
+         nullptr, {{QStringLiteral("device_os"), kDeviceOs}});
 }

@@ -71,6 +71,17 @@ void AppProvider::sendAccountRequest(AccountRequest request)
     request.endpoint(m_stores.network(), query, std::move(failed), std::move(answered));
 }
 
+void AppProvider::load(const char *operation, const char *answer, Endpoint endpoint,
+                       std::function<void(Navigator *, const ApiReply &)> onAnswer, QWidget *context, QueryMap fields)
+{
+    sendAccountRequest({.operation = operation,
+                        .context = context,
+                        .fields = std::move(fields),
+                        .endpoint = std::move(endpoint),
+                        .answer = answer,
+                        .onAnswer = std::move(onAnswer)});
+}
+
 AppProvider::Endpoint AppProvider::endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiFailure,
                                                                                 ApiSuccess))
 {

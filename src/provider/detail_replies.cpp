@@ -33,8 +33,30 @@ QList<MovieInfo> suggestionsFrom(const QByteArray &body)
 namespace {
 
 using F = RequestFields::Field;
+using N = NetworkCallController;
 
 constexpr F kKeyOnly[] = {F::sKey};
+// A title's detail names the device; its suggestions do not.
+constexpr F kDetail[] = {F::sKey, F::deviceOs, F::deviceName, F::deviceId};
+constexpr F kSuggestions[] = {F::isAdult, F::sKey, F::deviceOs};
+
+struct Request
+{
+    const char *name; // the endpoint, as the log names it
+    TitleRequests::Endpoint endpoint;
+    RequestFields::Fields fields;
+    const char *idText;    // what the log calls the id
+    const char *replyText; // what the log calls a reply it drops
+};
+
+// By TitleRequests::Operation.
+const Request kRequests[] = {
+    {"getMovieDetail", &N::getMovieDetail, kDetail, "the movie id", "a movie detail"},
+    {"getYouMayAlsoLikeMovie", &N::getYouMayAlsoLikeMovie, kSuggestions, "the movie id", "the movie suggestions"},
+    {"getSeriesSelection", &N::getSeriesSelection, kDetail, "the series id", "a series detail"},
+    {"getYouMayAlsoLikeSeries", &N::getYouMayAlsoLikeSeries, kSuggestions, "the series id", "the series suggestions"},
+    {"getEpisodeDetail", &N::getEpisodeDetail, kDetail, "the episode id", "an episode"},
+};
 
 bool namesTheDevice(RequestFields::Fields fields)
 {
@@ -46,9 +68,10 @@ bool namesTheDevice(RequestFields::Fields fields)
 
 TitleRequests::TitleRequests(AppStores &stores) : m_stores(stores), m_fields(stores.config()) { }
 
-void TitleRequests::send(QObject *owner, const Operation &operation, const QString &id, DetailRequests &requests,
-                         Decode decode)
+void TitleRequests::send(QObject *owner, Operation kind, const QString &id, DetailRequests &requests, Decode decode,
+                         Hold hold)
 {
+    const Request &operation = kRequests[int(kind)];
     if (!DetailReplies::isWholeNumber(id)) {
         qCWarning(lcTavlion).noquote() << "Not sent:" << operation.name << "-" << operation.idText
                                        << "is not a whole number";
@@ -63,7 +86,8 @@ void TitleRequests::send(QObject *owner, const Operation &operation, const QStri
     (m_stores.network().*operation.endpoint)(
         id, *query,
         [owner = QPointer<QObject>(owner), &requests, ticket, replyText = operation.replyText,
-         decode = std::move(decode)](const ApiResponse &r) {
+         decode = std::move(decode), hold = std::move(hold)](const ApiResponse &r) {
+            (void)hold; // a bookmark change stays on its way until the reloaded title is dealt with
             if (!owner)
                 return;
             std::function<void()> apply;

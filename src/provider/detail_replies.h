@@ -26,13 +26,6 @@ bool isWholeNumber(const QString &id);
 // "data" of a suggestions answer: a list of titles; null or anything else fails (DecodeError).
 QList<MovieInfo> suggestionsFrom(const QByteArray &body);
 
-// The query of a title's detail (the device included) and of its suggestions.
-inline constexpr RequestFields::Field kDetailFields[] = {RequestFields::Field::sKey, RequestFields::Field::deviceOs,
-                                                         RequestFields::Field::deviceName,
-                                                         RequestFields::Field::deviceId};
-inline constexpr RequestFields::Field kSuggestionFields[] = {
-    RequestFields::Field::isAdult, RequestFields::Field::sKey, RequestFields::Field::deviceOs};
-
 } // namespace DetailReplies
 
 // The request side of a title detail store: this computer as the queries name it, a fresh
@@ -44,15 +37,8 @@ public:
     using Endpoint = void (NetworkCallController::*)(const QString &, const QueryMap &, ApiSuccess);
     using Hold = PendingBookmarks::Hold;
 
-    // One kind of detail request.
-    struct Operation
-    {
-        const char *name; // the endpoint, as the log names it
-        Endpoint endpoint;
-        RequestFields::Fields fields;
-        const char *idText;    // what the log calls the id ("the movie id")
-        const char *replyText; // what the log calls a reply it drops ("a movie detail")
-    };
+    // The kinds of detail request.
+    enum class Operation { movieDetail, movieSuggestions, seriesDetail, seriesSuggestions, episodeDetail };
 
     // What the log calls the titles of a store's bookmark changes.
     struct BookmarkWords
@@ -72,15 +58,17 @@ public:
     // Asks for `id` through `operation`, tracked by `requests`. Nothing is sent unless `id` is a
     // whole number and the query can be built (the device is read first when the query names
     // it). The reply is decoded whole by `decode` (a DecodeError drops it, logged) and reaches
-    // `apply` only while `owner` lives and `requests` still takes it.
+    // `apply` only while `owner` lives and `requests` still takes it. `hold` stays with the
+    // request until its reply has been dealt with.
     template <typename Reply>
-    void fetch(QObject *owner, const Operation &operation, const QString &id, DetailRequests &requests,
-               Reply (*decode)(const QByteArray &), std::function<void(Reply)> apply)
+    void fetch(QObject *owner, Operation operation, const QString &id, DetailRequests &requests,
+               Reply (*decode)(const QByteArray &), std::function<void(Reply)> apply, Hold hold = nullptr)
     {
         send(owner, operation, id, requests,
              [decode, apply = std::move(apply)](const QByteArray &body) -> std::function<void()> {
                  return [apply, reply = decode(body)]() mutable { apply(std::move(reply)); };
-             });
+             },
+             std::move(hold));
     }
 
     // The hold of a bookmark change of `postId` (kept under `key`), or null, logged, when the
@@ -96,8 +84,8 @@ public:
 private:
     // Decodes a reply body into the step that applies it; throws DecodeError.
     using Decode = std::function<std::function<void()>(const QByteArray &)>;
-    void send(QObject *owner, const Operation &operation, const QString &id, DetailRequests &requests,
-              Decode decode);
+    void send(QObject *owner, Operation operation, const QString &id, DetailRequests &requests, Decode decode,
+              Hold hold);
 
     AppStores &m_stores;
     RequestFields m_fields;

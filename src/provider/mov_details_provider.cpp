@@ -8,18 +8,13 @@
 
 namespace {
 
+using Op = TitleRequests::Operation;
+
 using F = RequestFields::Field;
 
 constexpr F kKeyOnly[] = {F::sKey};
 
 const QString kSeriesType = QStringLiteral("tv-show");
-
-const TitleRequests::Operation kMovieDetail{"getMovieDetail", &NetworkCallController::getMovieDetail,
-                                            DetailReplies::kDetailFields, "the movie id", "a movie detail"};
-const TitleRequests::Operation kMovieSuggestions{"getYouMayAlsoLikeMovie",
-                                                 &NetworkCallController::getYouMayAlsoLikeMovie,
-                                                 DetailReplies::kSuggestionFields, "the movie id",
-                                                 "the movie suggestions"};
 
 } // namespace
 
@@ -58,18 +53,19 @@ void MovDetailsProvider::getMovieDetail(const QString &movieId)
 
 void MovDetailsProvider::fetchMovieDetail(const QString &movieId, Hold hold)
 {
-    m_requests.fetch<MovieDetailModel>(this, kMovieDetail, movieId, m_detailRequests, &MovieDetailModel::fromJson,
-                                       [this, hold](MovieDetailModel detail) {
-                                           (void)hold; // a bookmark change stays on its way until now
-                                           if (detail.success == false || !detail.data)
-                                               qCInfo(lcTavlion) << "The movie detail came without a movie";
-                                           updateMovieDetail(std::move(detail));
-                                       });
+    m_requests.fetch<MovieDetailModel>(
+        this, Op::movieDetail, movieId, m_detailRequests, &MovieDetailModel::fromJson,
+        [this](MovieDetailModel detail) {
+            if (detail.success == false || !detail.data)
+                qCInfo(lcTavlion) << "The movie detail came without a movie";
+            updateMovieDetail(std::move(detail));
+        },
+        std::move(hold));
 }
 
 void MovDetailsProvider::getMoviesYouMayLike(const QString &movieId)
 {
-    m_requests.fetch<QList<MovieInfo>>(this, kMovieSuggestions, movieId, m_suggestionRequests,
+    m_requests.fetch<QList<MovieInfo>>(this, Op::movieSuggestions, movieId, m_suggestionRequests,
                                        &DetailReplies::suggestionsFrom,
                                        [this](QList<MovieInfo> movies) { updateSuggestedMovies(std::move(movies)); });
 }

@@ -1,21 +1,13 @@
 #include "provider/series_detail_provider.h"
 
 #include "app/app_stores.h"
-#include "network/network_call_controller.h"
 #include "utils/log.h"
 
 #include <QPointer>
 
 namespace {
 
-const TitleRequests::Operation kSeriesDetail{"getSeriesSelection", &NetworkCallController::getSeriesSelection,
-                                             DetailReplies::kDetailFields, "the series id", "a series detail"};
-const TitleRequests::Operation kSeriesSuggestions{"getYouMayAlsoLikeSeries",
-                                                  &NetworkCallController::getYouMayAlsoLikeSeries,
-                                                  DetailReplies::kSuggestionFields, "the series id",
-                                                  "the series suggestions"};
-const TitleRequests::Operation kEpisodeDetail{"getEpisodeDetail", &NetworkCallController::getEpisodeDetail,
-                                              DetailReplies::kDetailFields, "the episode id", "an episode"};
+using Op = TitleRequests::Operation;
 
 const QString kSeriesType = QStringLiteral("tv-show");
 
@@ -56,18 +48,19 @@ void SeriesDetailProvider::getSeriesWithId(const QString &seriesId)
 
 void SeriesDetailProvider::fetchSeries(const QString &seriesId, Hold hold)
 {
-    m_requests.fetch<SeriesModel>(this, kSeriesDetail, seriesId, m_seriesRequests, &SeriesModel::fromJson,
-                                  [this, hold](SeriesModel detail) {
-                                      (void)hold; // a bookmark change stays on its way until now
-                                      if (detail.success == false || !detail.data)
-                                          qCInfo(lcTavlion) << "The series detail came without a series";
-                                      updateSerieDetail(std::move(detail));
-                                  });
+    m_requests.fetch<SeriesModel>(
+        this, Op::seriesDetail, seriesId, m_seriesRequests, &SeriesModel::fromJson,
+        [this](SeriesModel detail) {
+            if (detail.success == false || !detail.data)
+                qCInfo(lcTavlion) << "The series detail came without a series";
+            updateSerieDetail(std::move(detail));
+        },
+        std::move(hold));
 }
 
 void SeriesDetailProvider::getSeriesYouMayLike(const QString &seriesId)
 {
-    m_requests.fetch<QList<MovieInfo>>(this, kSeriesSuggestions, seriesId, m_suggestionRequests,
+    m_requests.fetch<QList<MovieInfo>>(this, Op::seriesSuggestions, seriesId, m_suggestionRequests,
                                        &DetailReplies::suggestionsFrom,
                                        [this](QList<MovieInfo> series) { updateYouMakLikeSeries(std::move(series)); });
 }
@@ -81,7 +74,7 @@ void SeriesDetailProvider::updateYouMakLikeSeries(QList<MovieInfo> series)
 void SeriesDetailProvider::getSeriesDetail(const QString &episodeId)
 {
     m_requests.fetch<EpisodeDetailResponse>(
-        this, kEpisodeDetail, episodeId, m_episodeRequests, &EpisodeDetailResponse::fromJson,
+        this, Op::episodeDetail, episodeId, m_episodeRequests, &EpisodeDetailResponse::fromJson,
         [this](EpisodeDetailResponse reply) {
             m_episodeLoadFailed = reply.success == false || !reply.data;
             if (m_episodeLoadFailed)
