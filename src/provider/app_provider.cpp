@@ -5,7 +5,6 @@
 #include "provider/loading_dialog.h"
 #include "routes/navigator.h"
 #include "utils/connecitivity_helper.h"
-#include "utils/dialogs.h"
 #include "utils/encrypt_helper.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"

@@ -260,6 +260,7 @@ private:
               std::function<void(Navigator *, const ApiReply &)> onAnswer, QWidget *context = nullptr,
               QueryMap fields = {});
 
+    // The endpoint `call`, sent with what it carries besides the query.
     static Endpoint endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiFailure, ApiSuccess));
     // An endpoint whose failures the request layer drops.
     static Endpoint endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiSuccess));

@@ -11,7 +11,6 @@
 #include "screens/version_check/version_check.h"
 #include "utils/connecitivity_helper.h"
 #include "utils/crash_guard.h"
-#include "utils/dialogs.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
 

@@ -19,6 +19,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+// A form's box of fields takes this share of the screen's width, and never less than the minimum.
+constexpr qreal kFormBoxShare = 0.6;
+constexpr int kFormBoxMinWidth = 280;
+} // namespace
+
 FormScreen::FormScreen(AppStores &stores, const QString &name, QWidget *parent)
     : QWidget(parent)
     , m_stores(stores)
@@ -93,7 +99,7 @@ void FormScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_formBox)
-        m_formBox->setFixedWidth(qMax(280, qRound(width() * 0.6)));
+        m_formBox->setFixedWidth(qMax(kFormBoxMinWidth, qRound(width() * kFormBoxShare)));
 }
 
 void FormScreen::chainFields(const QList<FieldStop> &fields, QWidget *below)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,9 @@ class QScrollArea;
 
 // What the sign-in and recovery screens share: the page colour, one vertical scroll view, the
 // screen as the scope of the arrow-key traversal, a redraw of the highlights whenever the
-// keyboard focus moves inside the screen, and leaving the screen.
+// keyboard focus moves inside the screen, leaving the screen, and what their forms have in
+// common: a column of fields and its keys, the passwords shown as dots or text, and the control
+// the form highlights itself.
 class FormScreen : public QWidget
 {
     Q_OBJECT
