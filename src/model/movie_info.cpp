@@ -2,6 +2,21 @@
 
 #include "model/json_reader.h"
 
+namespace {
+
+// What stream and download links alike say of their picture, in the order they send it.
+template <typename Link>
+void readQuality(JsonObject &o, Link &r)
+{
+    r.qualityId = o.integer("quality_id");
+    r.quality = o.text("quality");
+    r.resolutionId = o.integer("resolution_id");
+    r.resolution = o.text("resolution");
+    r.viewable = o.text("viewable");
+}
+
+} // namespace
+
 MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &json)
 {
     JsonObject o(json, "MovieStreamingLinks");
@@ -11,11 +26,7 @@ MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &
     r.streamingLinkId = o.integer("streaming_link_id");
     r.serverName = o.text("server_name");
     r.url = o.text("url");
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.text("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.text("resolution");
-    r.viewable = o.text("viewable");
+    readQuality(o, r);
     return r;
 }
 
@@ -29,11 +40,7 @@ MovieDownloadLinks MovieDownloadLinks::fromJson(const simdjson::dom::element &js
     r.serverName = o.text("server_name");
     r.url = o.text("url");
     r.size = o.text("size");
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.text("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.text("resolution");
-    r.viewable = o.text("viewable");
+    readQuality(o, r);
     return r;
 }
 

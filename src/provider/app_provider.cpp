@@ -5,7 +5,6 @@
 #include "provider/loading_dialog.h"
 #include "routes/navigator.h"
 #include "utils/connecitivity_helper.h"
-#include "utils/dialogs.h"
 #include "utils/encrypt_helper.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
@@ -220,8 +219,7 @@ std::optional<QString> AppProvider::requestKeyOrReport(QWidget *context, Loading
     auto key = requestKey();
     if (!key) {
         closeLoadingDialog(loading);
-        showErrorDialog(context, QStringLiteral("Server Error"),
-                        QStringLiteral("Services unavailable please try again"));
+        showServerError(context);
     }
     return key;
 }

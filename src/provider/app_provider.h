@@ -2,6 +2,7 @@
 
 #include "model/account_models.h"
 #include "model/category_models.h"
+#include "network/api_result.h"
 #include "provider/store.h"
 #include "provider/scroll_controller.h"
 #include "utils/widgets/app_dialog.h"
@@ -16,11 +17,15 @@
 #include <memory>
 #include <optional>
 
+class ApiReply;
 class AppStores;
 class ConnectivityHelper;
 class HostedBackendClient;
 class Navigator;
+class NetworkCallController;
+class QJsonObject;
 class SharedPreferencesUtil;
+struct MultipartForm;
 
 // Who holds the keyboard focus between the dashboard's side menu and its pages, and how the
 // page got it.
@@ -36,7 +41,8 @@ struct DeviceIdentity
 // The application-wide account store: the member's profile, this computer's identity, the
 // subscription and payment data, the adult-mode right, the home banners, two view handles the
 // dashboard and the home page share, and the keyboard-focus hand-over state. Its operations
-// report through the store's fields, dialogs and navigation; none returns a result.
+// report through the store's fields, dialogs and navigation (the recovery e-mail also tells its
+// caller whether it went out).
 class AppProvider : public Store
 {
     Q_OBJECT
@@ -129,7 +135,11 @@ public:
     void changePasswrod(const QString &oldPassword, const QString &password,
                         const QString &passwordConfirmation, QWidget *context);
     // Without `resend` the code step replaces the calling screen once the code has gone out.
-    void confirmEmail(const QString &email, QWidget *context, bool resend = false);
+    // `onResult`, when given, runs once the outcome has been shown: true when the recovery moved
+    // on (the code went out, or the server would not tell whether the address is known), false
+    // when a dialog said why it did not. It does not run once the store has gone.
+    void confirmEmail(const QString &email, QWidget *context, bool resend = false,
+                      std::function<void(bool sent)> onResult = {});
     void confirmOtp(const QString &email, const QString &code, QWidget *context);
     void resetPasswrod(const QString &verifyToken, const QString &password,
                        const QString &passwordConfirmation, QWidget *context);
@@ -209,6 +219,70 @@ public:
     void setClock(Clock clock);
 
 private:
+    // ---- Account requests (app_provider_request.cpp) ----
+    // How the member waits for an account request: not at all, or behind a dialog from the
+    // moment it is asked for until its outcome.
+    enum class Wait { Quietly, Loading, Logout };
+    // Sends one request of the catalogue with the query and outcome callbacks it is given.
+    using Endpoint = std::function<void(NetworkCallController &, const QueryMap &, ApiFailure, ApiSuccess)>;
+    using Step = std::function<void(Navigator *)>;
+
+    // One account request, from its request key to its outcome. Every step gets the navigator
+    // of `context` (null once that has gone, so dialogs go to the application's navigator).
+    struct AccountRequest
+    {
+        const char *operation = ""; // its name in the log
+        QWidget *context = nullptr;
+        Wait wait = Wait::Quietly;
+        // The dialog `wait` stands for, when the operation has opened it already.
+        std::optional<LoadingHandle> opened;
+        QueryMap fields; // sent after "s_key", in this order
+        Endpoint endpoint;
+        // Runs instead of the request when no request key can be made. Unset: an operation the
+        // member waits for shows "Server Error", a quiet one just stops.
+        Step onNoKey;
+        // The outcomes. They run after the dialog has closed, and never once the store has gone.
+        // A failure is logged under `operation`: as a warning when onFailure handles it, as a
+        // note when nothing does.
+        std::function<void(Navigator *, const ApiError &)> onFailure;
+        std::function<void(Navigator *, const ApiResponse &)> onReply;
+        // Instead of onReply: the answer's envelope, read as the record `answer`. An answer that
+        // is not JSON, or a DecodeError thrown while onAnswer reads it, is logged and runs
+        // onUnreadable (when set) instead.
+        const char *answer = "ApiReply";
+        std::function<void(Navigator *, const ApiReply &)> onAnswer;
+        Step onUnreadable;
+    };
+    void sendAccountRequest(AccountRequest request);
+    // The common case: a load the member does not wait for, its answer read as the envelope
+    // `answer`, its failures only logged.
+    void load(const char *operation, const char *answer, Endpoint endpoint,
+              std::function<void(Navigator *, const ApiReply &)> onAnswer, QWidget *context = nullptr,
+              QueryMap fields = {});
+
+    // The endpoint `call`, sent with what it carries besides the query.
+    static Endpoint endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiFailure, ApiSuccess));
+    // An endpoint whose failures the request layer drops.
+    static Endpoint endpoint(void (NetworkCallController::*call)(const QueryMap &, ApiSuccess));
+    static Endpoint endpoint(void (NetworkCallController::*call)(const QJsonObject &, const QueryMap &, ApiFailure,
+                                                                 ApiSuccess),
+                             const QJsonObject &body);
+    static Endpoint endpoint(void (NetworkCallController::*call)(const QString &, const QueryMap &, ApiFailure,
+                                                                 ApiSuccess),
+                             const QString &pathArgument);
+    static Endpoint endpoint(void (NetworkCallController::*call)(const MultipartForm &, const QueryMap &,
+                                                                 ApiFailure, ApiSuccess),
+                             const MultipartForm &form);
+
+    // Sets a new password, by a change or a reset: a refusal shows the server's reason, success
+    // says so, and its OK leads back to the dashboard (`toDashboard`) or on to the login screen.
+    void sendNewPassword(const char *operation, Endpoint endpoint, QWidget *context, bool toDashboard);
+
+    // "Connection error": no network at all. Its OK ends the application.
+    static void showConnectionError(QWidget *context);
+    // "Server Error": nothing could be sent.
+    static void showServerError(QWidget *context);
+
     // The start-up's navigation, in one place so the maintenance hold covers every path.
     Navigator *startUpNavigator(QWidget *context);
     void replaceStartRoute(QWidget *context, const QString &route);

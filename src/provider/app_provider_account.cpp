@@ -32,11 +32,6 @@ const QString kPasswordChanged = QStringLiteral(
     "\u1021\u1031\u102C\u1004\u103A\u1019\u103C\u1004\u103A\u1015\u102B\u101E\u100A\u103A");
 const QString kCodeNotSent = QStringLiteral("Could not send the code. Please try again.");
 
-QueryMap keyQuery(const QString &key)
-{
-    return {{QStringLiteral("s_key"), key}};
-}
-
 // The recovery e-mail did not go out: no answer at all, the server failed, or it refused the
 // call outright. Other refusals (an unknown address) move on like a success, so the form does
 // not tell who has an account.
@@ -47,9 +42,13 @@ bool codeNotSent(const ApiError &error)
     return error.statusCode >= 500 || error.statusCode == 401;
 }
 
-void logFailure(const char *operation, const ApiError &error)
+// The new password and its confirmation, as the password change and the reset send them after
+// what proves the member may set it.
+QJsonObject withNewPassword(QJsonObject body, const QString &password, const QString &confirmation)
 {
-    qCWarning(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
+    body.insert(QStringLiteral("password"), password);
+    body.insert(QStringLiteral("password_confirmation"), confirmation);
+    return body;
 }
 
 } // namespace
@@ -66,62 +65,53 @@ void AppProvider::login(const QString &email, const QString &password, QWidget *
     LoadingHandle loading = showLoadingDialog(navigator);
 
     QPointer<AppProvider> self(this);
-    m_connectivity->isNetworkUnConnected([self, navigator, loading, address,
-                                          password](bool unconnected) mutable {
+    m_connectivity->isNetworkUnConnected([self, navigator, loading, address, password](bool unconnected) {
         if (!self)
             return;
         guarded("AppProvider::login", [&] {
             if (unconnected) {
                 // Shown above the loading dialog: its OK ends the application anyway.
-                ErrorDialogOptions options;
-                options.closeApp = true;
-                showErrorDialog(navigator, QStringLiteral("Connection error"),
-                                QStringLiteral("Internet connection is not detected"), options);
+                showConnectionError(navigator);
                 return;
             }
-            self->updateDeviceInfo();
-            const auto key = self->requestKeyOrReport(navigator, loading);
-            if (!key)
-                return;
-            const QJsonObject body{{QStringLiteral("email"), address},
-                                   {QStringLiteral("password"), password},
-                                   {QStringLiteral("device_os"), kDeviceOs},
-                                   {QStringLiteral("device_name"), self->m_deviceName},
-                                   {QStringLiteral("device_id"), self->m_deviceId}};
-            self->m_stores.network().login(
-                body, keyQuery(*key),
-                [self, navigator, loading](const ApiError &error) mutable {
-                    if (!self)
-                        return;
-                    logFailure("Sign-in", error);
-                    closeLoadingDialog(loading);
-                    const QString message = error.message();
-                    showErrorDialog(navigator, kErrorLogin,
-                                    message.isEmpty() ? QStringLiteral("Login Failed") : message);
-                },
-                [self, navigator, loading, address, password](const ApiResponse &response) mutable {
-                    if (!self)
-                        return;
-                    closeLoadingDialog(loading);
-                    std::optional<QString> token;
-                    try {
-                        const ApiReply reply(response.body, "LoginAnswer");
+            AppProvider *app = self;
+            app->updateDeviceInfo();
+            const auto failed = [](Navigator *navigator) {
+                showErrorDialog(navigator, kErrorLogin, QStringLiteral("Login Failed"));
+            };
+            app->sendAccountRequest({.operation = "Sign-in", .context = navigator, .wait = Wait::Loading,
+                .opened = loading,
+                .endpoint = endpoint(&NetworkCallController::login,
+                                     QJsonObject{{QStringLiteral("email"), address},
+                                                 {QStringLiteral("password"), password},
+                                                 {QStringLiteral("device_os"), kDeviceOs},
+                                                 {QStringLiteral("device_name"), app->m_deviceName},
+                                                 {QStringLiteral("device_id"), app->m_deviceId}}),
+                .onFailure =
+                    [](Navigator *navigator, const ApiError &error) {
+                        const QString message = error.message();
+                        showErrorDialog(navigator, kErrorLogin,
+                                        message.isEmpty() ? QStringLiteral("Login Failed") : message);
+                    },
+                .answer = "LoginAnswer",
+                .onAnswer =
+                    [app, address, password, failed](Navigator *navigator, const ApiReply &reply) {
+                        std::optional<QString> token;
                         if (const auto data = reply.data())
                             token = ApiReply::text(*data, "access_token");
-                    } catch (const DecodeError &e) {
-                        qCWarning(lcTavlion) << "Sign-in answer not readable:" << e.what();
-                    }
-                    // Without a token the member is not signed in, whatever the status said.
-                    if (!token || token->isEmpty()) {
-                        showErrorDialog(navigator, kErrorLogin, QStringLiteral("Login Failed"));
-                        return;
-                    }
-                    self->setToken(*token);
-                    self->setLastSaveDate(SharedPreferencesUtil::dateText(self->now()));
-                    self->setUserName(address);
-                    self->setUserPwd(password);
-                    AppRouter::navigateToAndRemoveUntil(navigator, kDashboard);
-                });
+                        // Without a token the member is not signed in, whatever the status said.
+                        if (!token || token->isEmpty()) {
+                            failed(navigator);
+                            return;
+                        }
+                        app->setToken(*token);
+                        app->setLastSaveDate(SharedPreferencesUtil::dateText(app->now()));
+                        app->setUserName(address);
+                        app->setUserPwd(password);
+                        AppRouter::navigateToAndRemoveUntil(navigator, kDashboard);
+                    },
+                .onUnreadable = failed,
+            });
         });
     });
 }
@@ -130,82 +120,55 @@ void AppProvider::registerUser(const QString &name, const QString &email, const 
                                const QString &passwordConfirmation, QWidget *context)
 {
     const QString address = email.trimmed();
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-    const QJsonObject body{{QStringLiteral("name"), name.trimmed()},
-                           {QStringLiteral("email"), address},
-                           {QStringLiteral("password"), password},
-                           {QStringLiteral("password_confirmation"), passwordConfirmation}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().registerUser(
-        body, keyQuery(*key),
-        [self, navigator, loading](const ApiError &error) mutable {
-            if (!self)
-                return;
-            logFailure("Registration", error);
-            closeLoadingDialog(loading);
-            showErrorDialog(navigator, kErrorLogin, error.message());
-        },
-        [self, navigator, loading, address, password](const ApiResponse &response) mutable {
-            if (!self)
-                return;
-            closeLoadingDialog(loading);
-            qCInfo(lcTavlion, "#hello");
-            bool hasData = false;
-            QString message;
-            try {
-                const ApiReply reply(response.body, "RegisterAnswer");
-                hasData = reply.data().has_value();
-                message = reply.message().value_or(QString());
-            } catch (const DecodeError &e) {
-                qCWarning(lcTavlion) << "Registration answer not readable:" << e.what();
-            }
-            if (hasData) {
-                self->login(address, password, navigator);
-                return;
-            }
-            // Accepted but not signed in (the server may want the address confirmed first):
-            // say so instead of leaving the form as if nothing had happened.
-            showErrorDialog(navigator, QStringLiteral("Register"), message);
-        });
+    // Accepted but not signed in (the server may want the address confirmed first): say so
+    // instead of leaving the form as if nothing had happened.
+    const auto notSignedIn = [](Navigator *navigator, const QString &message) {
+        showErrorDialog(navigator, QStringLiteral("Register"), message);
+    };
+    sendAccountRequest({.operation = "Registration", .context = context, .wait = Wait::Loading,
+        .endpoint = endpoint(&NetworkCallController::registerUser,
+                             QJsonObject{{QStringLiteral("name"), name.trimmed()},
+                                         {QStringLiteral("email"), address},
+                                         {QStringLiteral("password"), password},
+                                         {QStringLiteral("password_confirmation"), passwordConfirmation}}),
+        .onFailure = [](Navigator *navigator,
+                        const ApiError &error) { showErrorDialog(navigator, kErrorLogin, error.message()); },
+        .answer = "RegisterAnswer",
+        .onAnswer =
+            [this, address, password, notSignedIn](Navigator *navigator, const ApiReply &reply) {
+                qCInfo(lcTavlion, "#hello");
+                if (reply.data())
+                    login(address, password, navigator);
+                else
+                    notSignedIn(navigator, reply.message().value_or(QString()));
+            },
+        .onUnreadable =
+            [notSignedIn](Navigator *navigator) {
+                qCInfo(lcTavlion, "#hello");
+                notSignedIn(navigator, QString());
+            },
+    });
 }
 
 void AppProvider::logout(QWidget *context)
 {
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle dialog = showLogoutDialog(navigator);
     updateDeviceInfo();
-
-    QPointer<AppProvider> self(this);
     // The member leaves whatever the server says: an unreachable server must not keep anyone
     // signed in on this computer.
-    auto signOut = [self, navigator, dialog]() mutable {
-        if (!self)
-            return;
-        closeLoadingDialog(dialog);
-        self->m_prefs.removeValue();
-        self->clearMemberState();
+    const auto signOut = [this](Navigator *navigator) {
+        m_prefs.removeValue();
+        clearMemberState();
         AppRouter::navigateToAndRemoveUntil(navigator, kLogin);
     };
-
-    const auto key = requestKey();
-    if (!key) {
-        signOut();
-        return;
-    }
-    const QJsonObject body{{QStringLiteral("device_os"), kDeviceOs},
-                           {QStringLiteral("device_name"), m_deviceName},
-                           {QStringLiteral("device_id"), m_deviceId}};
-    m_stores.network().logout(
-        body, keyQuery(*key),
-        [signOut](const ApiError &error) mutable {
-            logFailure("Sign-out", error);
-            signOut();
-        },
-        [signOut](const ApiResponse &) mutable { signOut(); });
+    sendAccountRequest({.operation = "Sign-out", .context = context, .wait = Wait::Logout,
+        .endpoint = endpoint(&NetworkCallController::logout,
+                             QJsonObject{{QStringLiteral("device_os"), kDeviceOs},
+                                         {QStringLiteral("device_name"), m_deviceName},
+                                         {QStringLiteral("device_id"), m_deviceId}}),
+        .onNoKey = signOut,
+        .onFailure = [signOut](Navigator *navigator, const ApiError &) { signOut(navigator); },
+        .onReply = [signOut](Navigator *navigator, const ApiResponse &) { signOut(navigator); },
+    });
 }
 
 void AppProvider::clearMemberState()
@@ -229,155 +192,117 @@ void AppProvider::clearMemberState()
 void AppProvider::changePasswrod(const QString &oldPassword, const QString &password,
                                  const QString &passwordConfirmation, QWidget *context)
 {
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-    const QJsonObject body{{QStringLiteral("old_password"), oldPassword},
-                           {QStringLiteral("password"), password},
-                           {QStringLiteral("password_confirmation"), passwordConfirmation}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().changePassword(
-        body, keyQuery(*key),
-        [self, navigator, loading](const ApiError &error) mutable {
-            if (!self)
-                return;
-            logFailure("Password change", error);
-            closeLoadingDialog(loading);
-            showErrorDialog(navigator, kErrorRegister, error.message());
-        },
-        [self, navigator, loading](const ApiResponse &) mutable {
-            if (!self)
-                return;
-            closeLoadingDialog(loading);
-            ErrorDialogOptions options;
-            options.backScreen = true;
-            showErrorDialog(navigator, kSuccessful, kPasswordChanged, options);
-        });
+    sendNewPassword("Password change",
+                    endpoint(&NetworkCallController::changePassword,
+                             withNewPassword({{QStringLiteral("old_password"), oldPassword}}, password,
+                                             passwordConfirmation)),
+                    context, true);
 }
 
-void AppProvider::confirmEmail(const QString &email, QWidget *context, bool resend)
+void AppProvider::confirmEmail(const QString &email, QWidget *context, bool resend,
+                               std::function<void(bool sent)> onResult)
 {
+    const auto report = [onResult](bool sent) {
+        if (onResult)
+            onResult(sent);
+    };
     const QString address = email.trimmed();
     if (address.isEmpty()) {
         showErrorDialog(context, QStringLiteral("Enter email"),
                         QStringLiteral("Please enter registered email to continue"));
+        report(false);
         return;
     }
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-
-    QPointer<AppProvider> self(this);
-    auto moveOn = [self, navigator, loading, address, resend]() mutable {
-        if (!self)
-            return;
-        closeLoadingDialog(loading);
-        if (resend || !navigator)
-            return;
-        auto *page = new EnterOtp(self->m_stores, address);
-        navigator->pushReplacement(page);
-        slideInFromLeft(page);
+    const auto moveOn = [this, address, resend, report](Navigator *navigator) {
+        if (!resend && navigator) {
+            auto *page = new EnterOtp(m_stores, address);
+            navigator->pushReplacement(page);
+            slideInFromLeft(page);
+        }
+        report(true);
     };
-    m_stores.network().confirmEmail(
-        QJsonObject{{QStringLiteral("email"), address}}, keyQuery(*key),
-        [self, navigator, loading, moveOn](const ApiError &error) mutable {
-            if (!self)
-                return;
-            logFailure("Recovery e-mail", error);
-            if (!codeNotSent(error)) {
-                moveOn();
-                return;
-            }
-            closeLoadingDialog(loading);
-            const QString message = error.message();
-            showErrorDialog(navigator, kError, message.isEmpty() ? kCodeNotSent : message);
-        },
-        [moveOn](const ApiResponse &) mutable { moveOn(); });
+    sendAccountRequest({.operation = "Recovery e-mail", .context = context, .wait = Wait::Loading,
+        .endpoint = endpoint(&NetworkCallController::confirmEmail, QJsonObject{{QStringLiteral("email"), address}}),
+        .onNoKey =
+            [report](Navigator *navigator) {
+                showServerError(navigator);
+                report(false);
+            },
+        .onFailure =
+            [moveOn, report](Navigator *navigator, const ApiError &error) {
+                if (!codeNotSent(error)) {
+                    moveOn(navigator);
+                    return;
+                }
+                const QString message = error.message();
+                showErrorDialog(navigator, kError, message.isEmpty() ? kCodeNotSent : message);
+                report(false);
+            },
+        .onReply = [moveOn](Navigator *navigator, const ApiResponse &) { moveOn(navigator); },
+    });
 }
 
 void AppProvider::confirmOtp(const QString &email, const QString &code, QWidget *context)
 {
     if (code.size() < 6) {
-        showErrorDialog(context, QStringLiteral("Enter otp"),
-                        QStringLiteral("Please enter 6 digits OTP"));
+        showErrorDialog(context, QStringLiteral("Enter otp"), QStringLiteral("Please enter 6 digits OTP"));
         return;
     }
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-    const QJsonObject body{{QStringLiteral("email"), email.trimmed()},
-                           {QStringLiteral("otp_code"), code}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().confirmOtp(
-        body, keyQuery(*key),
-        [self, navigator, loading](const ApiError &error) mutable {
-            if (!self)
-                return;
-            logFailure("Code check", error);
-            closeLoadingDialog(loading);
-            showErrorDialog(navigator, kError, error.message());
-        },
-        [self, navigator, loading](const ApiResponse &response) mutable {
-            if (!self)
-                return;
-            closeLoadingDialog(loading);
-            std::optional<QString> verifyToken;
-            QString message;
-            try {
-                const ApiReply reply(response.body, "VerifyAnswer");
+    sendAccountRequest({.operation = "Code check", .context = context, .wait = Wait::Loading,
+        .endpoint = endpoint(&NetworkCallController::confirmOtp,
+                             QJsonObject{{QStringLiteral("email"), email.trimmed()},
+                                         {QStringLiteral("otp_code"), code}}),
+        .onFailure = [](Navigator *navigator,
+                        const ApiError &error) { showErrorDialog(navigator, kError, error.message()); },
+        .answer = "VerifyAnswer",
+        .onAnswer =
+            [this](Navigator *navigator, const ApiReply &reply) {
+                std::optional<QString> verifyToken;
                 if (const auto data = reply.data())
                     verifyToken = ApiReply::text(*data, "verify_token");
-                message = reply.message().value_or(QString());
-            } catch (const DecodeError &e) {
-                qCWarning(lcTavlion) << "Code check answer not readable:" << e.what();
-            }
-            // Without the token the next step could only fail: stay here and say so.
-            if (!verifyToken || verifyToken->isEmpty()) {
-                showErrorDialog(navigator, kError, message);
-                return;
-            }
-            if (!navigator)
-                return;
-            auto *page = new UpdatePassword(self->m_stores, *verifyToken);
-            navigator->pushReplacement(page);
-            slideInFromLeft(page);
-        });
+                // Without the token the next step could only fail: stay here and say so.
+                if (!verifyToken || verifyToken->isEmpty()) {
+                    showErrorDialog(navigator, kError, reply.message().value_or(QString()));
+                    return;
+                }
+                if (!navigator)
+                    return;
+                auto *page = new UpdatePassword(m_stores, *verifyToken);
+                navigator->pushReplacement(page);
+                slideInFromLeft(page);
+            },
+        .onUnreadable = [](Navigator *navigator) { showErrorDialog(navigator, kError, QString()); },
+    });
 }
 
 void AppProvider::resetPasswrod(const QString &verifyToken, const QString &password,
                                 const QString &passwordConfirmation, QWidget *context)
 {
-    QPointer<Navigator> navigator = Navigator::of(context);
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-    const QJsonObject body{{QStringLiteral("verify_token"), verifyToken},
-                           {QStringLiteral("password"), password},
-                           {QStringLiteral("password_confirmation"), passwordConfirmation}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().resetPassword(
-        body, keyQuery(*key),
-        [self, navigator, loading](const ApiError &error) mutable {
-            if (!self)
-                return;
-            logFailure("Password reset", error);
-            closeLoadingDialog(loading);
-            showErrorDialog(navigator, kErrorRegister, error.message());
-        },
-        [self, navigator, loading](const ApiResponse &) mutable {
-            if (!self)
-                return;
-            closeLoadingDialog(loading);
-            showErrorDialog(navigator, kSuccessful, kPasswordChanged, {}, [navigator] {
-                if (navigator)
-                    AppRouter::navigateToReplacement(navigator, kLogin);
-            });
-        });
+    sendNewPassword("Password reset",
+                    endpoint(&NetworkCallController::resetPassword,
+                             withNewPassword({{QStringLiteral("verify_token"), verifyToken}}, password,
+                                             passwordConfirmation)),
+                    context, false);
+}
+
+void AppProvider::sendNewPassword(const char *operation, Endpoint endpoint, QWidget *context, bool toDashboard)
+{
+    sendAccountRequest({.operation = operation, .context = context, .wait = Wait::Loading,
+        .endpoint = std::move(endpoint),
+        .onFailure = [](Navigator *navigator,
+                        const ApiError &error) { showErrorDialog(navigator, kErrorRegister, error.message()); },
+        .onReply =
+            [toDashboard](Navigator *navigator, const ApiResponse &) {
+                ErrorDialogOptions options;
+                options.backScreen = toDashboard;
+                std::function<void()> onClosed;
+                if (!toDashboard) {
+                    onClosed = [navigator = QPointer<Navigator>(navigator)] {
+                        if (navigator)
+                            AppRouter::navigateToReplacement(navigator, kLogin);
+                    };
+                }
+                showErrorDialog(navigator, kSuccessful, kPasswordChanged, options, std::move(onClosed));
+            },
+    });
 }

@@ -24,23 +24,6 @@ namespace {
 const QString kDeviceOs = QStringLiteral("window");
 const QString kFailed = QStringLiteral("Failed");
 
-QueryMap keyQuery(const QString &key)
-{
-    return {{QStringLiteral("s_key"), key}};
-}
-
-ApiFailure dropped(const char *operation)
-{
-    return [operation](const ApiError &error) {
-        qCInfo(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
-    };
-}
-
-void logUnreadable(const char *operation, const DecodeError &e)
-{
-    qCWarning(lcTavlion).noquote() << operation << "answer not readable:" << e.what();
-}
-
 // A real as the server's own text form writes it: shortest exact digits, and a whole value
 // keeps its ".0" so it still reads as a real.
 QString realText(double value)
@@ -127,128 +110,75 @@ QString AppProvider::convertToString(const simdjson::dom::element &data)
 
 void AppProvider::getPaymentPackages()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().getPaymentPackages(
-        keyQuery(*key), dropped("Payment packages"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            QList<PaymentPackageData> packages;
-            QList<PaymentPackageData> platforms;
-            try {
-                const ApiReply reply(response.body, "PaymentFormAnswer");
-                const auto data = reply.data();
-                if (!data)
-                    throw DecodeError("PaymentFormAnswer", "data", QStringLiteral("missing"));
-                JsonObject form(*data, "PaymentFormInfo");
-                // Both lists or neither: a form must not offer one answer's packages with
-                // another's platforms.
-                auto packageList = form.records<PaymentPackageData>("packages");
-                if (!packageList)
-                    form.failRequired("packages");
-                auto platformList = form.records<PaymentPackageData>("platform");
-                if (!platformList)
-                    form.failRequired("platform");
-                packages = std::move(*packageList);
-                platforms = std::move(*platformList);
-            } catch (const DecodeError &e) {
-                logUnreadable("Payment packages", e);
-                return;
-            }
-            QStringList titles;
-            for (const PaymentPackageData &platform : std::as_const(platforms))
-                titles << platform.title.value_or(QString());
-            qCInfo(lcTavlion).noquote() << "ss " + titles.join(QStringLiteral(", "));
-            self->m_paymentPackages = std::move(packages);
-            self->m_paymentPlatforms = std::move(platforms);
-            self->notifyListeners();
-        });
+    load("Payment packages", "PaymentFormAnswer", endpoint(&NetworkCallController::getPaymentPackages),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 throw DecodeError("PaymentFormAnswer", "data", QStringLiteral("missing"));
+             JsonObject form(*data, "PaymentFormInfo");
+             // Both lists or neither: a form must not offer one answer's packages with
+             // another's platforms.
+             auto packages = form.records<PaymentPackageData>("packages");
+             if (!packages)
+                 form.failRequired("packages");
+             auto platforms = form.records<PaymentPackageData>("platform");
+             if (!platforms)
+                 form.failRequired("platform");
+             QStringList titles;
+             for (const PaymentPackageData &platform : std::as_const(*platforms))
+                 titles << platform.title.value_or(QString());
+             qCInfo(lcTavlion).noquote() << "ss " + titles.join(QStringLiteral(", "));
+             m_paymentPackages = std::move(*packages);
+             m_paymentPlatforms = std::move(*platforms);
+             notifyListeners();
+         });
 }
 
 void AppProvider::getPaymentInfo()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().getPaymentInfo(
-        keyQuery(*key), dropped("Payment info"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            QString text;
-            try {
-                const ApiReply reply(response.body, "PaymentInfoAnswer");
-                const auto data = reply.data();
-                if (!data)
-                    throw std::invalid_argument("Unsupported input type");
-                text = convertToString(*data);
-            } catch (const DecodeError &e) {
-                logUnreadable("Payment info", e);
-                return;
-            } catch (const std::invalid_argument &e) {
-                qCWarning(lcTavlion) << "Payment info:" << e.what();
-                return;
-            }
-            self->m_paymentInfoText = text;
-            self->notifyListeners();
-        });
+    load("Payment info", "PaymentInfoAnswer", endpoint(&NetworkCallController::getPaymentInfo),
+         [this](Navigator *, const ApiReply &reply) {
+             QString text;
+             try {
+                 const auto data = reply.data();
+                 if (!data)
+                     throw std::invalid_argument("Unsupported input type");
+                 text = convertToString(*data);
+             } catch (const std::invalid_argument &e) {
+                 qCWarning(lcTavlion) << "Payment info:" << e.what();
+                 return;
+             }
+             m_paymentInfoText = text;
+             notifyListeners();
+         });
 }
 
 void AppProvider::getSubmitStatus()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().getSubmitStatus(
-        keyQuery(*key), dropped("Submit status"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            bool suspended = false;
-            QString message;
-            try {
-                const ApiReply reply(response.body, "SubmitStatusAnswer");
-                const auto data = reply.data();
-                suspended = data && ApiReply::isInteger(*data, "is_suspend", 1);
-                message = reply.message().value_or(QString());
-            } catch (const DecodeError &e) {
-                logUnreadable("Submit status", e);
-                return;
-            }
-            self->m_isSuspend = suspended;
-            if (suspended)
-                self->m_suspendMessage = message;
-            self->notifyListeners();
-        });
+    load("Submit status", "SubmitStatusAnswer", endpoint(&NetworkCallController::getSubmitStatus),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             const bool suspended = data && ApiReply::isInteger(*data, "is_suspend", 1);
+             m_isSuspend = suspended;
+             if (suspended)
+                 m_suspendMessage = reply.message().value_or(QString());
+             notifyListeners();
+         });
 }
 
 void AppProvider::getPaymentProcess(QWidget *context)
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    const QueryMap query{{QStringLiteral("s_key"), *key}, {QStringLiteral("device_os"), kDeviceOs}};
-    QPointer<Navigator> navigator = Navigator::of(context);
-    QPointer<AppProvider> self(this);
-    m_stores.network().getPaymentProcess(query, [self, navigator](const ApiResponse &response) {
-        if (!self)
-            return;
-        std::optional<QString> message;
-        std::optional<QString> photo;
-        try {
-            const ApiReply reply(response.body, "PaymentProcessAnswer");
-            if (const auto data = reply.data()) {
-                message = ApiReply::text(*data, "message");
-                photo = ApiReply::text(*data, "packages_photo");
-            }
-        } catch (const DecodeError &e) {
-            logUnreadable("Payment process", e);
-        }
-        if (message && photo)
-            self->showPaymentSubscribe(navigator, *photo, *message);
-    });
+    load("Payment process", "PaymentProcessAnswer", endpoint(&NetworkCallController::getPaymentProcess),
+         [this](Navigator *navigator, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 return;
+             const std::optional<QString> message = ApiReply::text(*data, "message");
+             const std::optional<QString> photo = ApiReply::text(*data, "packages_photo");
+             if (message && photo)
+                 showPaymentSubscribe(navigator, *photo, *message);
+         },
+         context, {{QStringLiteral("device_os"), kDeviceOs}});
 }
 
 void AppProvider::showPaymentSubscribe(QWidget *context, const QString &imageUrl,
@@ -296,46 +226,34 @@ void AppProvider::submitPaymentForm(QWidget *context, const QString &imagePath,
         .addFile(std::move(*screenshot));
     qCInfo(lcTavlion).noquote() << "ddd " + QString::number(platformId);
 
-    LoadingHandle loading = showLoadingDialog(navigator);
-    const auto key = requestKeyOrReport(navigator, loading);
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().submitPaymentForm(
-        form, keyQuery(*key),
-        [self, navigator, loading](const ApiError &error) mutable {
-            if (!self)
-                return;
-            const QString reply = error.response
-                                      ? QString::fromUtf8(error.response->body.left(500))
-                                      : QStringLiteral("null");
-            qCWarning(lcTavlion).noquote()
-                << reply + QLatin1Char(',') + error.message() + QLatin1Char(',') + failureSummary(error);
-            closeLoadingDialog(loading);
-            const QJsonValue body = error.response ? error.response->json() : QJsonValue();
-            if (body.isObject()) {
-                const QJsonValue message = body.toObject().value(QLatin1String("message"));
-                showErrorDialog(navigator, kFailed, message.isString() ? message.toString() : QString());
-                return;
-            }
-            qCInfo(lcTavlion, "#");
-            showErrorDialog(navigator, kFailed,
-                            QStringLiteral("The payment could not be submitted. Please try again."));
-        },
-        [self, navigator, loading](const ApiResponse &response) mutable {
-            if (!self)
-                return;
-            closeLoadingDialog(loading);
-            QString message;
-            try {
-                message = ApiReply(response.body, "PaymentAnswer").message().value_or(QString());
-            } catch (const DecodeError &e) {
-                logUnreadable("Payment submission", e);
-            }
-            showErrorDialog(navigator, QStringLiteral("Successful"), message);
-            self->m_isPaymentSubmitted = true;
-            self->notifyListeners();
-        });
+    const auto submitted = [this](Navigator *navigator, const QString &message) {
+        showErrorDialog(navigator, QStringLiteral("Successful"), message);
+        m_isPaymentSubmitted = true;
+        notifyListeners();
+    };
+    sendAccountRequest({.operation = "Payment submission", .context = navigator, .wait = Wait::Loading,
+        .endpoint = endpoint(&NetworkCallController::submitPaymentForm, form),
+        .onFailure =
+            [](Navigator *navigator, const ApiError &error) {
+                const QString reply = error.response ? QString::fromUtf8(error.response->body.left(500))
+                                                     : QStringLiteral("null");
+                qCWarning(lcTavlion).noquote()
+                    << reply + QLatin1Char(',') + error.message() + QLatin1Char(',') + failureSummary(error);
+                const QJsonValue body = error.response ? error.response->json() : QJsonValue();
+                if (body.isObject()) {
+                    const QJsonValue message = body.toObject().value(QLatin1String("message"));
+                    showErrorDialog(navigator, kFailed, message.isString() ? message.toString() : QString());
+                    return;
+                }
+                qCInfo(lcTavlion, "#");
+                showErrorDialog(navigator, kFailed,
+                                QStringLiteral("The payment could not be submitted. Please try again."));
+            },
+        .answer = "PaymentAnswer",
+        .onAnswer = [submitted](Navigator *navigator,
+                                const ApiReply &reply) { submitted(navigator, reply.message().value_or(QString())); },
+        .onUnreadable = [submitted](Navigator *navigator) { submitted(navigator, QString()); },
+    });
 }
 
 void AppProvider::updateRefresh()
@@ -346,26 +264,12 @@ void AppProvider::updateRefresh()
 
 void AppProvider::getPaymentHistories()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().getPaymentHistory(
-        keyQuery(*key), dropped("Payment history"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            QList<PaymentInfoData> histories;
-            try {
-                const ApiReply reply(response.body, "PaymentHistoryAnswer");
-                const auto data = reply.data();
-                if (!data)
-                    throw DecodeError("PaymentHistoryAnswer", "data", QStringLiteral("missing"));
-                histories = PaymentInfoData::listFromJson(*data);
-            } catch (const DecodeError &e) {
-                logUnreadable("Payment history", e);
-                return;
-            }
-            self->m_paymentHistories = std::move(histories);
-            self->notifyListeners();
-        });
+    load("Payment history", "PaymentHistoryAnswer", endpoint(&NetworkCallController::getPaymentHistory),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 throw DecodeError("PaymentHistoryAnswer", "data", QStringLiteral("missing"));
+             m_paymentHistories = PaymentInfoData::listFromJson(*data);
+             notifyListeners();
+         });
 }

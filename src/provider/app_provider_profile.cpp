@@ -13,28 +13,9 @@ namespace {
 
 const QString kDeviceOs = QStringLiteral("window");
 
-QueryMap keyQuery(const QString &key)
-{
-    return {{QStringLiteral("s_key"), key}};
-}
-
-// Loads that report nothing to the member still leave a trace for whoever reads the log.
-ApiFailure dropped(const char *operation)
-{
-    return [operation](const ApiError &error) {
-        qCInfo(lcTavlion).noquote() << operation << "failed:" << failureSummary(error);
-    };
-}
-
-void logUnreadable(const char *operation, const DecodeError &e)
-{
-    qCWarning(lcTavlion).noquote() << operation << "answer not readable:" << e.what();
-}
-
 // The profile in the answer's "data"; throws DecodeError when it is absent or malformed.
-ProfileData decodeProfile(const QByteArray &body)
+ProfileData profileFrom(const ApiReply &reply)
 {
-    const ApiReply reply(body, "ProfileAnswer");
     const auto data = reply.data();
     if (!data)
         throw DecodeError("ProfileAnswer", "data", QStringLiteral("missing"));
@@ -47,181 +28,98 @@ void AppProvider::getProfile(QWidget *context)
 {
     if (m_deviceName.isEmpty() || m_deviceId.isEmpty())
         updateDeviceInfo();
-    QPointer<Navigator> navigator = Navigator::of(context);
-    const auto reportFailure = [navigator] {
+    const auto reportFailure = [](Navigator *navigator) {
         showErrorDialog(navigator, QStringLiteral("Error"), QStringLiteral("Get profile error"));
     };
-    const auto key = requestKey();
-    if (!key) {
-        reportFailure();
-        return;
-    }
-    const QueryMap query{{QStringLiteral("s_key"), *key},
-                         {QStringLiteral("device_os"), kDeviceOs},
-                         {QStringLiteral("device_name"), m_deviceName},
-                         {QStringLiteral("device_id"), m_deviceId}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().profile(
-        query,
-        [self, reportFailure](const ApiError &error) {
-            if (!self)
-                return;
-            qCWarning(lcTavlion).noquote() << "Profile failed:" << failureSummary(error);
-            reportFailure();
-        },
-        [self, reportFailure](const ApiResponse &response) {
-            if (!self)
-                return;
-            try {
-                self->m_profileData = decodeProfile(response.body);
-            } catch (const DecodeError &e) {
-                logUnreadable("Profile", e);
-                reportFailure();
-                return;
-            }
-            self->notifyListeners();
-        });
+    sendAccountRequest({.operation = "Profile", .context = context,
+        .fields = {{QStringLiteral("device_os"), kDeviceOs},
+                   {QStringLiteral("device_name"), m_deviceName},
+                   {QStringLiteral("device_id"), m_deviceId}},
+        .endpoint = endpoint(&NetworkCallController::profile),
+        .onNoKey = reportFailure,
+        .onFailure = [reportFailure](Navigator *navigator, const ApiError &) { reportFailure(navigator); },
+        .answer = "ProfileAnswer",
+        .onAnswer =
+            [this](Navigator *, const ApiReply &reply) {
+                m_profileData = profileFrom(reply);
+                notifyListeners();
+            },
+        .onUnreadable = reportFailure,
+    });
 }
 
 void AppProvider::getProfileFromDashboard(QWidget *context)
 {
     qCInfo(lcTavlion, "#apiCall profileinfo");
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<Navigator> navigator = Navigator::of(context);
-    QPointer<AppProvider> self(this);
-    m_stores.network().profile(
-        keyQuery(*key), dropped("Profile"), [self, navigator](const ApiResponse &response) {
-            if (!self)
-                return;
-            try {
-                self->m_profileData = decodeProfile(response.body);
-            } catch (const DecodeError &e) {
-                logUnreadable("Profile", e);
-                return;
-            }
-            self->notifyListeners();
-            // 0 and 0.0 alike: the server sends either.
-            const std::optional<double> premiumLife = self->m_profileData->premiumLife;
-            if (!premiumLife || *premiumLife == 0)
-                self->getSubscriptionPopup(navigator);
-        });
+    load("Profile", "ProfileAnswer", endpoint(&NetworkCallController::profile),
+         [this](Navigator *navigator, const ApiReply &reply) {
+             m_profileData = profileFrom(reply);
+             notifyListeners();
+             // 0 and 0.0 alike: the server sends either.
+             const std::optional<double> premiumLife = m_profileData->premiumLife;
+             if (!premiumLife || *premiumLife == 0)
+                 getSubscriptionPopup(navigator);
+         },
+         context);
 }
 
 void AppProvider::deleteDevice(QWidget *context, const QString &id)
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<Navigator> navigator = Navigator::of(context);
-    QPointer<AppProvider> self(this);
-    m_stores.network().deleteDevice(id, keyQuery(*key), dropped("Device removal"),
-                                    [self, navigator](const ApiResponse &) {
-                                        if (self)
-                                            self->getProfile(navigator);
-                                    });
+    sendAccountRequest({.operation = "Device removal", .context = context,
+        .endpoint = endpoint(&NetworkCallController::deleteDevice, id),
+        .onReply = [this](Navigator *navigator, const ApiResponse &) { getProfile(navigator); },
+    });
 }
 
 void AppProvider::getSubscriptionPopup(QWidget *context)
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<Navigator> navigator = Navigator::of(context);
-    QPointer<AppProvider> self(this);
-    m_stores.network().getSubscriptionPopupInfo(
-        keyQuery(*key), [self, navigator](const ApiResponse &response) {
-            if (!self)
-                return;
-            std::optional<QString> message;
-            try {
-                const ApiReply reply(response.body, "SubscriptionPopupAnswer");
-                if (const auto data = reply.data())
-                    message = ApiReply::text(*data, "message");
-            } catch (const DecodeError &e) {
-                logUnreadable("Subscription notice", e);
-            }
-            if (message)
-                showToPaymentDialog(navigator, *message);
-        });
+    load("Subscription notice", "SubscriptionPopupAnswer", endpoint(&NetworkCallController::getSubscriptionPopupInfo),
+         [](Navigator *navigator, const ApiReply &reply) {
+             const auto data = reply.data();
+             const std::optional<QString> message = data ? ApiReply::text(*data, "message") : std::nullopt;
+             if (message)
+                 showToPaymentDialog(navigator, *message);
+         },
+         context);
 }
 
 void AppProvider::getSubscriptionInfo()
 {
     qCInfo(lcTavlion, "#apiCall subscriptionInfo");
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().getSubscriptionInfo(
-        keyQuery(*key), dropped("Subscription info"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            std::optional<QString> message;
-            std::optional<QString> landingUrl;
-            try {
-                const ApiReply reply(response.body, "SubscriptionInfoAnswer");
-                if (const auto data = reply.data()) {
-                    message = ApiReply::text(*data, "message");
-                    landingUrl = ApiReply::text(*data, "landing_url");
-                }
-            } catch (const DecodeError &e) {
-                logUnreadable("Subscription info", e);
-            }
-            // Both or neither: a notice must not point at the previous answer's address.
-            if (!message || !landingUrl)
-                return;
-            self->m_subscriptionMessage = *message;
-            self->m_landingUrl = *landingUrl;
-            self->notifyListeners();
-        });
+    load("Subscription info", "SubscriptionInfoAnswer", endpoint(&NetworkCallController::getSubscriptionInfo),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             if (!data)
+                 return;
+             const std::optional<QString> message = ApiReply::text(*data, "message");
+             const std::optional<QString> landingUrl = ApiReply::text(*data, "landing_url");
+             // Both or neither: a notice must not point at the previous answer's address.
+             if (!message || !landingUrl)
+                 return;
+             m_subscriptionMessage = *message;
+             m_landingUrl = *landingUrl;
+             notifyListeners();
+         });
 }
 
 void AppProvider::getBanner()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    QPointer<AppProvider> self(this);
-    m_stores.network().banner(
-        keyQuery(*key), dropped("Banners"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            try {
-                const ApiReply reply(response.body, "BannerAnswer");
-                if (const auto data = reply.data())
-                    self->m_banners = BannerPict::listFromJson(*data);
-            } catch (const DecodeError &e) {
-                logUnreadable("Banners", e);
-                return;
-            }
-            self->notifyListeners();
-        });
+    load("Banners", "BannerAnswer", endpoint(&NetworkCallController::banner),
+         [this](Navigator *, const ApiReply &reply) {
+             if (const auto data = reply.data())
+                 m_banners = BannerPict::listFromJson(*data);
+             notifyListeners();
+         });
 }
 
 void AppProvider::getAdultStatus()
 {
-    const auto key = requestKey();
-    if (!key)
-        return;
-    const QueryMap query{{QStringLiteral("s_key"), *key}, {QStringLiteral("device_os"), kDeviceOs}};
-    QPointer<AppProvider> self(this);
-    m_stores.network().getAdultStatus(
-        query, dropped("Adult status"), [self](const ApiResponse &response) {
-            if (!self)
-                return;
-            bool adult = false;
-            try {
-                const ApiReply reply(response.body, "AdultStatusAnswer");
-                const auto data = reply.data();
-                // Only the integer 1: the text "1" is not how the server grants it.
-                adult = data && ApiReply::isInteger(*data, "adult_mode_status", 1);
-            } catch (const DecodeError &e) {
-                logUnreadable("Adult status", e);
-                return;
-            }
-            self->m_isAdultMode = adult;
-            self->notifyListeners();
-        });
+    load("Adult status", "AdultStatusAnswer", endpoint(&NetworkCallController::getAdultStatus),
+         [this](Navigator *, const ApiReply &reply) {
+             const auto data = reply.data();
+             // Only the integer 1: the text "1" is not how the server grants it.
+             m_isAdultMode = data && ApiReply::isInteger(*data, "adult_mode_status", 1);
+             notifyListeners();
+         },
+         nullptr, {{QStringLiteral("device_os"), kDeviceOs}});
 }

@@ -11,7 +11,6 @@
 #include "screens/version_check/version_check.h"
 #include "utils/connecitivity_helper.h"
 #include "utils/crash_guard.h"
-#include "utils/dialogs.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
 
@@ -88,10 +87,7 @@ void AppProvider::initSplashLogic(QWidget *context)
             return;
         guarded("AppProvider::initSplashLogic", [&] {
             if (unconnected) {
-                ErrorDialogOptions options;
-                options.closeApp = true;
-                showErrorDialog(navigator, QStringLiteral("Connection error"),
-                                QStringLiteral("Internet connection is not detected"), options);
+                showConnectionError(navigator);
                 return;
             }
             const QString lastCheck = self->getLastServerCheckDate();
@@ -226,8 +222,7 @@ void AppProvider::onVersionUnreadable(QWidget *context, const QString &why)
         return;
     // The login screen first, so the dialog stays above it where the user can read it.
     replaceStartRoute(navigator, kLogin);
-    showErrorDialog(navigator, QStringLiteral("Server Error"),
-                    QStringLiteral("Services unavailable please try again"));
+    showServerError(navigator);
 }
 
 void AppProvider::initialzeChekToken(QWidget *context)

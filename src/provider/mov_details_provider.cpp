@@ -4,20 +4,14 @@
 #include "model/json_reader.h"
 #include "model/series_model.h"
 #include "network/network_call_controller.h"
-#include "provider/detail_replies.h"
 #include "utils/log.h"
-
-#include <QJsonObject>
-#include <QPointer>
 
 namespace {
 
-using DetailReplies::isWholeNumber;
-using DetailReplies::suggestionsFrom;
+using Op = TitleRequests::Operation;
+
 using F = RequestFields::Field;
 
-constexpr F kDetail[] = {F::sKey, F::deviceOs, F::deviceName, F::deviceId};
-constexpr F kSuggestions[] = {F::isAdult, F::sKey, F::deviceOs};
 constexpr F kKeyOnly[] = {F::sKey};
 
 const QString kSeriesType = QStringLiteral("tv-show");
@@ -25,7 +19,7 @@ const QString kSeriesType = QStringLiteral("tv-show");
 } // namespace
 
 MovDetailsProvider::MovDetailsProvider(AppStores &stores, QObject *parent)
-    : Store(parent), m_stores(stores), m_fields(stores.config())
+    : Store(parent), m_stores(stores), m_requests(stores)
 {
 }
 
@@ -44,12 +38,12 @@ void MovDetailsProvider::updateMovieDetail(std::optional<MovieDetailModel> detai
 
 void MovDetailsProvider::getDevicesData()
 {
-    m_device.read();
+    m_requests.device().read();
 }
 
 bool MovDetailsProvider::getLugi() const
 {
-    return m_fields.getLugi();
+    return m_requests.getLugi();
 }
 
 void MovDetailsProvider::getMovieDetail(const QString &movieId)
@@ -59,58 +53,21 @@ void MovDetailsProvider::getMovieDetail(const QString &movieId)
 
 void MovDetailsProvider::fetchMovieDetail(const QString &movieId, Hold hold)
 {
-    if (!isWholeNumber(movieId)) {
-        qCWarning(lcTavlion) << "Not sent: getMovieDetail - the movie id is not a whole number";
-        return;
-    }
-    m_device.readWhenEmpty();
-    const auto query = m_fields.tryBuild("getMovieDetail", kDetail, {.device = &m_device});
-    if (!query)
-        return;
-    const DetailRequests::Ticket ticket = m_detailRequests.ask(movieId);
-    m_stores.network().getMovieDetail(
-        movieId, *query, [self = QPointer<MovDetailsProvider>(this), ticket, hold](const ApiResponse &r) {
-            if (!self)
-                return;
-            MovieDetailModel detail;
-            try {
-                detail = MovieDetailModel::fromJson(r.body);
-            } catch (const DecodeError &e) {
-                qCWarning(lcTavlion).noquote() << "Dropped a movie detail -" << e.what();
-                return;
-            }
-            if (!self->m_detailRequests.accept(ticket))
-                return; // another movie was asked for since
+    m_requests.fetch<MovieDetailModel>(
+        this, Op::movieDetail, movieId, m_detailRequests, &MovieDetailModel::fromJson,
+        [this](MovieDetailModel detail) {
             if (detail.success == false || !detail.data)
                 qCInfo(lcTavlion) << "The movie detail came without a movie";
-            self->updateMovieDetail(std::move(detail));
-        });
+            updateMovieDetail(std::move(detail));
+        },
+        std::move(hold));
 }
 
 void MovDetailsProvider::getMoviesYouMayLike(const QString &movieId)
 {
-    if (!isWholeNumber(movieId)) {
-        qCWarning(lcTavlion) << "Not sent: getYouMayAlsoLikeMovie - the movie id is not a whole number";
-        return;
-    }
-    const auto query = m_fields.tryBuild("getYouMayAlsoLikeMovie", kSuggestions, {.device = &m_device});
-    if (!query)
-        return;
-    const DetailRequests::Ticket ticket = m_suggestionRequests.ask(movieId);
-    m_stores.network().getYouMayAlsoLikeMovie(
-        movieId, *query, [self = QPointer<MovDetailsProvider>(this), ticket](const ApiResponse &r) {
-            if (!self)
-                return;
-            QList<MovieInfo> movies;
-            try {
-                movies = suggestionsFrom(r.body);
-            } catch (const DecodeError &e) {
-                qCWarning(lcTavlion).noquote() << "Dropped the movie suggestions -" << e.what();
-                return;
-            }
-            if (self->m_suggestionRequests.accept(ticket))
-                self->updateSuggestedMovies(std::move(movies));
-        });
+    m_requests.fetch<QList<MovieInfo>>(this, Op::movieSuggestions, movieId, m_suggestionRequests,
+                                       &DetailReplies::suggestionsFrom,
+                                       [this](QList<MovieInfo> movies) { updateSuggestedMovies(std::move(movies)); });
 }
 
 void MovDetailsProvider::updateSuggestedMovies(QList<MovieInfo> movies)
@@ -128,23 +85,10 @@ void MovDetailsProvider::bookMark(const QString &memberId, const QString &postId
                                   int isBookmark, qint64 bookmarkId)
 {
     qCInfo(lcTavlion).noquote() << "#isisis " + QString::number(isBookmark);
-    if (!m_movieDetail || !m_movieDetail->data) {
-        qCInfo(lcTavlion) << "No bookmark change: no movie is shown";
+    Hold hold = m_requests.takeBookmark(m_pendingBookmarks, postType + QLatin1Char('/') + postId,
+                                        m_movieDetail && m_movieDetail->data, memberId, postId, {"movie", "title"});
+    if (!hold)
         return;
-    }
-    if (!isWholeNumber(memberId)) {
-        qCInfo(lcTavlion) << "No bookmark change: no member is signed in";
-        return;
-    }
-    if (!isWholeNumber(postId)) {
-        qCWarning(lcTavlion) << "No bookmark change: the title id is not a whole number";
-        return;
-    }
-    Hold hold = m_pendingBookmarks.take(postType + QLatin1Char('/') + postId);
-    if (!hold) {
-        qCInfo(lcTavlion) << "No bookmark change: the previous one of this title is still on its way";
-        return;
-    }
     if (isBookmark == 1)
         _deleteBookMark(memberId, postId, postType, bookmarkId, std::move(hold));
     else
@@ -154,34 +98,15 @@ void MovDetailsProvider::bookMark(const QString &memberId, const QString &postId
 void MovDetailsProvider::_addBookMark(const QString &memberId, const QString &postId, const QString &postType,
                                       Hold hold)
 {
-    const auto query = m_fields.tryBuild("addBookMark", kKeyOnly);
-    if (!query)
-        return;
-    const QJsonObject body{{QStringLiteral("member_id"), memberId},
-                           {QStringLiteral("post_id"), postId},
-                           {QStringLiteral("post_type"), postType}};
-    m_stores.network().addBookMark(
-        body, *query, [self = QPointer<MovDetailsProvider>(this), postId, postType, hold](const ApiResponse &) {
-            if (self)
-                self->refreshAfterBookmark(postId, postType, hold);
-        });
+    m_requests.changeBookmark(this, memberId, postId, postType, std::nullopt,
+                              [this, postId, postType, hold] { refreshAfterBookmark(postId, postType, hold); });
 }
 
 void MovDetailsProvider::_deleteBookMark(const QString &memberId, const QString &postId, const QString &postType,
                                          qint64 bookmarkId, Hold hold)
 {
-    const auto query = m_fields.tryBuild("deleteBookMark", kKeyOnly);
-    if (!query)
-        return;
-    const QJsonObject body{{QStringLiteral("member_id"), memberId},
-                           {QStringLiteral("post_id"), postId},
-                           {QStringLiteral("post_type"), postType}};
-    m_stores.network().deleteBookMark(
-        body, QString::number(bookmarkId), *query,
-        [self = QPointer<MovDetailsProvider>(this), postId, postType, hold](const ApiResponse &) {
-            if (self)
-                self->refreshAfterBookmark(postId, postType, hold);
-        });
+    m_requests.changeBookmark(this, memberId, postId, postType, bookmarkId,
+                              [this, postId, postType, hold] { refreshAfterBookmark(postId, postType, hold); });
 }
 
 void MovDetailsProvider::refreshAfterBookmark(const QString &postId, const QString &postType, Hold hold)
@@ -201,7 +126,7 @@ void MovDetailsProvider::getSeriesWithId(const QString &seriesId)
 
 void MovDetailsProvider::fetchSeries(const QString &seriesId, Hold hold)
 {
-    const auto query = m_fields.tryBuild("getSeriesSelection", kKeyOnly);
+    const auto query = m_requests.fields().tryBuild("getSeriesSelection", kKeyOnly);
     if (!query)
         return;
     m_stores.network().getSeriesSelection(seriesId, *query, [hold = std::move(hold)](const ApiResponse &r) {

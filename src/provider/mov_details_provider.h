@@ -2,8 +2,7 @@
 
 #include "model/movie_detail_model.h"
 #include "model/movie_info.h"
-#include "provider/detail_requests.h"
-#include "provider/request_fields.h"
+#include "provider/detail_replies.h"
 #include "provider/store.h"
 
 #include <QList>
@@ -29,9 +28,9 @@ public:
     // The detail answer arrived but holds no movie (its "success" false or no "data"): the page
     // will get nothing more and should offer a way back.
     bool detailLoadFailed() const;
-    const QString &deviceOs() const { return m_device.deviceOs; }
-    const QString &deviceId() const { return m_device.deviceId; }
-    const QString &deviceName() const { return m_device.deviceName; }
+    const QString &deviceOs() const { return m_requests.device().deviceOs; }
+    const QString &deviceId() const { return m_requests.device().deviceId; }
+    const QString &deviceName() const { return m_requests.device().deviceName; }
 
     // Openers of the movie page call it with nothing first, so the page starts in its loading
     // state instead of showing the previous movie.
@@ -69,11 +68,10 @@ private:
     void updateSuggestedMovies(QList<MovieInfo> movies);
 
     AppStores &m_stores;
-    RequestFields m_fields;
+    TitleRequests m_requests;
 
     QList<MovieInfo> m_suggestedMovies;
     std::optional<MovieDetailModel> m_movieDetail;
-    DeviceFields m_device;
 
     DetailRequests m_detailRequests;
     DetailRequests m_suggestionRequests;

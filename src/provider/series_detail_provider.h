@@ -2,8 +2,7 @@
 
 #include "model/movie_info.h"
 #include "model/series_model.h"
-#include "provider/detail_requests.h"
-#include "provider/request_fields.h"
+#include "provider/detail_replies.h"
 #include "provider/store.h"
 
 #include <QList>
@@ -35,9 +34,9 @@ public:
     // The latest episode answer held no episode ("success" false or no "data"); cleared when
     // a page sets the episode.
     bool episodeLoadFailed() const { return m_episodeLoadFailed; }
-    const QString &deviceOs() const { return m_device.deviceOs; }
-    const QString &deviceId() const { return m_device.deviceId; }
-    const QString &deviceName() const { return m_device.deviceName; }
+    const QString &deviceOs() const { return m_requests.device().deviceOs; }
+    const QString &deviceId() const { return m_requests.device().deviceId; }
+    const QString &deviceName() const { return m_requests.device().deviceName; }
 
     // The series page calls it with nothing when it starts or reloads: it shows its loading
     // state and not the previous series.
@@ -73,13 +72,11 @@ private:
     void _deleteBookMark(const QString &memberId, const QString &postId, qint64 bookmarkId, Hold hold);
     void setEpisode(std::optional<Episodes> episode);
 
-    AppStores &m_stores;
-    RequestFields m_fields;
+    TitleRequests m_requests;
 
     std::optional<SeriesModel> m_seriesDetail;
     std::optional<Episodes> m_episodeDetail;
     std::optional<bool> m_premiumExpired;
-    DeviceFields m_device;
     QList<MovieInfo> m_suggestedSeries;
     bool m_episodeLoadFailed = false;
 

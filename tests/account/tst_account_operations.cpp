@@ -509,6 +509,48 @@ private Q_SLOTS:
         QCOMPARE(f->top(), codeStep);
     }
 
+    // The caller learns how the recovery e-mail ended, once the member has been shown it.
+    void confirmEmailReportsItsOutcome_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("resend");
+        QTest::addColumn<int>("status"); // 0: nobody answers
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QStringList>("shown"); // the stack when the outcome arrives
+
+        const QString mail = QStringLiteral("ann@tavlion.example");
+        const QStringList codeStep{QStringLiteral("EnterOtp")};
+        const QStringList caller{QStringLiteral("Caller")};
+        QTest::newRow("sent") << mail << false << 200 << true << codeStep;
+        QTest::newRow("unknown address moves on") << mail << false << 404 << true << codeStep;
+        QTest::newRow("resend: sent") << mail << true << 200 << true << caller;
+        QTest::newRow("server error") << mail << false << 500 << false << kDialogOnCaller;
+        QTest::newRow("resend: server down") << mail << true << 0 << false << kDialogOnCaller;
+        QTest::newRow("no address") << QStringLiteral("  ") << true << 200 << false << kDialogOnCaller;
+    }
+    void confirmEmailReportsItsOutcome()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, resend);
+        QFETCH(int, status);
+        QFETCH(bool, sent);
+        QFETCH(QStringList, shown);
+        start(status == 0);
+        m_server.on("POST", kForgetRoute, ScriptedAnswer::json(R"({"message":"Mail server says so."})", status));
+
+        QList<bool> outcomes;
+        QStringList stackThen;
+        f->app().confirmEmail(email, f->caller, resend, [&](bool result) {
+            outcomes << result;
+            stackThen = f->stack();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->settled(), 15000);
+        QCOMPARE(outcomes, QList<bool>{sent});
+        QCOMPARE(stackThen, shown);
+        QCOMPARE(f->stack(), shown);
+    }
+
     void confirmOtpSendsTheCodeAsTyped_data()
     {
         QTest::addColumn<QString>("code");

@@ -16,20 +16,13 @@ class ChangePassword : public FormScreen
 public:
     explicit ChangePassword(AppStores &stores, QWidget *parent = nullptr);
 
-    bool obscurePassword() const { return m_obscurePassword; }
-    QString selectionKey() const { return m_selectionKey; }
-
 protected:
     void refresh() override;
     void focusMoved(QWidget *old, QWidget *now) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildTopBar();
-    void activateField(FieldWrapper *wrapper, int scrollOffset);
+    RemoteFocusContainer *buildBackArrow();
     void submit();
-    void toggleObscure();
-    void setSelectionKey(const QString &key);
 
     FieldWrapper *m_rawKeyOldPasswordFc = nullptr;
     FieldWrapper *m_rawKeyPasswordFc = nullptr;
@@ -40,7 +33,4 @@ private:
     RemoteFocusContainer *m_backContainer = nullptr;
     FormLink *m_backLink = nullptr;
     RemoteFocusContainer *m_backArrow = nullptr;
-    QWidget *m_formBox = nullptr;
-    bool m_obscurePassword = true;
-    QString m_selectionKey;
 };

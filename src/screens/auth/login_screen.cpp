@@ -7,11 +7,11 @@
 #include "screens/auth/form/field_wrapper.h"
 #include "screens/auth/form/form_controls.h"
 #include "screens/auth/form/form_labels.h"
+#include "screens/auth/form/form_parts.h"
 #include "screens/auth/form/form_text_field.h"
 #include "screens/reset_password/confirm_email.h"
 #include "utils/app_colors.h"
 #include "utils/log.h"
-#include "utils/theme.h"
 #include "utils/widgets/entrance_animation.h"
 #include "utils/widgets/keyboard_sheet.h"
 
@@ -61,12 +61,8 @@ LoginScreen::LoginScreen(AppStores &stores, QWidget *parent)
 
 void LoginScreen::buildForm()
 {
-    const TextTheme &text = Themes::current().textTheme;
     auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("loginColumn"));
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = FormParts::column(column, QStringLiteral("loginColumn"));
 
     auto *title = FormLabels::text(QStringLiteral("Login"), FormLabels::titleStyle(),
                                    QStringLiteral("title"));
@@ -75,11 +71,7 @@ void LoginScreen::buildForm()
     layout->addWidget(title);
     layout->addWidget(FormLabels::logo(40), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    auto *appName
-        = FormLabels::text(QStringLiteral("TL App for Window"),
-                           text.bodyMedium.copyWith(QColor(Qt::white)), QStringLiteral("appName"));
-    appName->setAlignment(Qt::AlignCenter);
-    layout->addWidget(appName);
+    layout->addWidget(FormLabels::appName());
     layout->addSpacing(20);
 
     m_rawKeyEmailFc
@@ -125,9 +117,7 @@ void LoginScreen::buildForm()
     // Room to scroll the password field above the on-screen keyboard.
     layout->addSpacing(180);
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(createScrollArea(column));
+    setContent(column);
 
     // ---- keys, clicks and the keyboard sheet ----
     m_rawKeyEmailFc->setOnActivate([this] { activateEmail(); });
@@ -156,7 +146,10 @@ void LoginScreen::buildForm()
     m_rawKeyPasswordFc->setOnClick([this] { activatePassword(); });
 
     connect(m_btn, &QAbstractButton::clicked, this, [this] { signIn(); });
-    connect(m_showCheck, &QAbstractButton::clicked, this, [this] { toggleObscure(); });
+    connect(m_showCheck, &QAbstractButton::clicked, this, [this] {
+        toggleObscure({m_rawKeyPasswordFc->field()});
+        qCInfo(lcTavlion).noquote() << "obsure" << obscurePassword();
+    });
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { openRecovery(); });
     m_forgot->setOnArrow([this](Qt::Key key) {
         if (key == Qt::Key_Down)
@@ -226,14 +219,6 @@ void LoginScreen::signIn()
     app().login(m_emailController->text().trimmed(), m_passwordController->text(), this);
 }
 
-void LoginScreen::toggleObscure()
-{
-    m_obscurePassword = !m_obscurePassword;
-    qCInfo(lcTavlion).noquote() << "obsure" << m_obscurePassword;
-    m_rawKeyPasswordFc->field()->setObscured(m_obscurePassword);
-    refresh();
-}
-
 void LoginScreen::openRecovery()
 {
     Navigator *navigator = Navigator::of(this);
@@ -263,7 +248,7 @@ void LoginScreen::refresh()
     }
     m_btn->setLook(m_btn->hasFocus() ? OutlinedFormButton::selected(1.3)
                                      : OutlinedFormButton::plain(0.9));
-    m_showCheck->setShown(!m_obscurePassword);
+    m_showCheck->setShown(!obscurePassword());
     m_showCheck->setHighlighted(m_showCheck->hasFocus());
     m_forgot->setHighlighted(m_forgot->hasFocus());
     m_register->setHighlighted(m_register->hasFocus());

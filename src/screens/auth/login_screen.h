@@ -22,7 +22,6 @@ public:
     explicit LoginScreen(AppStores &stores, QWidget *parent = nullptr);
 
     bool usedSystemKeyboard() const { return m_usedSystemKeyboard; }
-    bool obscurePassword() const { return m_obscurePassword; }
 
 protected:
     void refresh() override;
@@ -36,7 +35,6 @@ private:
     void openKeyboardSheet(QLineEdit *field);
     void applyKeyboardMode();
     void signIn();
-    void toggleObscure();
     void openRecovery();
     void openRegistration();
 
@@ -52,5 +50,4 @@ private:
     QWidget *m_forgotBox = nullptr;
     QWidget *m_registerBox = nullptr;
     bool m_usedSystemKeyboard = true;
-    bool m_obscurePassword = true;
 };

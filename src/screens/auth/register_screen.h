@@ -17,20 +17,13 @@ class RegisterScreen : public FormScreen
 public:
     explicit RegisterScreen(AppStores &stores, QWidget *parent = nullptr);
 
-    bool obscurePassword() const { return m_obscurePassword; }
-    QString selectionKey() const { return m_selectionKey; }
-
 protected:
     void refresh() override;
     void focusMoved(QWidget *old, QWidget *now) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildTopBar();
-    void activateField(FieldWrapper *wrapper, int scrollOffset);
+    FocusBaseWidget *buildBackButton();
     void submit();
-    void toggleObscure();
-    void setSelectionKey(const QString &key);
 
     FieldWrapper *m_rawKeyNameFocus = nullptr;
     FieldWrapper *m_rawKeyEmailFc = nullptr;
@@ -41,7 +34,4 @@ private:
     ShowPasswordToggle *m_showReEnterPwdFocus = nullptr;
     FormLink *m_btnFocus = nullptr;
     FocusBaseWidget *m_backButton = nullptr;
-    QWidget *m_formBox = nullptr;
-    bool m_obscurePassword = true;
-    QString m_selectionKey;
 };

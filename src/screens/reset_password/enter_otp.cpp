@@ -1,13 +1,11 @@
 #include "screens/reset_password/enter_otp.h"
 
 #include "provider/app_provider.h"
-#include "routes/navigator.h"
 #include "screens/auth/form/form_controls.h"
 #include "screens/auth/form/form_labels.h"
 #include "screens/reset_password/countdown_timer.h"
 #include "screens/reset_password/recovery_top_bar.h"
 #include "utils/app_colors.h"
-#include "utils/crash_guard.h"
 #include "utils/log.h"
 #include "utils/theme.h"
 #include "utils/widgets/pin_code_field.h"
@@ -18,10 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 constexpr char32_t kResendGlyph = 0xF2EA;
@@ -31,52 +26,6 @@ constexpr int kContentTop = 80;
 constexpr int kFormMaxWidth = 500;
 constexpr int kLineHeight = 50;
 const QColor kMutedGrey(0x80, 0x82, 0x84);
-
-// Learns how an account operation ended from what it shows: it opens its loading dialog, closes
-// it, and tells of a failure in an error dialog shown right after. A loading dialog that goes
-// without an error dialog is a success. `done` runs once, and never after `owner` has gone.
-void watchOutcome(QWidget *owner, const std::function<void()> &operation,
-                  std::function<void(bool)> done)
-{
-    Navigator *navigator = Navigator::of(owner);
-    if (!navigator) {
-        operation();
-        done(true);
-        return;
-    }
-    struct State
-    {
-        QPointer<QWidget> loading;
-        bool failed = false;
-        bool finished = false;
-    };
-    auto state = std::make_shared<State>();
-    auto *watch = new QObject(owner);
-    auto finish = [state, watch, done = std::move(done)] {
-        if (std::exchange(state->finished, true))
-            return;
-        watch->deleteLater();
-        guarded("resend outcome", [&] { done(!state->failed); });
-    };
-    // The error dialog follows the loading dialog's end within the same answer: decide after it.
-    auto decideSoon = [watch, finish] { QTimer::singleShot(0, watch, finish); };
-    QObject::connect(navigator, &Navigator::pushed, watch, [state](QWidget *entry) {
-        if (!entry)
-            return;
-        if (entry->objectName() == QLatin1String("loadingDialog") && !state->loading)
-            state->loading = entry;
-        else if (entry->objectName() == QLatin1String("errorDialog"))
-            state->failed = true;
-    });
-    QObject::connect(navigator, &Navigator::stackChanged, watch, [state, navigator, decideSoon] {
-        if (state->loading && !navigator->entries().contains(state->loading.data()))
-            decideSoon();
-    });
-    operation();
-    // Nothing to wait for: the operation decided at once (or refused the input with a dialog).
-    if (!state->loading)
-        decideSoon();
-}
 } // namespace
 
 EnterOtp::EnterOtp(AppStores &stores, const QString &email, QWidget *parent)
@@ -178,12 +127,10 @@ void EnterOtp::resendCode()
         return;
     m_resending = true;
     QPointer<EnterOtp> self(this);
-    watchOutcome(
-        this, [this] { app().confirmEmail(m_email, this, true); },
-        [self](bool accepted) {
-            if (self)
-                self->onResendOutcome(accepted);
-        });
+    app().confirmEmail(m_email, this, true, [self](bool sent) {
+        if (self)
+            self->onResendOutcome(sent);
+    });
 }
 
 void EnterOtp::onResendOutcome(bool accepted)

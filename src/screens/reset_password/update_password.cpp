@@ -84,7 +84,8 @@ UpdatePassword::UpdatePassword(AppStores &stores, const QString &verifyToken, QW
             [this] { m_rePasswordController->setFocus(Qt::OtherFocusReason); });
     connect(m_rePasswordController, &QLineEdit::returnPressed, this,
             [this] { m_showReEnterPwdFocus->setFocus(Qt::OtherFocusReason); });
-    connect(m_showReEnterPwdFocus, &QAbstractButton::clicked, this, [this] { toggleObscure(); });
+    connect(m_showReEnterPwdFocus, &QAbstractButton::clicked, this,
+            [this] { toggleObscure({m_passwordField, m_rePasswordField}); });
 
     m_submitContainer->setOnFocus([this](bool) { setSelectionKey(kSubmitKey); });
     // Select or Enter on the container, or a click on the button: each submits exactly once.
@@ -98,23 +99,6 @@ UpdatePassword::UpdatePassword(AppStores &stores, const QString &verifyToken, QW
     });
 
     setInitialFocus(m_passwordController);
-    refresh();
-}
-
-void UpdatePassword::setSelectionKey(const QString &key)
-{
-    if (key == m_selectionKey)
-        return;
-    m_selectionKey = key;
-    refresh();
-}
-
-void UpdatePassword::toggleObscure()
-{
-    m_obscurePassword = !m_obscurePassword;
-    m_obscureRePassword = !m_obscureRePassword;
-    m_passwordField->setObscured(m_obscurePassword);
-    m_rePasswordField->setObscured(m_obscureRePassword);
     refresh();
 }
 
@@ -137,9 +121,9 @@ void UpdatePassword::refresh()
 {
     m_passwordField->setHighlighted(m_passwordController->hasFocus());
     m_rePasswordField->setHighlighted(m_rePasswordController->hasFocus());
-    m_showReEnterPwdFocus->setShown(!m_obscureRePassword);
+    m_showReEnterPwdFocus->setShown(!obscureRePassword());
     m_showReEnterPwdFocus->setHighlighted(m_showReEnterPwdFocus->hasFocus());
-    m_submit->setLook(m_selectionKey == kSubmitKey ? OutlinedFormButton::selected(1.0)
+    m_submit->setLook(selectionKey() == kSubmitKey ? OutlinedFormButton::selected(1.0)
                                                    : OutlinedFormButton::plain(0.9));
     m_btnFocus->setLook(m_btnFocus->hasFocus() ? OutlinedFormButton::selected(1.1)
                                                : OutlinedFormButton::plain(0.9));

@@ -21,9 +21,8 @@ public:
     UpdatePassword(AppStores &stores, const QString &verifyToken, QWidget *parent = nullptr);
 
     const QString &verifyToken() const { return m_verifyToken; }
-    bool obscurePassword() const { return m_obscurePassword; }
-    bool obscureRePassword() const { return m_obscureRePassword; }
-    QString selectionKey() const { return m_selectionKey; }
+    // Both fields show their text or dots together.
+    bool obscureRePassword() const { return obscurePassword(); }
 
 protected:
     void refresh() override;
@@ -31,8 +30,6 @@ protected:
 
 private:
     void submit();
-    void toggleObscure();
-    void setSelectionKey(const QString &key);
 
     QString m_verifyToken;
     RecoveryTopBar *m_backFocus = nullptr;
@@ -45,7 +42,4 @@ private:
     OutlinedFormButton *m_submit = nullptr;
     OutlinedFormButton *m_btnFocus = nullptr;
     QWidget *m_fieldsBox = nullptr;
-    bool m_obscurePassword = true;
-    bool m_obscureRePassword = true;
-    QString m_selectionKey;
 };

@@ -33,6 +33,16 @@ FieldWrapper *FieldWrapper::create(const QString &label, char32_t icon, const QS
     return wrapper;
 }
 
+bool FieldWrapper::showErrors(const QList<QPair<FieldWrapper *, QString>> &checks)
+{
+    bool valid = true;
+    for (const auto &[wrapper, message] : checks) {
+        wrapper->field()->setErrorText(message);
+        valid = valid && message.isEmpty();
+    }
+    return valid;
+}
+
 QLineEdit *FieldWrapper::lineEdit() const
 {
     return m_field->lineEdit();

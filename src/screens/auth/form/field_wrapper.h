@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +38,10 @@ public:
     // field `name` + "Field".
     static FieldWrapper *create(const QString &label, char32_t icon, const QString &name,
                                 bool obscured = false);
+
+    // Shows each validator's message under its field (an empty one clears it); true when every
+    // message is empty.
+    static bool showErrors(const QList<QPair<FieldWrapper *, QString>> &checks);
 
     FormTextField *field() const { return m_field; }
     QLineEdit *lineEdit() const;

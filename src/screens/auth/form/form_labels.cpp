@@ -25,6 +25,14 @@ TextStyle titleStyle()
     return TextStyle{WidgetFonts::poppins(22, QFont::DemiBold), Qt::white};
 }
 
+QLabel *appName()
+{
+    QLabel *label = text(QStringLiteral("TL App for Window"),
+                         Themes::current().textTheme.bodyMedium.copyWith(QColor(Qt::white)), QStringLiteral("appName"));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 QWidget *logo(int size)
 {
     auto *picture = new RoundedPicture(QStringLiteral("images/tl_logo.png"), QSize(size, size), 5);

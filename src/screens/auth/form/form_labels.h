@@ -14,6 +14,8 @@ namespace FormLabels {
 QLabel *text(const QString &text, const TextStyle &style, const QString &name);
 // The title of a form, white.
 TextStyle titleStyle();
+// The application's name under the logo, centred.
+QLabel *appName();
 // The application's logo, `size` pixels square with corners of radius 5.
 QWidget *logo(int size);
 // The recovery screens' mail picture, 70 pixels square with corners of radius 5.

@@ -3,16 +3,27 @@
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
+#include "screens/auth/form/field_wrapper.h"
+#include "screens/auth/form/form_text_field.h"
+#include "utils/log.h"
 #include "utils/scroll_behavior.h"
 #include "utils/theme.h"
 #include "utils/widgets/directional_focus.h"
+#include "utils/widgets/keyboard_sheet.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+// A form's box of fields takes this share of the screen's width, and never less than the minimum.
+constexpr qreal kFormBoxShare = 0.6;
+constexpr int kFormBoxMinWidth = 280;
+} // namespace
 
 FormScreen::FormScreen(AppStores &stores, const QString &name, QWidget *parent)
     : QWidget(parent)
@@ -72,6 +83,61 @@ QScrollArea *FormScreen::createScrollArea(QWidget *content, int inset)
     return m_scroll;
 }
 
+void FormScreen::setContent(QWidget *content)
+{
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(createScrollArea(content));
+}
+
+void FormScreen::setFormBox(QWidget *box)
+{
+    m_formBox = box;
+}
+
+void FormScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_formBox)
+        m_formBox->setFixedWidth(qMax(kFormBoxMinWidth, qRound(width() * kFormBoxShare)));
+}
+
+void FormScreen::chainFields(const QList<FieldStop> &fields, QWidget *below)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        FieldWrapper *wrapper = fields[i].wrapper;
+        const int typingScroll = fields[i].typingScroll;
+        const int upScroll = fields[i].upScroll;
+        FieldWrapper *above = i > 0 ? fields[i - 1].wrapper : nullptr;
+        QWidget *next = i + 1 < fields.size() ? fields[i + 1].wrapper : below;
+        wrapper->setOnActivate([this, wrapper, typingScroll] { typeInto(wrapper, typingScroll); });
+        if (next) {
+            wrapper->setOnDown([next] {
+                next->setFocus(Qt::OtherFocusReason);
+                return true;
+            });
+        }
+        wrapper->setOnUp([this, above, upScroll] {
+            animateScrollTo(upScroll);
+            if (above)
+                above->setFocus(Qt::OtherFocusReason);
+            return true;
+        });
+        wrapper->setOnClick([wrapper] { wrapper->lineEdit()->setFocus(Qt::MouseFocusReason); });
+    }
+}
+
+void FormScreen::typeInto(FieldWrapper *wrapper, int scrollOffset)
+{
+    if (app().getUsedSystemKeyboard()) {
+        wrapper->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    animateScrollTo(scrollOffset);
+    // The focus comes back to the wrapper when the sheet closes.
+    KeyboardSheet::open(this, wrapper->lineEdit(), [](bool) { qCInfo(lcTavlion, "#h"); });
+}
+
 int FormScreen::scrollOffset() const
 {
     return m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
@@ -104,6 +170,20 @@ void FormScreen::pop()
     if (!navigator || !navigator->canPop() || navigator->entryOf(this) != this)
         return;
     navigator->remove(this);
+}
+
+void FormScreen::toggleObscure(const QList<FormTextField *> &fields)
+{
+    m_obscurePassword = !m_obscurePassword;
+    for (FormTextField *field : fields)
+        field->setObscured(m_obscurePassword);
+    refresh();
+}
+
+void FormScreen::setSelectionKey(const QString &key)
+{
+    if (std::exchange(m_selectionKey, key) != key)
+        refresh();
 }
 
 void FormScreen::setInitialFocus(QWidget *control)
