@@ -56,14 +56,8 @@ bool isMarker(const LiveTvModel &item)
 
 QScrollArea *makeStrip(QWidget *parent, const QString &name)
 {
-    auto *strip = new QScrollArea(parent);
-    strip->setObjectName(name);
-    strip->setFocusPolicy(Qt::NoFocus);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *strip = HomeCommon::bareScrollArea(parent, name);
     strip->setWidgetResizable(true);
-    strip->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *layout = new QHBoxLayout(content);
@@ -121,13 +115,7 @@ QWidget *placeholderRow(QWidget *parent, int tiles, bool withHeader)
     }
     // The tiles past the right edge are cut off rather than widening the page; the strip does
     // not scroll.
-    auto *clip = new QScrollArea(row);
-    clip->setObjectName(QStringLiteral("placeholderClip"));
-    clip->setFocusPolicy(Qt::NoFocus);
-    clip->setFrameShape(QFrame::NoFrame);
-    clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    clip->viewport()->setAutoFillBackground(false);
+    QScrollArea *clip = HomeCommon::bareScrollArea(row, QStringLiteral("placeholderClip"));
     auto *strip = new QWidget;
     strip->setAutoFillBackground(false);
     auto *tilesRow = new QHBoxLayout(strip);
@@ -155,30 +143,14 @@ Home::Home(AppStores &stores, QWidget *parent)
     , m_appAlive(&m_app)
 {
     setObjectName(QStringLiteral("Home"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::background);
-    setPalette(pal);
     DirectionalFocus::install(this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_page = new QScrollArea(this);
-    m_page->setObjectName(QStringLiteral("homePage"));
-    m_page->setFrameShape(QFrame::NoFrame);
-    m_page->setFocusPolicy(Qt::NoFocus);
-    m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_page->setWidgetResizable(true);
+    const HomeCommon::PageFrame frame =
+        HomeCommon::buildPage(this, QStringLiteral("homePage"), AppColors::background, 6);
+    m_page = frame.scroll;
     MyCustomScrollBehavior::apply(m_page);
-    outer->addWidget(m_page);
     m_pull = new PullToRefresh(m_page, [this] { refresh(); });
-
-    auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    content->setPalette(pal);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 24);
-    column->setSpacing(6);
+    QWidget *content = frame.content;
+    QVBoxLayout *column = frame.column;
 
     // 1. The premium label.
     m_premium = HomeCommon::addPremiumLabel(content, column);
@@ -239,7 +211,6 @@ Home::Home(AppStores &stores, QWidget *parent)
     m_rowsLayout->setSpacing(6);
     padded->addWidget(m_rowsBox);
     column->addStretch();
-    m_page->setWidget(content);
 
     // Nothing has the focus inside the page until the arrows move it; the live header takes it
     // for the page, since the carousel is usually empty.

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +30,46 @@ PremiumText premiumText(const std::optional<ProfileData> &profile)
         return {QStringLiteral("Premium - ") + QString::number(days) + QStringLiteral(" Days"),
                 QColor(0x4C, 0xAF, 0x50)};
     return {QStringLiteral("Premium - 0 Day"), QColor(0xF4, 0x43, 0x36)};
+}
+
+QScrollArea *bareScrollArea(QWidget *parent, const QString &name)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+PageFrame buildPage(QWidget *page, const QString &scrollName, const QColor &background, int topMargin)
+{
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, background);
+    page->setPalette(pal);
+
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PageFrame frame;
+    frame.scroll = new QScrollArea(page);
+    frame.scroll->setObjectName(scrollName);
+    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.scroll->setFocusPolicy(Qt::NoFocus);
+    frame.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame.scroll->setWidgetResizable(true);
+    outer->addWidget(frame.scroll);
+
+    frame.content = new QWidget;
+    frame.content->setAutoFillBackground(true);
+    frame.content->setPalette(pal);
+    frame.column = new QVBoxLayout(frame.content);
+    frame.column->setContentsMargins(0, topMargin, 0, 24);
+    frame.column->setSpacing(6);
+    frame.scroll->setWidget(frame.content);
+    return frame;
 }
 
 QLabel *addPremiumLabel(QWidget *content, QVBoxLayout *column)

@@ -10,6 +10,7 @@
 
 class AppStores;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 struct MovieInfo;
@@ -27,6 +28,20 @@ struct PremiumText
 // "Premium - N Days" in green while the member has premium days, "Premium - 0 Day" in red
 // otherwise (also before the profile has arrived).
 PremiumText premiumText(const std::optional<ProfileData> &profile);
+// A strip's window onto wider content: no frame, no scroll bars, no focus, see-through. The
+// strip scrolls only when told to (or by dragging, where the page adds that).
+QScrollArea *bareScrollArea(QWidget *parent, const QString &name);
+
+// The frame of a home page: the page on its background colour, filled by one vertically scrolling
+// column of sections.
+struct PageFrame
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+PageFrame buildPage(QWidget *page, const QString &scrollName, const QColor &background, int topMargin);
+
 // Adds the premium label to the page's column, right-aligned in a box at least 135 wide.
 QLabel *addPremiumLabel(QWidget *content, QVBoxLayout *column);
 // Sets the label's text and colour; its font stays the page's.

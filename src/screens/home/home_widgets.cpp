@@ -1,5 +1,6 @@
 #include "screens/home/home_widgets.h"
 
+#include "screens/home/home_common.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 #include "utils/widgets/activation_keys.h"
@@ -47,13 +48,8 @@ HomeSection::HomeSection(QWidget *parent)
     ActivationKeys::markHandled(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = HomeCommon::bareScrollArea(this, QStringLiteral("sectionStrip"));
     m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_strip = new QWidget;
     m_strip->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_strip);

@@ -94,27 +94,11 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     , m_movies(stores.get<MovieProvider>())
 {
     setObjectName(QStringLiteral("NewHome"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    setPalette(pal);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pageScroll = new QScrollArea(this);
-    m_pageScroll->setObjectName(QStringLiteral("homeScroll"));
-    m_pageScroll->setFrameShape(QFrame::NoFrame);
-    m_pageScroll->setFocusPolicy(Qt::NoFocus);
-    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pageScroll->setWidgetResizable(true);
-    outer->addWidget(m_pageScroll);
-
-    m_content = new QWidget;
-    m_content->setAutoFillBackground(true);
-    m_content->setPalette(pal);
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 8, 0, 24);
-    column->setSpacing(6);
+    const HomeCommon::PageFrame frame =
+        HomeCommon::buildPage(this, QStringLiteral("homeScroll"), kBackground, 8);
+    m_pageScroll = frame.scroll;
+    m_content = frame.content;
+    QVBoxLayout *column = frame.column;
 
     // Banner section: the premium label above the banner strip.
     m_premium = HomeCommon::addPremiumLabel(m_content, column);
@@ -174,14 +158,8 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
         hl->addWidget(makePill(header));
         rp->addWidget(header);
         // Wider than the window: cut at its edge rather than widening the page.
-        auto *clip = new QScrollArea(m_rowsPlaceholders);
-        clip->setObjectName(QStringLiteral("placeholderStrip"));
-        clip->setFrameShape(QFrame::NoFrame);
-        clip->setFocusPolicy(Qt::NoFocus);
-        clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QScrollArea *clip = HomeCommon::bareScrollArea(m_rowsPlaceholders, QStringLiteral("placeholderStrip"));
         clip->setWidgetResizable(true);
-        clip->viewport()->setAutoFillBackground(false);
         auto *strip = new QWidget;
         auto *sl = new QHBoxLayout(strip);
         sl->setContentsMargins(12, 4, 12, 4);
@@ -200,7 +178,6 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_rowsLayout->setSpacing(6);
     column->addWidget(rows);
     column->addStretch();
-    m_pageScroll->setWidget(m_content);
 
     connect(&m_app, &Store::changed, this, &NewHome::onAppChanged);
     connect(&m_live, &Store::changed, this, &NewHome::onLiveChanged);
