@@ -239,6 +239,8 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     row->setObjectName(QStringLiteral("posterRow%1").arg(index));
     row->stripLayout()->setContentsMargins(0, 0, 0, 0);
     row->stripLayout()->setSpacing(0);
+    // The strip fills the row's height; the row's own centring would leave it at its hint.
+    row->stripLayout()->setAlignment(Qt::AlignLeft);
     auto *strip = new PosterStrip(m_look, row->strip());
     strip->setObjectName(QStringLiteral("posterStrip"));
     row->stripLayout()->addWidget(strip);
@@ -360,9 +362,11 @@ void PosterRowBrowser::tryAutofocus()
     if (m_autofocusDone || !m_controller->options().rowZeroAutofocus || !isVisible() || !row(0))
         return;
     m_autofocusDone = true;
-    // Only when nothing else holds the focus: the page itself held it while it was empty.
+    // Only when nothing else holds the focus: the page itself held it while it was empty, or
+    // the header had it as the page opened and no key has gone there since.
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus == this || !focus->isVisible())
+    const bool opening = m_header && focus && m_header->isAncestorOf(focus) && !m_header->wasKeyed();
+    if (!focus || focus == this || !focus->isVisible() || opening)
         row(0)->setFocus(Qt::OtherFocusReason);
 }
 

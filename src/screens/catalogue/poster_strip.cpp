@@ -14,7 +14,7 @@ PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_images = new PosterImageRequests(this);
     m_images->onReady = [this](int column, const QImage &image) {
         if (image.isNull() || !m_cards.contains(column))

@@ -79,6 +79,7 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
         m_topStop->setObjectName(QStringLiteral("topFocusStop"));
         m_topStop->setFixedHeight(kTopStopHeight);
         m_topStop->setFocusPolicy(Qt::StrongFocus);
+        m_topStop->setOnFocus([this](bool) { m_keyed = true; });
         column->addWidget(m_topStop);
     }
 
@@ -95,10 +96,12 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
     m_back->setFocusPolicy(Qt::StrongFocus);
     m_back->setFixedSize(m_face->size());
     m_back->setOnActivate([this] {
+        m_keyed = true;
         if (onBack)
             onBack(true);
     });
     m_back->setOnFocus([this](bool) {
+        m_keyed = true;
         if (onBackKey)
             onBackKey();
     });
