@@ -343,9 +343,14 @@ bool Navigator::topHoldsFocus() const
     QWidget *focused = window()->focusWidget();
     if (!entry || !focused || !focused->isVisible() || !isInside(focused, entry))
         return false;
-    // A bare page holding the focus itself is no control: arrows and Return do nothing there.
-    return focused != entry || entry->focusPolicy() != Qt::NoFocus
-        || !defaultFocus(entry);
+    if (focused != entry)
+        return true;
+    // The entry itself holding the focus: a bare page is no control (arrows and Return do
+    // nothing there), and an entry that names its default wants the focus on it.
+    const EntryTraits *traits = traitsOf(entry);
+    if (traits && traits->defaultFocus)
+        return false;
+    return entry->focusPolicy() != Qt::NoFocus || !defaultFocus(entry);
 }
 
 void Navigator::ensureFocus()
