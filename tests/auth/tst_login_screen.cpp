@@ -10,6 +10,7 @@
 #include "utils/app_colors.h"
 #include "utils/widgets/keyboard_sheet.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 class TestLoginScreen : public QObject
@@ -201,30 +202,114 @@ private Q_SLOTS:
         QTest::qWait(LoginScreen::kDelayMs + 100); // a step left behind would crash here
     }
 
-    void enterWhileTypingStaysInTheField_data()
+    // Enter (either key) or Select while typing completes the field: the focus stays in it at
+    // first (the key adds nothing to the text) and 300 ms later moves on, the e-mail to the
+    // password field, the password to Login, which the next press signs in with.
+    void completingAFieldMovesOnAfterTheDelay_data()
     {
-        QTest::addColumn<QString>("fieldName");
         QTest::addColumn<int>("key");
-        QTest::newRow("e-mail, Enter") << "emailField" << int(Qt::Key_Return);
-        QTest::newRow("e-mail, keypad Enter") << "emailField" << int(Qt::Key_Enter);
-        QTest::newRow("e-mail, Select") << "emailField" << int(Qt::Key_Select);
-        QTest::newRow("password, Enter") << "passwordField" << int(Qt::Key_Return);
+        QTest::addColumn<bool>("prefilled");
+        for (bool prefilled : {false, true}) {
+            const QByteArray p = prefilled ? " prefilled" : " empty";
+            QTest::newRow("Return" + p) << int(Qt::Key_Return) << prefilled;
+            QTest::newRow("keypad Enter" + p) << int(Qt::Key_Enter) << prefilled;
+            QTest::newRow("Select" + p) << int(Qt::Key_Select) << prefilled;
+        }
     }
-    void enterWhileTypingStaysInTheField()
+    void completingAFieldMovesOnAfterTheDelay()
     {
-        QFETCH(QString, fieldName);
         QFETCH(int, key);
+        QFETCH(bool, prefilled);
+        serveLogin();
+        if (prefilled)
+            remember(QStringLiteral("ann@tavlion.example"), QStringLiteral("pw1"));
         openLogin();
-        field(fieldName)->setFocus();
-        QTRY_COMPARE(m_fx->focusName(), fieldName);
-        typeText(QStringLiteral("ann"));
+        QLineEdit *email = field(QStringLiteral("emailField"));
+        QLineEdit *password = field(QStringLiteral("passwordField"));
+        email->setFocus();
+        QTRY_COMPARE(m_fx->focusName(), QStringLiteral("emailField"));
+        if (!prefilled) {
+            typeText(QStringLiteral("ann@tavlion.example"));
+        }
+
+        QElapsedTimer clock;
+        clock.start();
         press(Qt::Key(key));
-        QCOMPARE(m_fx->focusName(), fieldName);
-        QTest::qWait(LoginScreen::kDelayMs + 100);
-        QCOMPARE(m_fx->focusName(), fieldName);
-        QCOMPARE(field(fieldName)->text(), QStringLiteral("ann"));
-        QCOMPARE(m_fx->topName(), QStringLiteral("LoginScreen"));
+        QCOMPARE(m_fx->focusName(), QStringLiteral("emailField"));
+        QTRY_COMPARE(m_fx->focusName(), QStringLiteral("passwordField"));
+        QVERIFY(clock.elapsed() >= LoginScreen::kDelayMs - 20);
+        // The next characters go to the password, not onto the e-mail.
+        if (!prefilled)
+            typeText(QStringLiteral("pw1"));
+        QCOMPARE(email->text(), QStringLiteral("ann@tavlion.example"));
+        QCOMPARE(password->text(), QStringLiteral("pw1"));
+
+        clock.restart();
+        press(Qt::Key(key));
+        QCOMPARE(m_fx->focusName(), QStringLiteral("passwordField"));
+        QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
+        QVERIFY(clock.elapsed() >= LoginScreen::kDelayMs - 20);
         QCOMPARE(m_fx->server.requests().size(), 0);
+
+        press(Qt::Key(key));
+        QTRY_COMPARE(m_fx->server.count("POST", QStringLiteral("/api/login")), 1);
+        for (const RecordedRequest &r : m_fx->server.requests()) {
+            if (r.path == QLatin1String("/api/login"))
+                QCOMPARE(jsonBody(r).value("email").toString(),
+                         QStringLiteral("ann@tavlion.example"));
+        }
+    }
+
+    // A printable key reaching a field's wrapper is typed into the field, which takes the focus;
+    // keys that type nothing, and every key while the on-screen keyboard types, stay with the
+    // wrapper.
+    void typingOnAWrapperGoesIntoItsField_data()
+    {
+        QTest::addColumn<QString>("wrapperName");
+        QTest::addColumn<bool>("systemKeyboard");
+        QTest::addColumn<QString>("keys"); // 'C' = Ctrl+A, 'S' = Shift+b, others as typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("letters into the e-mail")
+            << "emailWrapper" << true << "ann" << "ann" << "emailField";
+        QTest::newRow("digits and signs into the password")
+            << "passwordWrapper" << true << "4@ 2" << "4@ 2" << "passwordField";
+        QTest::newRow("shifted letter keeps its case")
+            << "emailWrapper" << true << "S" << "B" << "emailField";
+        QTest::newRow("a shortcut types nothing")
+            << "emailWrapper" << true << "C" << "" << "emailWrapper";
+        QTest::newRow("on-screen keyboard mode leaves the wrapper")
+            << "emailWrapper" << false << "a" << "" << "emailWrapper";
+    }
+    void typingOnAWrapperGoesIntoItsField()
+    {
+        QFETCH(QString, wrapperName);
+        QFETCH(bool, systemKeyboard);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        if (!systemKeyboard) {
+            // The mode is read after a prefill: without one the fields always type.
+            remember(QStringLiteral("ann@tavlion.example"), QString());
+            setKeyboard(false);
+        }
+        auto *login = openLogin();
+        QTRY_COMPARE(login->usedSystemKeyboard(), systemKeyboard);
+        FieldWrapper *w = wrapper(wrapperName);
+        QLineEdit *edit = w->lineEdit();
+        const QString before = edit->text();
+        w->setFocus();
+        QTRY_COMPARE(m_fx->focusName(), wrapperName);
+        for (QChar c : keys) {
+            if (c == 'C')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            else if (c == 'S')
+                QTest::keyClick(QApplication::focusWidget(), 'B', Qt::ShiftModifier);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QCOMPARE(edit->text(), before + text);
+        QCOMPARE(m_fx->focusName(), focus);
     }
 
     void sheetReturnFocusesLogin_data()

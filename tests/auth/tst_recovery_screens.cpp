@@ -197,14 +197,57 @@ private Q_SLOTS:
 
     // ---- code step ----
 
+    // Each step opens with a control focused; Escape and its own back arrow leave it, and the
+    // screen beneath holds the focus again.
+    void eachStepIsReachedAndLeftByKeyboard_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("focused");
+        for (const char *how : {"escape", "back arrow"}) {
+            const QByteArray h(how);
+            QTest::newRow("e-mail step, " + h) << "ConfirmEmail" << how << "emailField";
+            QTest::newRow("code step, " + h) << "EnterOtp" << how << "codeField";
+            QTest::newRow("new password step, " + h)
+                << "UpdatePassword" << how << "passwordField";
+        }
+    }
+    void eachStepIsReachedAndLeftByKeyboard()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, how);
+        QFETCH(QString, focused);
+        QWidget *page = nullptr;
+        if (step == QLatin1String("ConfirmEmail"))
+            page = overLogin(new ConfirmEmail(*m_fx->stores));
+        else if (step == QLatin1String("EnterOtp"))
+            page = overLogin(new EnterOtp(*m_fx->stores, kEmail));
+        else
+            page = overLogin(new UpdatePassword(*m_fx->stores, QStringLiteral("vt-1")));
+        QTRY_COMPARE(m_fx->focusName(), focused);
+        QPointer<QWidget> gone(page);
+        if (how == QLatin1String("escape")) {
+            press(Qt::Key_Escape);
+        } else {
+            focus(QStringLiteral("topBar"));
+            press(Qt::Key_Return);
+        }
+        QTRY_COMPARE(m_fx->topName(), QStringLiteral("LoginScreen"));
+        QTRY_VERIFY(gone.isNull());
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && m_fx->top()->isAncestorOf(QApplication::focusWidget()));
+        // The keyboard goes on working there: Down moves between the login's controls.
+        const QString before = m_fx->focusName();
+        press(before == QLatin1String("emailField") ? Qt::Key_Down : Qt::Key_Up);
+        QTRY_VERIFY(m_fx->focusName() != before);
+    }
+
     void codeGoesOutAtTheSixthDigit()
     {
         serveRecovery();
         ConsoleCapture console;
         overLogin(new EnterOtp(*m_fx->stores, kEmail));
-        // The screen opens without moving the focus into the code.
-        QVERIFY(m_fx->focusName() != QLatin1String("codeField"));
-        press(Qt::Key_Down);
+        // The code takes the focus on arrival: digits typed at once are not lost.
         QTRY_COMPARE(m_fx->focusName(), QStringLiteral("codeField"));
         typeText(QStringLiteral("12345"));
         QTest::qWait(100);
@@ -240,7 +283,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fx->topName(), QStringLiteral("EnterOtp"));
         auto *code = child<PinCodeField>(QStringLiteral("codeField"));
         QCOMPARE(code->text(), QStringLiteral("654321"));
-        QVERIFY(!code->hasFocus());
+        // The dialog gone, the focus is back on the screen's code, never nowhere.
+        QTRY_VERIFY(code->hasFocus());
         // A changed last digit fills the field again and goes out again.
         focus(QStringLiteral("codeField"));
         press(Qt::Key_Backspace);

@@ -150,9 +150,13 @@ private Q_SLOTS:
         QTest::newRow("down past live asks once")
             << 3 << false << "Down Down Up Down" << 5 << "SLIDER" << "SLIDER" << 0 << 1 << true
             << true << "Bookmarks";
-        QTest::newRow("enter keeps the focus on the menu")
-            << 1 << false << "Enter" << 1 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
-            << "NewHome";
+        // Enter is Select on the menu too.
+        QTest::newRow("enter on a control page hands the focus over")
+            << 10 << false << "Enter" << 10 << "UI" << "IDLE" << 3 << 0 << false << false
+            << "NewGenerList";
+        QTest::newRow("enter on search gives the focus back to the menu")
+            << 0 << false << "Enter" << 0 << "UI" << "ONLYENTER" << 3 << 0 << true << true
+            << "WindowSearch";
         QTest::newRow("left only shows the focused look")
             << 1 << false << "Left" << 1 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
             << "NewHome";
@@ -228,6 +232,44 @@ private Q_SLOTS:
         QCOMPARE(f.menuHasFocus(), menuHasFocus);
         for (int i = 0; i < DashboardEntries::kCount; ++i)
             QCOMPARE(f.menu()->entry(i)->isSelected(), i == selected);
+    }
+
+    // Enter and Select on each entry end the same way: the same page, the same focus values and
+    // the same control holding the keyboard focus (the menu or one inside the page).
+    void enterActsAsSelectOnEveryEntry_data()
+    {
+        QTest::addColumn<int>("entry");
+        for (int i = 0; i < DashboardEntries::kCount; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+
+    void enterActsAsSelectOnEveryEntry()
+    {
+        QFETCH(int, entry);
+        QStringList outcomes;
+        for (int key : {int(Qt::Key_Select), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            DashboardFixture f;
+            f.premium = true;
+            QTRY_VERIFY(f.menuHasFocus());
+            f.moveTo(entry);
+            f.press(key);
+            // Let the hand-over and the navigator's focus rule settle.
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::qWait(60);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY(f.dashboard->isAncestorOf(focused));
+            const QString where = focused == f.menu()
+                ? QStringLiteral("menu")
+                : QStringLiteral("page:") + focused->metaObject()->className() + '/'
+                    + focused->objectName();
+            outcomes << classOf(f.dashboard->page()) + ' ' + focusName(f.provider().focusType())
+                    + ' ' + focusName(f.provider().focusEnterType()) + ' ' + where;
+        }
+        QCOMPARE(outcomes.at(1), outcomes.at(0));
+        QCOMPARE(outcomes.at(2), outcomes.at(0));
+        // Select no longer leaves the side menu looking focused.
+        QVERIFY(!outcomes.at(0).contains("SLIDER SLIDER"));
     }
 
     // Right on a page that takes no focus: the focused look goes with the press while the menu

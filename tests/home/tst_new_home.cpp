@@ -270,6 +270,33 @@ private Q_SLOTS:
         QTRY_COMPARE(int(app().focusType()), int(FocusSelectType::IDLE));
     }
 
+    // Coming back up to the banners brings them into view, whichever section it comes from.
+    void upToTheBannersScrollsThemIntoView_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::newRow("from the live strip") << 1;
+        QTest::newRow("from the first row") << 2;
+        QTest::newRow("from the last row") << 5;
+    }
+
+    void upToTheBannersScrollsThemIntoView()
+    {
+        QFETCH(int, downs);
+        open(QSize(900, 600));
+        takeFocus();
+        QScrollBar *bar = m_home->pageScrollBar();
+        for (int i = 0; i < downs; ++i)
+            press(Qt::Key_Down);
+        QTRY_VERIFY(bar->value() > 0);
+        for (int i = 0; i < downs; ++i)
+            press(Qt::Key_Up);
+        QTRY_VERIFY(m_home->section(1)->hasFocus());
+        QCOMPARE(m_home->selectedKey(), QStringLiteral("banners"));
+        QTRY_COMPARE(bar->value(), 0);
+        HomeSection *banners = m_home->section(1);
+        QVERIFY(banners->mapTo(m_home, QPoint(0, 0)).y() >= 0);
+    }
+
     void openers()
     {
         open(QSize(900, 600));

@@ -213,6 +213,10 @@ TAVLION_SAMPLE_ROUTES(catalogueRoutes)
                 if (t && (adult || !t->adult))
                     items.append(SampleCatalogue::titleJson(*t, origin));
             }
+            // The row ends with a See More tile (no id, no title), as the service composes its
+            // rows: the keyboard reaches the row's whole listing from the strip itself.
+            items.append(QJsonObject{{QStringLiteral("poster"),
+                                      SampleCatalogue::imageUrl(origin, SampleCatalogue::slugOf(row.title))}});
             QJsonObject o{{QStringLiteral("title"), row.title}, {QStringLiteral("data"), items}, {QStringLiteral("type"), row.type}};
             if (!row.keyword.isEmpty())
                 o.insert(QStringLiteral("keyword"), row.keyword);

@@ -120,7 +120,14 @@ void LoginScreen::buildForm()
     setContent(column);
 
     // ---- keys, clicks and the keyboard sheet ----
-    m_rawKeyEmailFc->setOnActivate([this] { activateEmail(); });
+    // Enter or Select while typing completes the field: after a pause the e-mail moves on to
+    // the password, the password to Login. On the wrapper itself they start typing.
+    m_rawKeyEmailFc->setOnActivate([this] {
+        if (m_emailController->hasFocus())
+            DelayedStep::focusLater(this, m_passwordController, kDelayMs);
+        else
+            activateEmail();
+    });
     m_rawKeyEmailFc->setOnDown([this] {
         m_rawKeyPasswordFc->setFocus(Qt::OtherFocusReason);
         return true;
@@ -133,7 +140,12 @@ void LoginScreen::buildForm()
             refresh();
     });
 
-    m_rawKeyPasswordFc->setOnActivate([this] { activatePassword(); });
+    m_rawKeyPasswordFc->setOnActivate([this] {
+        if (m_passwordController->hasFocus())
+            DelayedStep::focusLater(this, m_btn, kDelayMs);
+        else
+            activatePassword();
+    });
     m_rawKeyPasswordFc->setOnDown([this] {
         m_btn->setFocus(Qt::OtherFocusReason);
         return true;

@@ -77,7 +77,15 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
     // The start-up work (profile, subscription, deep links) and the back-twice exit.
     DashboardStartUp::run(this, stores);
-    new BackTwiceGuard(this, [this] { setMenuFocused(false); });
+    auto *guard = new BackTwiceGuard(this, [this] { setMenuFocused(false); });
+    // A back request that reaches the dashboard itself (a page's own back control) is the
+    // same request as Escape on it.
+    Navigator::setBackHook(this, [guard] {
+        guard->requestBack();
+        return true;
+    });
+    // With nothing else holding the focus, the side menu takes it.
+    Navigator::setDefaultFocus(this, m_menu);
 }
 
 Dashboard::~Dashboard()
@@ -223,7 +231,10 @@ void Dashboard::desktopDrawer(QKeyEvent *event)
         setMenuFocused(false);
         m_provider.updateFocus(FocusSelectType::UI);
         break;
-    case Qt::Key_Select: {
+    case Qt::Key_Select:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter is Select here as everywhere (a computer keyboard has no Select key).
         m_menu->clearFocus();
         setMenuFocused(false);
         m_provider.updateFocus(FocusSelectType::UI);

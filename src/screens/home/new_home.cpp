@@ -672,6 +672,9 @@ void NewHome::bannerFocus()
     m_selectedKey = QStringLiteral("banners");
     m_bannerSection->animateTo(0, 300, QEasingCurve::InCubic);
     applySelection();
+    // Like every other section: coming up from the live strip must not leave it out of view.
+    if (m_bannerSection->hasFocus())
+        followScroll();
 }
 
 QString NewHome::liveKeyAt(int index) const

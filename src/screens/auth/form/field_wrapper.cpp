@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -69,6 +70,21 @@ bool FieldWrapper::containsFocus() const
 
 void FieldWrapper::keyPressEvent(QKeyEvent *event)
 {
+    // A character typed while the wrapper itself holds the focus belongs in the field: the
+    // focus moves in and the key is typed there (held keys too), so nothing typed is lost.
+    // Only while the field takes typing (system-keyboard mode).
+    QLineEdit *edit = lineEdit();
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && hasFocus() && edit && edit->isEnabled() && edit->isVisible()) {
+        event->accept();
+        edit->setFocus(Qt::OtherFocusReason);
+        QKeyEvent typed(event->type(), event->key(), event->modifiers(), text,
+                        event->isAutoRepeat(), ushort(event->count()));
+        QApplication::sendEvent(edit, &typed);
+        return;
+    }
     if (event->isAutoRepeat()) {
         event->ignore();
         return;

@@ -22,6 +22,8 @@ class QLineEdit;
 //   typing leaves the focus in the text field;
 // - Down and Up run their callbacks, which say whether they handled the key; an unhandled arrow
 //   travels on to the screen's directional traversal;
+// - a printable character, while the wrapper itself holds the focus and the text field takes
+//   typing, moves the focus into the text field and is typed there;
 // - every other key is left unhandled.
 // A click on the wrapper that the text field does not take (its margin, or anywhere while the
 // text field is disabled) runs the click callback.

@@ -186,9 +186,17 @@ void FormScreen::setSelectionKey(const QString &key)
         refresh();
 }
 
+void FormScreen::setEntryControl(QWidget *control)
+{
+    m_entry = control;
+    Navigator::setDefaultFocus(this, control);
+}
+
 void FormScreen::setInitialFocus(QWidget *control)
 {
     m_initialFocus = control;
+    // Also what the navigator gives the focus to whenever the screen is left without it.
+    Navigator::setDefaultFocus(this, control);
     if (control)
         control->setFocus(Qt::OtherFocusReason);
 }

@@ -85,9 +85,9 @@ protected:
     // True when the focus moved into or out of `area` (itself or a view inside it).
     static bool crossed(const QWidget *area, const QWidget *old, const QWidget *now);
 
-    // The control an arrow key moves to while the screen itself holds the focus (a screen that
-    // starts without a focused control).
-    void setEntryControl(QWidget *control) { m_entry = control; }
+    // The control an arrow key moves to while the screen itself holds the focus; the navigator
+    // also gives it the focus when the screen is left without one, so typing never goes nowhere.
+    void setEntryControl(QWidget *control);
     // Gives `control` the focus as soon as the screen can take it: at once, and again when the
     // screen is first shown should the focus have gone elsewhere by then.
     void setInitialFocus(QWidget *control);

@@ -1,0 +1,3 @@
+// The sample service's routes_startup, built into this area's tests so the screens are walked over the
+// data the service really serves.
+#include "../../tools/sample-service/routes_startup.cpp"

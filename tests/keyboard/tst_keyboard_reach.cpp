@@ -1,0 +1,265 @@
+#include "test_main.h"
+
+#include "keyboard_fixture.h"
+#include "screenshot.h"
+
+#include "provider/app_provider.h"
+#include "provider/loading_dialog.h"
+#include "provider/payment_subscribe_dialog.h"
+#include "routes/app_router.h"
+#include "routes/routes.h"
+#include "screens/dashboard/back_twice_guard.h"
+#include "utils/dialogs.h"
+#include "utils/widgets/app_dialog.h"
+#include "utils/widgets/keyboard_sheet.h"
+#include "utils/widgets/toast.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace keyboardtest;
+
+namespace {
+
+// Where the walk starts from: a fresh start, just after a page was left with Escape, or just
+// after deep links opened pages above the dashboard and Escape left the last of them.
+enum class Context { Fresh, AfterPop, AfterDeepLink };
+
+const char *contextName(Context c)
+{
+    switch (c) {
+    case Context::Fresh: return "fresh";
+    case Context::AfterPop: return "after a pop";
+    case Context::AfterDeepLink: return "after a deep link";
+    }
+    return "?";
+}
+
+// Waits for the focus to settle inside the top entry; says where it is when it does not.
+bool settles(Fixture &f)
+{
+    QTest::qWait(1);
+    if (!QTest::qWaitFor([&] { return f.topHoldsFocus(); }, 10000)) {
+        qWarning().noquote() << "focus on" << f.focusDescription() << "with" << f.stack();
+        return false;
+    }
+    return true;
+}
+
+void prepare(Fixture &f, Context context)
+{
+    switch (context) {
+    case Context::Fresh:
+        break;
+    case Context::AfterPop:
+        AppRouter::navigateTo(f.navigator, QStringLiteral("/search"));
+        QVERIFY(settles(f));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(f.stack(), QStringList{"SplashScreen"});
+        QVERIFY(settles(f));
+        break;
+    case Context::AfterDeepLink:
+        AppRouter::navigateTo(f.navigator, QStringLiteral("/dashboard"));
+        QVERIFY(settles(f));
+        f.links.deliver(QStringLiteral("tlapp://x/movies?type=details&id=1"));
+        QTRY_COMPARE(f.stack().size(), 3);
+        QVERIFY(settles(f));
+        // A second link while the first page is open: it replaces that page.
+        f.links.deliver(QStringLiteral("tlapp://x/series?type=details&id=1"));
+        QTRY_COMPARE(f.stack().last(), QStringLiteral("SerieSelection"));
+        QCOMPARE(f.stack().size(), 3);
+        QVERIFY(settles(f));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(f.stack(), (QStringList{"SplashScreen", "Dashboard"}));
+        QVERIFY(settles(f));
+        break;
+    }
+}
+
+enum class DialogKind {
+    Error,
+    ToPayment,
+    Optional,
+    ForceLogout,
+    Loading,
+    PaymentSubscribe,
+    KeyboardSheet
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Context)
+Q_DECLARE_METATYPE(DialogKind)
+
+class TestKeyboardReach : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Toast::cancel(); }
+
+    // Every named screen opens with a control focused and Escape leaves it (the dashboard, the
+    // root after sign-in, answers with its back-twice notice instead).
+    void everyRoute_data()
+    {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<QString>("route");
+        for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
+            for (const Route &route : mainRoutes()) {
+                QTest::newRow(qPrintable(QString::fromLatin1(contextName(context))
+                                         + QLatin1Char(' ') + route.name))
+                    << context << route.name;
+            }
+        }
+    }
+
+    void everyRoute()
+    {
+        QFETCH(Context, context);
+        QFETCH(QString, route);
+        Fixture f;
+        prepare(f, context);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList before = f.stack();
+
+        AppRouter::navigateTo(f.navigator, route);
+        QCOMPARE(f.stack().size(), before.size() + 1);
+        QPointer<QWidget> page = f.navigator->top();
+        QVERIFY(settles(f));
+        if (context == Context::Fresh) {
+            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_reach")
+                                                          + QString(route).replace('/', '_'))
+                         .isEmpty());
+        }
+
+        press(Qt::Key_Escape);
+        if (route == QLatin1String("/dashboard")) {
+            QTRY_VERIFY(Toast::current());
+            QCOMPARE(Toast::current()->text(), BackTwiceGuard::toastText(1));
+            QCOMPARE(f.navigator->top(), page.data());
+        } else {
+            QTRY_COMPARE(f.stack(), before);
+            QTRY_VERIFY(page.isNull());
+        }
+        QVERIFY(settles(f));
+    }
+
+    // Every kind of dialog opens with a control of its own focused; Escape closes it (a waiting
+    // dialog stays: only its operation closes it) and the page beneath holds the focus again.
+    void everyDialog_data()
+    {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<DialogKind>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closesOnEscape");
+        struct Kind
+        {
+            const char *name;
+            DialogKind kind;
+            const char *focused;
+            bool closes;
+        };
+        const Kind kinds[] = {
+            {"error", DialogKind::Error, "okButton", true},
+            {"to payment", DialogKind::ToPayment, "premiumButton", true},
+            {"delete", DialogKind::Optional, "okButton", true},
+            {"forced logout", DialogKind::ForceLogout, "okButton", true},
+            {"waiting", DialogKind::Loading, "", false},
+            {"payment subscribe", DialogKind::PaymentSubscribe, "okButton", true},
+            {"keyboard sheet", DialogKind::KeyboardSheet, "", true},
+        };
+        for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
+            for (const Kind &k : kinds) {
+                QTest::newRow(qPrintable(QString::fromLatin1(contextName(context))
+                                         + QLatin1Char(' ') + QString::fromLatin1(k.name)))
+                    << context << k.kind << QString::fromLatin1(k.focused) << k.closes;
+            }
+        }
+    }
+
+    void everyDialog()
+    {
+        QFETCH(Context, context);
+        QFETCH(DialogKind, kind);
+        QFETCH(QString, focused);
+        QFETCH(bool, closesOnEscape);
+        Fixture f;
+        prepare(f, context);
+        if (QTest::currentTestFailed())
+            return;
+        // A page with a text field beneath the dialog (the keyboard sheet types into it).
+        AppRouter::navigateTo(f.navigator, QStringLiteral("/login"));
+        QVERIFY(settles(f));
+        QWidget *page = f.navigator->top();
+        auto *field = page->findChild<QLineEdit *>(QStringLiteral("emailField"));
+        QVERIFY(field);
+        const QStringList before = f.stack();
+
+        QPointer<QWidget> dialog;
+        switch (kind) {
+        case DialogKind::Error:
+            dialog = showErrorDialog(page, "Error login", "Please enter both fields");
+            break;
+        case DialogKind::ToPayment:
+            dialog = showToPaymentDialog(page, "Your premium has expired.");
+            break;
+        case DialogKind::Optional:
+            dialog = showOptionalDialog(page);
+            break;
+        case DialogKind::ForceLogout:
+            dialog = showForceLogout(page, [] {});
+            break;
+        case DialogKind::Loading:
+            dialog = makeLoadingDialog("Loading");
+            f.navigator->showDialog(dialog);
+            break;
+        case DialogKind::PaymentSubscribe:
+            dialog = makePaymentSubscribeDialog("Subscribed", 120);
+            f.navigator->showDialog(dialog);
+            break;
+        case DialogKind::KeyboardSheet:
+            dialog = KeyboardSheet::open(page, field, [](bool) {});
+            break;
+        }
+        QVERIFY(dialog);
+        QCOMPARE(f.navigator->top(), dialog.data());
+        QVERIFY(settles(f));
+        if (!focused.isEmpty())
+            QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+
+        press(Qt::Key_Escape);
+        if (!closesOnEscape) {
+            QTest::qWait(30);
+            QCOMPARE(f.navigator->top(), dialog.data());
+            AppProvider::LoadingHandle handle(qobject_cast<AppDialog *>(dialog.data()));
+            AppProvider::closeLoadingDialog(handle);
+        }
+        QTRY_VERIFY(dialog.isNull() || !f.navigator->entries().contains(dialog.data()));
+        if (kind == DialogKind::ForceLogout)
+            QTRY_COMPARE(f.stack(), QStringList{"LoginScreen"});
+        else
+            QCOMPARE(f.stack(), before);
+        QVERIFY(settles(f));
+    }
+
+    // The subscription notice after a start link: dismissed, the page the link opened holds the
+    // focus again.
+    void premiumPopupAfterAStartLink()
+    {
+        Fixture f;
+        f.links.setInitialLink(QStringLiteral("tlapp://x/movies?type=details&id=1"));
+        AppRouter::navigateTo(f.navigator, QStringLiteral("/dashboard"));
+        QTRY_COMPARE(f.stack().last(), QStringLiteral("MovieDetail"));
+        QVERIFY(settles(f));
+        QPointer<AppDialog> popup = showToPaymentDialog(f.navigator->top(), "Go premium");
+        QVERIFY(settles(f));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("premiumButton"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(popup.isNull());
+        QCOMPARE(f.stack().last(), QStringLiteral("MovieDetail"));
+        QVERIFY(settles(f));
+    }
+};
+
+TAVLION_TEST_MAIN(TestKeyboardReach)
+#include "tst_keyboard_reach.moc"
