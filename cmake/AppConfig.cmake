@@ -16,6 +16,7 @@ set(TAVLION_WEBSITE_HOST "" CACHE STRING "Web-site host name shown to users")
 set(TAVLION_WEBSITE_URL "" CACHE STRING "Address of the service's web site (http or https)")
 set(TAVLION_TELEGRAM_CHANNEL_URL "" CACHE STRING "Address of the service's messaging channel (http or https)")
 set(TAVLION_PINNED_CERT "" CACHE FILEPATH "PEM file of the API host's pinned certificate")
+set(TAVLION_RIGHTS_LINE "Copyright © TL App" CACHE STRING "Rights line of the settings page's footer")
 
 set(TAVLION_DEVKEYS_DIR ${CMAKE_BINARY_DIR}/devkeys)
 set(TAVLION_SAMPLE_PORT 8443)
@@ -99,6 +100,34 @@ else()
   set(CFG_TELEGRAM_CHANNEL_URL ${TAVLION_TELEGRAM_CHANNEL_URL})
   set(TAVLION_PINNED_CERT_SOURCE ${TAVLION_PINNED_CERT})
 endif()
+set(CFG_RIGHTS_LINE ${TAVLION_RIGHTS_LINE})
+
+# The adult PIN reaches the client only as a salted PBKDF2-HMAC-SHA256 hash: the digits never
+# enter the generated sources or the binary. The salt is made once per build folder.
+if(NOT CFG_ADULT_PIN MATCHES "^[0-9][0-9][0-9][0-9]$")
+  message(FATAL_ERROR "TAVLION_ADULT_PIN must be four digits")
+endif()
+find_program(OPENSSL_EXECUTABLE openssl REQUIRED)
+set(CFG_ADULT_PIN_ITERATIONS 600000)
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/adult_pin.salt)
+  execute_process(COMMAND ${OPENSSL_EXECUTABLE} rand -hex -out ${CMAKE_BINARY_DIR}/adult_pin.salt 16
+                  RESULT_VARIABLE _pin_rc)
+  if(NOT _pin_rc EQUAL 0)
+    message(FATAL_ERROR "Making the adult PIN salt failed")
+  endif()
+endif()
+file(STRINGS ${CMAKE_BINARY_DIR}/adult_pin.salt CFG_ADULT_PIN_SALT)
+execute_process(COMMAND ${OPENSSL_EXECUTABLE} kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:${CFG_ADULT_PIN}
+                        -kdfopt hexsalt:${CFG_ADULT_PIN_SALT} -kdfopt iter:${CFG_ADULT_PIN_ITERATIONS} PBKDF2
+                RESULT_VARIABLE _pin_rc OUTPUT_VARIABLE _pin_hash ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE ":" "" _pin_hash "${_pin_hash}")
+string(TOLOWER "${_pin_hash}" CFG_ADULT_PIN_HASH)
+if(NOT _pin_rc EQUAL 0 OR NOT CFG_ADULT_PIN_HASH MATCHES "^[0-9a-f]+$")
+  message(FATAL_ERROR "Deriving the adult PIN hash failed (openssl kdf)")
+endif()
+unset(CFG_ADULT_PIN)
+unset(_pin_hash)
+
 # The pinned certificate is named after the API host (without the port).
 string(REGEX REPLACE ":[0-9]+$" "" _cert_host "${CFG_API_HOST}")
 set(TAVLION_PINNED_CERT_NAME "${_cert_host}.pem")

@@ -1,6 +1,7 @@
 // The member's profile and devices, the go-premium notice, the subscription texts, the home
 // banners and the adult-mode right.
 #include "provider/app_provider.h"
+#include "provider/adult_status.h"
 
 #include "app/app_stores.h"
 #include "network/network_call_controller.h"
@@ -119,7 +120,26 @@ void AppProvider::getAdultStatus()
              const auto data = reply.data();
              // Only the integer 1: the text "1" is not how the server grants it.
              m_isAdultMode = data && ApiReply::isInteger(*data, "adult_mode_status", 1);
+             AdultStatus::noteAnswer(*this);
              notifyListeners();
          },
          nullptr, {{QStringLiteral("device_os"), kDeviceOs}});
 }
+
+namespace AdultStatus {
+
+namespace {
+constexpr const char *kAnswersProperty = "adultStatusAnswers";
+}
+
+int answers(const AppProvider &provider)
+{
+    return provider.property(kAnswersProperty).toInt();
+}
+
+void noteAnswer(AppProvider &provider)
+{
+    provider.setProperty(kAnswersProperty, answers(provider) + 1);
+}
+
+} // namespace AdultStatus

@@ -1,4 +1,5 @@
 #include "utils/dialogs.h"
+#include "utils/choice_dialog.h"
 
 #include "network/forced_logout.h"
 #include "routes/app_router.h"
@@ -168,43 +169,62 @@ AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
     return dialog;
 }
 
-AppDialog *showOptionalDialog(QWidget *context,
-                              std::function<void(std::optional<QString>)> onResult)
+AppDialog *showChoiceDialog(QWidget *context, const ChoiceDialog &spec,
+                            std::function<void(std::optional<QString>)> onResult)
 {
-    Navigator *navigator = navigatorFor(context, "the delete dialog");
+    Navigator *navigator = navigatorFor(context, "a question dialog");
     if (!navigator)
         return nullptr;
 
     auto *dialog = new AppDialog;
-    dialog->setObjectName(QStringLiteral("optionalDialog"));
-    dialog->setTitleWidget(styledLabel(QStringLiteral("Delete"),
-                                       Themes::current().textTheme.titleSmall,
+    dialog->setObjectName(spec.objectName);
+    dialog->setTitleWidget(styledLabel(spec.title, Themes::current().textTheme.titleSmall,
                                        QStringLiteral("dialogTitle")));
-    dialog->setContentWidget(messageBody(QStringLiteral("Are you sure to delete all?")));
+    dialog->setContentWidget(messageBody(spec.message));
     dialog->actionsLayout()->setSpacing(0);
-    DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
-                                     QStringLiteral("okButton"));
-    dialog->actionsLayout()->addSpacing(20);
-    DialogButton *cancel = addTextAction(dialog, QStringLiteral("Cancel"), QStringLiteral("cancel"),
-                                         QStringLiteral("cancelButton"));
+    dialog->setDismissible(spec.dismissible);
 
     auto result = std::make_shared<std::optional<QString>>();
-    const auto closeWith = [dialog, result](const QString &value) {
-        *result = value;
-        dialog->closeDialog();
-    };
-    QObject::connect(ok, &QAbstractButton::clicked, dialog,
-                     [closeWith] { closeWith(QStringLiteral("ok")); });
-    QObject::connect(cancel, &QAbstractButton::clicked, dialog,
-                     [closeWith] { closeWith(QStringLiteral("cancel")); });
-    // Backing out of a deletion must never delete.
-    dialog->setDismissButton(cancel);
+    bool first = true;
+    for (const DialogChoice &choice : spec.choices) {
+        if (!first)
+            dialog->actionsLayout()->addSpacing(20);
+        first = false;
+        DialogButton *button = addTextAction(dialog, choice.text, choice.key, choice.objectName);
+        QObject::connect(button, &QAbstractButton::clicked, dialog, [dialog, result, key = choice.key] {
+            *result = key;
+            dialog->closeDialog();
+        });
+        if (!spec.dismissKey.isEmpty() && choice.key == spec.dismissKey)
+            dialog->setDismissButton(button);
+    }
 
     navigator->showDialog(dialog, [result, onResult = std::move(onResult)] {
         if (onResult)
             onResult(*result);
     });
     return dialog;
+}
+
+AppDialog *showOptionalDialog(QWidget *context,
+                              std::function<void(std::optional<QString>)> onResult)
+{
+    return showOptionalDialog(context, QStringLiteral("Delete"), QStringLiteral("Are you sure to delete all?"),
+                              std::move(onResult));
+}
+
+AppDialog *showOptionalDialog(QWidget *context, const QString &title, const QString &message,
+                              std::function<void(std::optional<QString>)> onResult)
+{
+    ChoiceDialog spec;
+    spec.objectName = QStringLiteral("optionalDialog");
+    spec.title = title;
+    spec.message = message;
+    spec.choices = {{QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("okButton")},
+                    {QStringLiteral("Cancel"), QStringLiteral("cancel"), QStringLiteral("cancelButton")}};
+    // Backing out of a deletion must never delete.
+    spec.dismissKey = QStringLiteral("cancel");
+    return showChoiceDialog(context, spec, std::move(onResult));
 }
 
 AppDialog *showForceLogout(QWidget *context, std::function<void()> closed, std::function<void()> signedOut)

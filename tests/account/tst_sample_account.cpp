@@ -65,11 +65,12 @@ private Q_SLOTS:
         QStringList devices;
         for (const DeviceLoginList &d : profile.devicesList)
             devices << d.deviceName.value_or(QString());
-        QCOMPARE(devices, (QStringList{"Living room TV", "Phone", "Study PC"}));
+        QCOMPARE(devices, (QStringList{"Living room TV", "Phone", "Bedroom TV box", "Studio MacBook", "OFFICE-PC",
+                                       "Family tablet", "Study PC"}));
 
-        // Signing the television out leaves the other two.
+        // Signing the television out leaves the others.
         f->app().deleteDevice(f->caller, QString::number(*profile.devicesList.first().id));
-        QTRY_COMPARE_WITH_TIMEOUT(f->app().profileData()->devicesList.size(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->app().profileData()->devicesList.size(), 6, 15000);
     }
 
     void wrongPasswordIsRefused()

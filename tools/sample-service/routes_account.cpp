@@ -232,7 +232,16 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
     sample.devices = {{state->nextDeviceId++, QStringLiteral("android"), QStringLiteral("a7f3c2e91b04"),
                        QStringLiteral("Living room TV"), QStringLiteral("2026-05-02 20:14:05")},
                       {state->nextDeviceId++, QStringLiteral("ios"), QStringLiteral("5e0d8b1c4f27"),
-                       QStringLiteral("Phone"), QStringLiteral("2026-05-03 08:41:37")}};
+                       QStringLiteral("Phone"), QStringLiteral("2026-05-03 08:41:37")},
+                      {state->nextDeviceId++, QStringLiteral("android_tv"), QStringLiteral("c19e5a7730d2"),
+                       QStringLiteral("Bedroom TV box"), QStringLiteral("2026-04-28T19:02:11Z")},
+                      {state->nextDeviceId++, QStringLiteral("mac"), QStringLiteral("9b2f64d0e8a1"),
+                       QStringLiteral("Studio MacBook"), QStringLiteral("2026-03-15 10:20:00")},
+                      {state->nextDeviceId++, QStringLiteral("window"), QStringLiteral("4d7a1c93f0b6"),
+                       QStringLiteral("OFFICE-PC"), QStringLiteral("2026-05-01 17:45:12")},
+                      // An older client that reported two kinds and a date in its own format.
+                      {state->nextDeviceId++, QStringLiteral("android,ios"), QStringLiteral("e03b7f2a91c5"),
+                       QStringLiteral("Family tablet"), QStringLiteral("yesterday evening")}};
     sample.payments = {{state->nextPaymentId++, 2, QStringLiteral("84310027715"), 1,
                         QStringLiteral("receipt-84310027715.png?w=600&h=900"), QStringLiteral("Approved"), QString()},
                        {state->nextPaymentId++, 1, QStringLiteral("TX-55012"), 2,

@@ -162,6 +162,14 @@ QRect PinCodeField::cellRect(int cell) const
                  m_style.cellSize.width(), m_style.cellSize.height());
 }
 
+void PinCodeField::setMasked(bool masked)
+{
+    if (masked == m_masked)
+        return;
+    m_masked = masked;
+    update();
+}
+
 void PinCodeField::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -194,9 +202,15 @@ void PinCodeField::paintEvent(QPaintEvent *)
                 p.scale(s, s);
                 p.translate(-cell.center());
             }
-            p.setPen(Qt::white);
-            p.setFont(font());
-            p.drawText(cell, Qt::AlignCenter, current.mid(i, 1));
+            if (m_masked) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::white);
+                p.drawEllipse(cell.center(), 6.0, 6.0);
+            } else {
+                p.setPen(Qt::white);
+                p.setFont(font());
+                p.drawText(cell, Qt::AlignCenter, current.mid(i, 1));
+            }
             p.restore();
         } else if (look == CellLook::Next) {
             const QRectF cursor(cell.center().x() - m_style.cursorWidth / 2.0,

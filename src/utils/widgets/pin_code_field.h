@@ -63,6 +63,10 @@ public:
     // Digits only by default; a PIN typed on the computer's keyboard may take any character.
     void setDigitsOnly(bool digitsOnly);
     bool digitsOnly() const { return m_digitsOnly; }
+    // A masked field draws a dot for each character instead of the character: a PIN on a
+    // television screen is read by everyone in the room.
+    void setMasked(bool masked);
+    bool isMasked() const { return m_masked; }
 
     void setStyle(const Style &style);
     const Style &cellStyle() const { return m_style; }
@@ -92,6 +96,7 @@ private:
     CompletionCallback m_onCompleted;
     bool m_error = false;
     bool m_digitsOnly = true;
+    bool m_masked = false;
     QString m_lastText;
     int m_animatedCell = -1;
     QVariantAnimation *m_scale = nullptr;

@@ -19,6 +19,10 @@ public:
     static void cancel();
     static Toast *current();
 
+    // How long the toast stays, counted from now.
+    void setDuration(int ms) { m_timer.start(ms); }
+    int duration() const { return m_timer.interval(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
