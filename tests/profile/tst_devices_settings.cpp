@@ -18,6 +18,7 @@ class TestDevicesSettings : public QObject
 
     paytest::ScreenFixture f;
     QJsonObject m_profile;
+    bool m_refuseDelete = false;
 
     static QVariant stored(const char *key) { return paytest::ScreenFixture::prefs().getValue(QLatin1String(key)); }
 
@@ -26,7 +27,10 @@ class TestDevicesSettings : public QObject
     {
         m_profile = profile;
         f.server.on("GET", kProfile, [this](const RecordedRequest &) { return data(m_profile); });
+        m_refuseDelete = false;
         f.server.onPrefix("DELETE", QStringLiteral("/api/device-infos/"), [this](const RecordedRequest &r) {
+            if (m_refuseDelete)
+                return json({{"message", "no"}}, 500);
             const QString id = r.path.section(QLatin1Char('/'), -1);
             QJsonArray kept;
             for (const QJsonValue &d : m_profile.value("devicesList").toArray()) {
@@ -229,8 +233,7 @@ private Q_SLOTS:
     void logoutDeviceRefused()
     {
         DevicesList *page = openDevices();
-        f.server.onPrefix("DELETE", QStringLiteral("/api/device-infos/"),
-                          [](const RecordedRequest &) { return json({{"message", "no"}}, 500); });
+        m_refuseDelete = true;
         page->rowBox(0)->setFocus(Qt::OtherFocusReason);
         f.press(Qt::Key_Select);
         QTRY_COMPARE(f.topName(), QStringLiteral("optionalDialog"));
@@ -301,7 +304,9 @@ private Q_SLOTS:
         body += "}}";
         f.server.on("GET", kProfile, ScriptedAnswer::json(body));
         SettingWidget *page = openSettings();
-        QTRY_VERIFY(f.app().profileData().has_value());
+        // A text where a number belongs makes the whole profile unreadable: the row stays hidden.
+        if (value != "\"1\"")
+            QTRY_VERIFY(f.app().profileData().has_value());
         QCOMPARE(page->devicesRow()->isVisible(), shown);
         if (!shown)
             return;

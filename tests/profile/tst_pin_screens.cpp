@@ -202,12 +202,11 @@ private Q_SLOTS:
         QVERIFY(!m_screen);
     }
 
-    // Return on the on-screen keyboard, a click outside it or Escape closes the sheet and keeps
-    // the entry so far; the keyboard comes back on Select.
+    // A click outside the on-screen keyboard or Escape closes the sheet and keeps the entry so
+    // far; the keyboard comes back on Select. (The numeric panel has no Return key.)
     void sheetClosesKeepingEntry_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("Return key") << "return";
         QTest::newRow("click outside") << "outside";
         QTest::newRow("Escape") << "escape";
     }
@@ -217,9 +216,8 @@ private Q_SLOTS:
         openScreen(QStringLiteral("TlKeyboardPin"));
         type(QStringLiteral("TlKeyboardPin"), QStringLiteral("12"));
         KeyboardSheet *sheet = tlScreen()->sheet();
-        if (how == "return") {
-            QTest::mouseClick(sheetKey(sheet, QStringLiteral("return")), Qt::LeftButton);
-        } else if (how == "outside") {
+        QVERIFY(!sheetKey(sheet, QStringLiteral("return")));
+        if (how == "outside") {
             QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
         } else {
             f.press(Qt::Key_Escape);

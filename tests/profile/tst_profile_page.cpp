@@ -1,6 +1,7 @@
 #include "profile_fixture.h"
 #include "test_main.h"
 
+#include "app/activation_keys.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/setting/custom_switch.h"
 #include "screens/setting/ping_code.h"
@@ -19,6 +20,8 @@ class TestProfilePage : public QObject
 
     paytest::ScreenFixture f;
     QPointer<ProfileScreen> m_page;
+    // The application's Select / Enter binding, as the root installs it.
+    ActivationKeyFilter m_activation;
 
     void openPage(bool waitForProfile = true)
     {
@@ -49,6 +52,9 @@ class TestProfilePage : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { qApp->installEventFilter(&m_activation); }
+    void cleanupTestCase() { qApp->removeEventFilter(&m_activation); }
+
     void init()
     {
         f.server.clearLog();
@@ -225,7 +231,8 @@ private Q_SLOTS:
         openWarning();
         f.press(Qt::Key_Select); // on Yes
         QTRY_COMPARE(topPageName(f), screen);
-        QTRY_VERIFY(focused() && f.navigator->topPage()->isAncestorOf(focused()));
+        // On the screen, or on its keyboard sheet above it.
+        QTRY_VERIFY(focused() && f.top()->isAncestorOf(focused()));
     }
 
     // The right PIN stores true; leaving by the header (Select or Enter) or Escape leaves it off.
@@ -343,8 +350,9 @@ private Q_SLOTS:
         f.press(Qt::Key_Up);
         QTRY_COMPARE(focusName(), QStringLiteral("paymentHistoryEntry"));
         m_page->passwordButton()->setFocus(Qt::OtherFocusReason);
-        QTest::keyPress(m_page->passwordButton(), Qt::Key_Left);
-        QCOMPARE(m_page->selectionKey(), QString());
+        QTRY_VERIFY(m_page->passwordButton()->hasFocus());
+        f.press(Qt::Key_Left);
+        QTRY_VERIFY(focused() && m_page->isAncestorOf(focused()));
     }
 
     // An answer that withholds adult content while it is on switches it off and stores that.

@@ -56,6 +56,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFont(WidgetFonts::poppins(16, QFont::Medium));
         ActivationKeys::markHandled(this);
+        // The column scrolls rather than squeezing its rows.
+        setFixedHeight(60);
     }
     void setSelected(bool selected)
     {
@@ -167,6 +169,7 @@ ProfileField::ProfileField(const QString &objectName, char32_t glyph, QWidget *p
     setObjectName(objectName);
     setFocusPolicy(Qt::NoFocus);
     setFont(WidgetFonts::poppins(15));
+    setFixedHeight(58);
 }
 
 void ProfileField::setLabel(const QString &label, const QColor &color)

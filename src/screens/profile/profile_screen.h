@@ -91,7 +91,6 @@ private:
     AppStores &m_stores;
     QString m_selectionKey;
     bool m_lugi = false;
-    int m_adultAnswersAtStart = 0;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_background = nullptr;
     QLabel *m_vip = nullptr;

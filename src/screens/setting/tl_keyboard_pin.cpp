@@ -90,6 +90,8 @@ void TlKeyboardPin::openKeyboard()
 {
     if (m_sheet)
         return;
+    // The field's frame gets the focus back when the sheet closes.
+    m_wrapper->setFocus(Qt::OtherFocusReason);
     m_sheet = KeyboardSheet::open(this, m_controller, [](bool) {});
     if (!m_sheet)
         return;
