@@ -1,0 +1,45 @@
+#include "screens/title/key_selection.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace KeySelection {
+
+namespace {
+
+class Follower : public QObject
+{
+public:
+    Follower(QWidget *element, QString key, Select select)
+        : QObject(element), m_key(std::move(key)), m_select(std::move(select))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_select)
+            m_select(m_key);
+        return false;
+    }
+
+private:
+    QString m_key;
+    Select m_select;
+};
+
+} // namespace
+
+void follow(QWidget *element, const QString &key, Select select)
+{
+    element->installEventFilter(new Follower(element, key, std::move(select)));
+}
+
+bool isActivation(int key)
+{
+    return key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace KeySelection
