@@ -306,6 +306,8 @@ private Q_SLOTS:
         QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/movies/600").size(), 1);
         QCOMPARE(m_page->currentId(), QStringLiteral("600"));
         QTRY_VERIFY_WITH_TIMEOUT(withKey(QStringLiteral("517sug")), 15000);
+        // The focus stays in the suggestion row, on the new movie's suggestions.
+        QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("517sug"));
         activate(QStringLiteral("18cat"), QStringLiteral("click"));
         QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesTagsByDetailCate"));
         QVERIFY(m_window->navigator().maybePop());
@@ -315,34 +317,33 @@ private Q_SLOTS:
                                   QStringLiteral("North Light"), 15000);
     }
 
+    // Up and Down move by 100 pixels, never before the start nor past the end.
     void detailsPanelKeys_data()
     {
-        QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<QString>("offsets"); // the expected offset after each key, "max" for the end
-        QTest::newRow("down, down, up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "100,200,100";
-        QTest::newRow("up at the top") << QList<int>{Qt::Key_Up} << "0";
-        QTest::newRow("down to the end") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                                                      Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
-                                         << "100,200,300,400,500,600,700,800,900,max";
+        QTest::addColumn<QString>("keys"); // u: Up, d: Down
+        QTest::newRow("down, down, up") << "ddu";
+        QTest::newRow("up at the top") << "u";
+        QTest::newRow("down past the end, then up") << "dddddddddddddddu";
     }
     void detailsPanelKeys()
     {
-        QFETCH(QList<int>, keys);
-        QFETCH(QString, offsets);
+        QFETCH(QString, keys);
         QJsonObject movie = movieJson(517, "The Quiet Harbor");
-        movie["overview"] = QString(QStringLiteral("A long overview. ").repeated(400));
+        movie["overview"] = QString(QStringLiteral("A long overview. ").repeated(90));
         serve(movie);
         open();
         activate(QStringLiteral("review_detail"), QStringLiteral("Select"));
         QPointer<DetailsPanel> panel;
         QTRY_VERIFY((panel = m_page->window()->findChild<DetailsPanel *>()));
         QTRY_VERIFY(panel->hasFocus());
-        QTRY_VERIFY(panel->maximumScroll() > 950);
-        const QStringList expected = offsets.split(',');
-        for (int i = 0; i < keys.size(); ++i) {
-            QTest::keyClick(panel, Qt::Key(keys.at(i)));
-            const int want = expected.at(i) == QLatin1String("max") ? panel->maximumScroll() : expected.at(i).toInt();
-            QTRY_COMPARE(panel->scrollOffset(), want);
+        QTRY_VERIFY(panel->maximumScroll() > 250);
+        const int max = panel->maximumScroll();
+        QVERIFY2(max < 1300 && max % 100 != 0, qPrintable(QString::number(max)));
+        int expected = 0;
+        for (const QChar key : keys) {
+            QTest::keyClick(panel, key == 'u' ? Qt::Key_Up : Qt::Key_Down);
+            expected = qBound(0, expected + (key == 'u' ? -100 : 100), max);
+            QTRY_COMPARE(panel->scrollOffset(), expected);
         }
     }
 

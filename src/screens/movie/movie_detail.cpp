@@ -60,6 +60,27 @@ QWidget *withKey(QWidget *root, const QString &key)
     return nullptr;
 }
 
+// The first element whose key has the same kind as `key` ("...sug", "...cat", "cast:...").
+QWidget *firstWithSuffix(QWidget *root, const QString &key)
+{
+    const auto kindOf = [](const QString &k) {
+        if (k.startsWith(QLatin1String("cast:")))
+            return QStringLiteral("cast:");
+        if (k.endsWith(QLatin1String("sug")) || k.endsWith(QLatin1String("cat")))
+            return k.right(3);
+        return QString();
+    };
+    const QString kind = kindOf(key);
+    if (kind.isEmpty())
+        return nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const QString own = w->property(kKeyProperty).toString();
+        if (!own.isEmpty() && kindOf(own) == kind && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWidget *parent)
@@ -155,7 +176,9 @@ void MovieDetail::resizeEvent(QResizeEvent *event)
 
 void MovieDetail::rebuild()
 {
-    const QString keepFocus = focusedKey(this);
+    // The element that held the focus keeps it across a rebuild of the content; coming from the
+    // loading view, the content starts afresh (the Watch button takes the focus).
+    const QString keepFocus = m_view == View::Content ? focusedKey(this) : QString();
     const int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     QHash<QString, int> rowScrolls;
     if (m_body) {
@@ -182,10 +205,19 @@ void MovieDetail::rebuild()
     applyHighlight();
 
     QWidget *focus = withKey(m_body, keepFocus);
+    if (!focus && !keepFocus.isEmpty()) {
+        // Its element is gone (a suggestion row of another movie): the focus stays in its band.
+        focus = firstWithSuffix(m_body, keepFocus);
+        if (!focus)
+            focus = withKey(m_body, QStringLiteral("backbtn"));
+    }
     if (!focus && m_view == View::Content && !m_watchFocused) {
-        // The Watch button asks for the focus when it is first shown.
+        // The Watch button asks for the focus when it is first shown. Without it nothing is
+        // highlighted until the user moves, but the keys still need a control to land on.
+        m_watchFocused = true;
         focus = withKey(m_body, QStringLiteral("watch"));
-        m_watchFocused = focus != nullptr;
+        if (!focus)
+            focus = withKey(m_body, QStringLiteral("backbtn"));
     }
     if (!focus && m_view != View::Content)
         focus = withKey(m_body, QStringLiteral("backbtn"));

@@ -309,8 +309,10 @@ QWidget *suggestions(const QList<MovieInfo> &movies, int w, QWidget *parent, Set
         };
         box->setOnFocus([setKey, key](bool) { setKey(key); });
         box->setOnActivate(act);
-        QObject::connect(card, &SuggestionCard::entered, box, [setKey, key] { setKey(key); });
-        QObject::connect(card, &SuggestionCard::clicked, box, act);
+        // The box answers the pointer for the whole card.
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->entered = [setKey, key] { setKey(key); };
+        box->clicked = act;
         cards->addWidget(box, 0, Qt::AlignTop);
     }
     cards->addStretch(1);
