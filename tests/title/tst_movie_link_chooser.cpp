@@ -165,10 +165,13 @@ private Q_SLOTS:
         LogCapture log;
         if (how == QLatin1String("click")) {
             QTest::mouseClick(rows().at(row), Qt::LeftButton);
+        } else if (how == QLatin1String("keypad")) {
+            rows().at(row)->setFocus();
+            QTest::keyPress(rows().at(row), Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyRelease(rows().at(row), Qt::Key_Enter, Qt::KeypadModifier);
         } else {
             rows().at(row)->setFocus();
-            press(how == QLatin1String("Select") ? Qt::Key_Select
-                  : how == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Enter);
+            press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
         }
         QTRY_VERIFY(player());
         QCOMPARE(m_page->selectionKey(), QString::number(row));

@@ -9,6 +9,7 @@
 #include "screens/movie/movies_tags_by_detail_cate.h"
 #include "screens/movie/video_stream_link_select.h"
 #include "screens/title/blurred_backdrop.h"
+#include "screens/title/title_style.h"
 #include "screens/title/details_panel.h"
 #include "screens/title/flow_layout.h"
 #include "screens/title/title_header.h"
@@ -91,6 +92,7 @@ MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWid
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::darkGrey);
     setPalette(pal);
+    setStyleSheet(TitleStyle::scrollBars());
     DirectionalFocus::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "provider/mov_details_provider.h"
 #include "routes/navigator.h"
 #include "screens/title/blurred_backdrop.h"
+#include "screens/title/title_style.h"
 #include "screens/title/flow_layout.h"
 #include "screens/title/key_selection.h"
 #include "screens/title/link_row_list.h"
@@ -82,6 +83,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::background);
     setPalette(pal);
+    setStyleSheet(TitleStyle::scrollBars());
     DirectionalFocus::install(this);
 
     auto *grid = new QGridLayout(this);

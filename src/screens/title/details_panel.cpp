@@ -1,5 +1,6 @@
 #include "screens/title/details_panel.h"
 
+#include "screens/title/title_style.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"
 #include "utils/theme.h"
@@ -38,6 +39,7 @@ DetailsPanel::DetailsPanel(const QString &overview, const QString &directors, co
     setFocusPolicy(Qt::StrongFocus);
     setProperty("handlesArrowKeys", true);
     setAttribute(Qt::WA_NoSystemBackground);
+    setStyleSheet(TitleStyle::scrollBars());
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("detailsPanelBox"));

@@ -37,9 +37,4 @@ void follow(QWidget *element, const QString &key, Select select)
     element->installEventFilter(new Follower(element, key, std::move(select)));
 }
 
-bool isActivation(int key)
-{
-    return key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace KeySelection

@@ -17,7 +17,4 @@ using Select = std::function<void(const QString &key)>;
 // `select` with `key` before the element handles the event. Ends with the element.
 void follow(QWidget *element, const QString &key, Select select);
 
-// Select, Enter, Return and the keypad's Enter: the keys that activate the focused element.
-bool isActivation(int key);
-
 } // namespace KeySelection

@@ -1,6 +1,6 @@
 #include "screens/title/title_control.h"
 
-#include "screens/title/key_selection.h"
+#include "utils/widgets/activation_keys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +10,7 @@ TitleControl::TitleControl(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     // The application-wide activation binding leaves these keys to the control.
-    setProperty("handlesActivationKeys", true);
+    ActivationKeys::markHandled(this);
 }
 
 void TitleControl::setHighlighted(bool highlighted)
@@ -23,7 +23,7 @@ void TitleControl::setHighlighted(bool highlighted)
 
 void TitleControl::keyPressEvent(QKeyEvent *event)
 {
-    if (KeySelection::isActivation(event->key()) && event->modifiers() == Qt::NoModifier) {
+    if (ActivationKeys::isActivation(event)) {
         event->accept();
         if (!event->isAutoRepeat())
             Q_EMIT activated();
