@@ -4,6 +4,7 @@
 #include "utils/log.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -13,15 +14,77 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
 {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
+
+// What an entry says about itself (its back hook, its default control). It rides on the entry
+// as a child object, so it can be set before the entry is shown and goes with it.
+class EntryTraits : public QObject
+{
+public:
+    using QObject::QObject;
+    Navigator::BackHook backHook;
+    QPointer<QWidget> defaultFocus;
+};
+
+const char *const kTraitsName = "navigatorEntryTraits";
+
+EntryTraits *traitsOf(const QWidget *entry)
+{
+    if (!entry)
+        return nullptr;
+    for (QObject *child : entry->children()) {
+        if (child->objectName() == QLatin1String(kTraitsName)) {
+            if (auto *traits = dynamic_cast<EntryTraits *>(child))
+                return traits;
+        }
+    }
+    return nullptr;
+}
+
+EntryTraits *ensureTraits(QWidget *entry)
+{
+    EntryTraits *traits = traitsOf(entry);
+    if (!traits) {
+        traits = new EntryTraits(entry);
+        traits->setObjectName(QLatin1String(kTraitsName));
+    }
+    return traits;
+}
+
+bool canTakeFocus(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
 } // namespace
 
 Navigator::Navigator(AppStores &stores, QWidget *parent) : QWidget(parent), m_stores(stores)
 {
     setObjectName(QStringLiteral("navigator"));
+    // The check waits for the loop to be idle, and then once more for what was queued in the
+    // meantime: a page's own "after the frame" focus choice comes first and wins.
+    m_focusCheck.setSingleShot(true);
+    m_focusCheck.setInterval(0);
+    connect(&m_focusCheck, &QTimer::timeout, this, [this] {
+        if (topHoldsFocus())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            guarded("navigator: focus check", [this] { ensureFocus(); });
+        });
+    });
+    // A focused control that is hidden or deleted takes the focus with it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isInside(now, top()))
+            scheduleFocusCheck();
+    });
+    qApp->installEventFilter(this);
 }
 
 Navigator::~Navigator()
 {
+    qApp->removeEventFilter(this);
+    // The entries are deleted after this body, and their focus goes with them: nothing of
+    // ours may run then.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_focusCheck.stop();
     // The entries go with their parent; a callback of theirs has nobody left to tell.
     for (Entry &entry : m_entries) {
         if (entry.widget)
@@ -138,14 +201,19 @@ void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
     m_entries.push_back(Entry{widget, dialog, std::move(onClosed), nullptr});
     settle();
 
-    // A newly shown screen takes the keyboard focus, so keys never reach what it covers.
+    // A newly shown screen takes the keyboard focus, so keys never reach what it covers. A
+    // dialog's primary control takes it at once, so Return acts on it straight away; a page
+    // gets time to choose (the idle check below gives it its default otherwise).
     if (isVisible() && !isInside(QApplication::focusWidget(), widget)) {
         QWidget *preferred = widget->focusWidget();
+        if (!(preferred && preferred != widget && preferred->isVisible()) && dialog)
+            preferred = defaultFocus(widget);
         if (preferred && preferred != widget && preferred->isVisible())
             preferred->setFocus(Qt::OtherFocusReason);
         else
             widget->setFocus(Qt::OtherFocusReason);
     }
+    scheduleFocusCheck();
     Q_EMIT stackChanged();
     Q_EMIT pushed(widget);
 }
@@ -172,6 +240,123 @@ bool Navigator::maybePop()
     if (!canPop())
         return false;
     return remove(top());
+}
+
+bool Navigator::back()
+{
+    QWidget *entry = top();
+    if (!entry)
+        return false;
+    if (EntryTraits *traits = traitsOf(entry); traits && traits->backHook) {
+        // The hook may remove the entry itself: hold on to nothing of it afterwards.
+        const BackHook hook = traits->backHook;
+        if (hook())
+            return true;
+    }
+    if (isDialog(entry))
+        return remove(entry);
+    return maybePop();
+}
+
+void Navigator::setBackHook(QWidget *entry, BackHook hook)
+{
+    if (entry)
+        ensureTraits(entry)->backHook = std::move(hook);
+}
+
+void Navigator::setDefaultFocus(QWidget *entry, QWidget *control)
+{
+    if (entry)
+        ensureTraits(entry)->defaultFocus = control;
+}
+
+QWidget *Navigator::defaultFocus(const QWidget *entry)
+{
+    if (!entry)
+        return nullptr;
+    if (EntryTraits *traits = traitsOf(entry)) {
+        // A control the entry names explicitly may have any focus policy (a page's own key
+        // handler often takes no Tab focus).
+        QWidget *named = traits->defaultFocus;
+        if (named && named->isVisible() && named->isEnabled() && isInside(named, entry))
+            return named;
+    }
+    // The first control of the entry's own tab order.
+    for (QWidget *w = entry->nextInFocusChain(); w && w != entry; w = w->nextInFocusChain()) {
+        if (entry->isAncestorOf(w) && canTakeFocus(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool Navigator::isBackKey(const QKeyEvent *event)
+{
+    return event && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool Navigator::isBackKeyForUs(QObject *watched, const QKeyEvent *event) const
+{
+    if (!isBackKey(event) || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    // Only the key's first delivery: to the focused widget, or to the window when nothing in
+    // it holds the focus. The same key passed on to the parents is not a second request.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused ? widget != focused : widget != window())
+        return false;
+    if (widget != window() && !isAncestorOf(widget))
+        return false;
+    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        if (w->property(kHandlesBackKeysProperty).toBool())
+            return false;
+    }
+    return true;
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!isBackKeyForUs(watched, key))
+        return false;
+    // A held key is one request: it must not close page after page.
+    if (key->isAutoRepeat())
+        return true;
+    bool handled = false;
+    guarded("navigator: back", [&] { handled = back(); });
+    return handled;
+}
+
+void Navigator::scheduleFocusCheck()
+{
+    if (!m_focusCheck.isActive())
+        m_focusCheck.start();
+}
+
+bool Navigator::topHoldsFocus() const
+{
+    QWidget *entry = top();
+    // The window's focus child, not the application's: it stays put while another window
+    // is active, and is what takes the keys when this one is active again.
+    QWidget *focused = window()->focusWidget();
+    if (!entry || !focused || !focused->isVisible() || !isInside(focused, entry))
+        return false;
+    // A bare page holding the focus itself is no control: arrows and Return do nothing there.
+    return focused != entry || entry->focusPolicy() != Qt::NoFocus
+        || !defaultFocus(entry);
+}
+
+void Navigator::ensureFocus()
+{
+    QWidget *entry = top();
+    if (!entry || !isVisible() || topHoldsFocus())
+        return;
+    if (QWidget *control = defaultFocus(entry))
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        entry->setFocus(Qt::OtherFocusReason); // keys still reach the navigator (Escape)
 }
 
 QWidget *Navigator::top() const
@@ -263,9 +448,12 @@ void Navigator::restoreFocus(Entry &entry)
         return;
     if (entry.savedFocus && entry.savedFocus->isVisible() && entry.savedFocus->isEnabled())
         entry.savedFocus->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *control = defaultFocus(entry.widget))
+        control->setFocus(Qt::OtherFocusReason);
     else
         entry.widget->setFocus(Qt::OtherFocusReason);
     entry.savedFocus = nullptr;
+    scheduleFocusCheck();
 }
 
 int Navigator::indexOf(const QWidget *widget) const

@@ -3,12 +3,14 @@
 #include "routes/routes.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class AppStores;
+class QKeyEvent;
 
 // The one stack of screens in the main window. Pages and dialogs are entries of the same stack:
 // a page covers everything below it, a dialog is an overlay drawn above the page beneath it.
@@ -18,11 +20,17 @@ class AppStores;
 //
 // The application installs its navigator as the global one (the request layer reaches it from
 // outside any view); tests make their own.
+//
+// Keys: Escape and the remote's Back anywhere in the window are a back request (back()). The
+// keyboard focus is never left nowhere: after every change of the stack, and whenever the focus
+// is lost, the top entry's default control takes it once the event loop is idle, unless
+// something inside that entry took it meanwhile (a page's own choice always wins).
 class Navigator : public QWidget
 {
     Q_OBJECT
 public:
     using ClosedCallback = std::function<void()>;
+    using BackHook = std::function<bool()>;
 
     explicit Navigator(AppStores &stores, QWidget *parent = nullptr);
     ~Navigator() override;
@@ -55,6 +63,24 @@ public:
     bool remove(QWidget *entry);
     // Going back: removes the top entry unless it is the only one.
     bool maybePop();
+    // What Escape, the remote's Back and a page's own back control do: the top entry's back hook
+    // runs first (true: handled); else a dialog closes, else the top page is popped. At the
+    // root, without a hook, nothing happens. True when something was done.
+    bool back();
+
+    // Both may be called before the entry is shown; they live as long as the entry does.
+    // `hook` runs first when a back request reaches `entry` as the top entry.
+    static void setBackHook(QWidget *entry, BackHook hook);
+    // The control that takes the focus when `entry` is on top and nothing inside it holds the
+    // focus. Entries that name none get their first focusable child.
+    static void setDefaultFocus(QWidget *entry, QWidget *control);
+    // The named control when it can take the focus, else the first focusable child; nullptr
+    // when the entry has no focusable control.
+    static QWidget *defaultFocus(const QWidget *entry);
+    static bool isBackKey(const QKeyEvent *event);
+    // A widget (or an ancestor of it below the navigator) with this property set to true reads
+    // Escape and Back itself; the navigator leaves those keys to it.
+    static constexpr const char *kHandlesBackKeysProperty = "handlesBackKeys";
     bool canPop() const { return m_entries.size() > 1; }
 
     int depth() const { return int(m_entries.size()); }
@@ -72,6 +98,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Entry
@@ -88,8 +115,14 @@ private:
     void settle();
     void restoreFocus(Entry &entry);
     int indexOf(const QWidget *widget) const;
+    // Gives the focus to the top entry's default control when nothing inside it holds it.
+    void scheduleFocusCheck();
+    void ensureFocus();
+    bool topHoldsFocus() const;
+    bool isBackKeyForUs(QObject *watched, const QKeyEvent *event) const;
 
     AppStores &m_stores;
     RouteTable m_routes;
     std::vector<Entry> m_entries;
+    QTimer m_focusCheck;
 };

@@ -45,7 +45,7 @@ PlaceholderPage::PlaceholderPage(AppStores &stores, const QString &title, bool s
                                 .arg(bar.iconColor.name(), AppColors::accent.name()));
         connect(back, &QToolButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
-                navigator->maybePop();
+                navigator->back();
         });
         row->addWidget(back);
 

@@ -160,9 +160,11 @@ AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
     DialogButton *ok = addTextAction(dialog, QStringLiteral("OK"), QStringLiteral("ok"),
                                      QStringLiteral("okButton"));
     QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog] { dialog->closeDialog(); });
+    // The call to action is the primary button; backing out is OK's.
+    dialog->setPrimaryButton(premium);
+    dialog->setDismissButton(ok);
 
     navigator->showDialog(dialog, std::move(onClosed));
-    premium->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 
@@ -195,6 +197,8 @@ AppDialog *showOptionalDialog(QWidget *context,
                      [closeWith] { closeWith(QStringLiteral("ok")); });
     QObject::connect(cancel, &QAbstractButton::clicked, dialog,
                      [closeWith] { closeWith(QStringLiteral("cancel")); });
+    // Backing out of a deletion must never delete.
+    dialog->setDismissButton(cancel);
 
     navigator->showDialog(dialog, [result, onResult = std::move(onResult)] {
         if (onResult)

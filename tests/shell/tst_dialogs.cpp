@@ -104,13 +104,13 @@ private Q_SLOTS:
         const std::optional<QString> none;
         for (const char *how : {"select", "enter", "return", "click"}) {
             const QByteArray h(how);
-            QTest::newRow("error OK " + h) << Kind::Error << "okButton" << 1 << how << none;
+            QTest::newRow("error OK " + h) << Kind::Error << "okButton" << 0 << how << none;
             QTest::newRow("force logout OK " + h)
-                << Kind::ForceLogout << "okButton" << 1 << how << none;
+                << Kind::ForceLogout << "okButton" << 0 << how << none;
             QTest::newRow("payment OK " + h) << Kind::Payment << "okButton" << 1 << how << none;
             QTest::newRow("optional OK " + h)
-                << Kind::Optional << "okButton" << 1 << how << std::optional<QString>("ok");
-            QTest::newRow("optional Cancel " + h) << Kind::Optional << "cancelButton" << 2 << how
+                << Kind::Optional << "okButton" << 0 << how << std::optional<QString>("ok");
+            QTest::newRow("optional Cancel " + h) << Kind::Optional << "cancelButton" << 1 << how
                                                   << std::optional<QString>("cancel");
         }
     }
@@ -161,15 +161,16 @@ private Q_SLOTS:
         AppDialog *dialog = open(Kind::Optional, f.navigator, closed, result);
         auto *ok = dialog->findChild<DialogButton *>("okButton");
         auto *cancel = dialog->findChild<DialogButton *>("cancelButton");
-        QCOMPARE(dialog->selectionKey(), QString());
-        QVERIFY(!ok->isSelected() && !cancel->isSelected());
-        pressKey(Qt::Key_Right);
+        // It opens on its primary button, selected.
+        QVERIFY(ok->hasFocus());
         QCOMPARE(dialog->selectionKey(), QString("ok"));
         QVERIFY(ok->isSelected() && !cancel->isSelected());
-        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Right);
         QCOMPARE(dialog->selectionKey(), QString("cancel"));
         QVERIFY(!ok->isSelected() && cancel->isSelected());
         pressKey(Qt::Key_Tab); // the focus stays inside the dialog
+        QCOMPARE(dialog->selectionKey(), QString("ok"));
+        QVERIFY(ok->isSelected() && !cancel->isSelected());
         QVERIFY(ok->hasFocus());
         pressKey(Qt::Key_Left);
         QVERIFY(cancel->hasFocus());
@@ -246,6 +247,53 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->top()->objectName(), QString("ContactUs"));
     }
 
+    // Every shared dialog opens with its primary button focused and selected, so Return answers
+    // it at once; Escape answers it as its dismiss (or only) button would.
+    void opensOnItsPrimaryButton_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<std::optional<QString>>("escapeResult");
+        QTest::addColumn<QStringList>("stackAfterEscape");
+        const QStringList below{"SplashScreen", "Movies"};
+        const std::optional<QString> none;
+        QTest::newRow("error") << Kind::Error << "okButton" << "ok" << none << below;
+        QTest::newRow("payment") << Kind::Payment << "premiumButton" << "subscribe" << none
+                                 << below;
+        QTest::newRow("optional") << Kind::Optional << "okButton" << "ok"
+                                  << std::optional<QString>("cancel") << below;
+        QTest::newRow("force logout") << Kind::ForceLogout << "okButton" << "ok" << none
+                                      << QStringList{"LoginScreen"};
+    }
+
+    void opensOnItsPrimaryButton()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, focused);
+        QFETCH(QString, selection);
+        QFETCH(std::optional<QString>, escapeResult);
+        QFETCH(QStringList, stackAfterEscape);
+        ShellFixture f;
+        AppRouter::navigateTo(f.navigator, "/movies");
+        int closed = 0;
+        std::optional<QString> result;
+        QPointer<AppDialog> dialog = open(kind, f.navigator, closed, result);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(dialog->selectionKey(), selection);
+
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!f.navigator->entries().contains(dialog.data()));
+        QTRY_COMPARE(closed, 1);
+        QCOMPARE(result, escapeResult);
+        QCOMPARE(f.stack(), stackAfterEscape);
+        // The screen left on top holds the focus.
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && f.navigator->top()->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void aClickOutsideChangesNothing_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -272,7 +320,6 @@ private Q_SLOTS:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(890, 590));
         // Right above the covered page's own back control.
         QTest::mouseClick(dialog, Qt::LeftButton, {}, pageBackCentre);
-        pressKey(Qt::Key_Escape);
         QTest::qWait(20);
         QCOMPARE(f.stack(), before);
         QVERIFY(dialog && dialog->isVisible());

@@ -193,12 +193,13 @@ private Q_SLOTS:
         f.navigator->maybePop();
         QVERIFY(moviesBack->hasFocus());
 
-        // A dialog takes the focus too, so no key reaches the screen beneath it.
+        // A dialog takes the focus too, on its primary button, so no key reaches the screen
+        // beneath it and Return answers it.
         QPointer<AppDialog> dialog = showErrorDialog(f.navigator->top(), "Title", "Message");
         QVERIFY(!moviesBack->hasFocus());
-        pressKey(Qt::Key_Return); // nothing is selected in the dialog: nothing happens
-        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "Movies", "errorDialog"}));
-        dialog->findChild<QAbstractButton *>("okButton")->click();
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget *>("okButton"));
+        pressKey(Qt::Key_Return);
+        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "Movies"}));
         QVERIFY(moviesBack->hasFocus());
     }
 

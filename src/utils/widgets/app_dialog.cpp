@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -118,6 +119,8 @@ AppDialog::AppDialog(QWidget *parent) : QWidget(parent)
     m_actionsLayout->setContentsMargins(0, 0, 0, 0);
     m_actionsLayout->setSpacing(8);
     m_actionsLayout->addStretch(1);
+
+    Navigator::setBackHook(this, [this] { return dismiss(); });
 }
 
 void AppDialog::setTitleWidget(QWidget *title)
@@ -151,6 +154,41 @@ void AppDialog::registerButton(DialogButton *button)
 {
     m_buttons.append(button);
     button->setSelected(!m_selectionKey.isEmpty() && button->key() == m_selectionKey);
+    if (!m_primary)
+        setPrimaryButton(button);
+}
+
+void AppDialog::setPrimaryButton(DialogButton *button)
+{
+    m_primary = button;
+    Navigator::setDefaultFocus(this, button);
+}
+
+void AppDialog::setDismissButton(DialogButton *button)
+{
+    m_dismiss = button;
+}
+
+bool AppDialog::dismiss()
+{
+    if (m_dismissible) {
+        closeDialog();
+        return true;
+    }
+    DialogButton *button = m_dismiss;
+    if (!button) {
+        QList<DialogButton *> live;
+        for (const QPointer<DialogButton> &b : std::as_const(m_buttons)) {
+            if (b)
+                live.append(b);
+        }
+        if (live.size() == 1)
+            button = live.first();
+    }
+    if (button && button->isEnabled())
+        button->click();
+    // Handled either way: a dialog that has no way out by a button is left to its owner.
+    return true;
 }
 
 void AppDialog::closeDialog()
@@ -187,13 +225,18 @@ void AppDialog::showEvent(QShowEvent *event)
 
 void AppDialog::mousePressEvent(QMouseEvent *event)
 {
-    // The barrier takes the click so the screen beneath never gets it; it does not dismiss.
+    // The barrier takes the click so the screen beneath never gets it; only a dismissible
+    // dialog closes on it (press and release both outside the card).
+    m_pressedOutside = !m_card->geometry().contains(event->position().toPoint());
     event->accept();
 }
 
 void AppDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    const bool outside = !m_card->geometry().contains(event->position().toPoint());
+    if (std::exchange(m_pressedOutside, false) && outside && m_dismissible)
+        closeDialog();
 }
 
 void AppDialog::keyPressEvent(QKeyEvent *event)

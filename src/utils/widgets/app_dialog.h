@@ -42,8 +42,14 @@ private:
 };
 
 // A dialog above the current screen: the screen beneath is dimmed, a click outside the card
-// changes nothing, and Tab and the arrow keys move only between the dialog's own buttons.
-// The card holds an optional title, a scrollable content and a row of actions.
+// changes nothing (unless the dialog is dismissible), and Tab and the arrow keys move only
+// between the dialog's own buttons. The card holds an optional title, a scrollable content and
+// a row of actions.
+//
+// It opens with its primary button focused (the first registered one unless another is named).
+// Escape and the remote's Back close it as its dismiss button would (a named one, else its only
+// button); a dismissible dialog closes without a result instead; a dialog without buttons (a
+// waiting dialog) stays until its owner closes it.
 class AppDialog : public QWidget
 {
     Q_OBJECT
@@ -59,6 +65,17 @@ public:
     QString selectionKey() const { return m_selectionKey; }
     void setSelectionKey(const QString &key);
     void registerButton(DialogButton *button);
+    DialogButton *primaryButton() const { return m_primary; }
+    void setPrimaryButton(DialogButton *button);
+    DialogButton *dismissButton() const { return m_dismiss; }
+    void setDismissButton(DialogButton *button);
+
+    // Dismissible: a click outside the card or Escape closes it without a result (its result
+    // callback gets nothing).
+    bool isDismissible() const { return m_dismissible; }
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+    // What Escape and Back do; true when the dialog handled the request.
+    bool dismiss();
 
     // Removes this dialog, and only this one, from its navigator.
     void closeDialog();
@@ -86,4 +103,8 @@ private:
     QHBoxLayout *m_actionsLayout = nullptr;
     QString m_selectionKey;
     QList<QPointer<DialogButton>> m_buttons;
+    QPointer<DialogButton> m_primary;
+    QPointer<DialogButton> m_dismiss;
+    bool m_dismissible = false;
+    bool m_pressedOutside = false;
 };

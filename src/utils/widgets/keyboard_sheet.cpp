@@ -19,6 +19,10 @@ KeyboardSheet::KeyboardSheet(QLineEdit *textController,
     m_keyboard->setObjectName(QStringLiteral("virtualKeyboard"));
     connect(m_keyboard, &VirtualKeyboardWidget::closeRequested, this, &KeyboardSheet::closeSheet);
     setFocusProxy(m_keyboard);
+    Navigator::setBackHook(this, [this] {
+        closeSheet();
+        return true;
+    });
     relayout();
 }
 
