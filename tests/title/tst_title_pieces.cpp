@@ -117,7 +117,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("lines");
-        QTest::newRow("all on one line") << 400 << 1;
+        QTest::newRow("all on one line") << 430 << 1;
+        QTest::newRow("three, then one") << 429 << 2;
         QTest::newRow("two per line") << 230 << 2;
         QTest::newRow("one per line") << 120 << 4;
     }

@@ -224,6 +224,11 @@ void MovieDetail::rebuild()
     if (!focus && m_view != View::Content)
         focus = withKey(m_body, QStringLiteral("backbtn"));
     m_pendingFocus = focus;
+    // Where the focus goes when the page is on top again and nothing of it holds the focus.
+    QWidget *fallback = withKey(m_body, m_view == View::Content && withKey(m_body, QStringLiteral("watch"))
+                                            ? QStringLiteral("watch")
+                                            : QStringLiteral("backbtn"));
+    Navigator::setDefaultFocus(this, fallback);
     if (focus && isVisible())
         focus->setFocus(Qt::OtherFocusReason);
     if (m_view == View::Content) {
@@ -386,7 +391,7 @@ void MovieDetail::keyPressEvent(QKeyEvent *event)
 void MovieDetail::closePage()
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->remove(this);
+        navigator->back();
 }
 
 void MovieDetail::openLinks()

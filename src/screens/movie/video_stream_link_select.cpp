@@ -153,6 +153,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     rightColumn->addStretch(1);
     row->addWidget(m_right, 2);
 
+    Navigator::setDefaultFocus(this, m_rows->rows().isEmpty() ? static_cast<QWidget *>(m_back) : m_rows->rows().first());
     refresh();
 }
 
@@ -231,5 +232,5 @@ void VideoStreamLinkSelect::keyPressEvent(QKeyEvent *event)
 void VideoStreamLinkSelect::closePage()
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->remove(this);
+        navigator->back();
 }

@@ -1,5 +1,6 @@
 #include "screens/title/details_panel.h"
 
+#include "routes/navigator.h"
 #include "screens/title/title_style.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"
@@ -38,6 +39,8 @@ DetailsPanel::DetailsPanel(const QString &overview, const QString &directors, co
     setObjectName(QStringLiteral("detailsPanel"));
     setFocusPolicy(Qt::StrongFocus);
     setProperty("handlesArrowKeys", true);
+    // Escape closes the panel through its owner, which knows where the focus goes next.
+    setProperty(Navigator::kHandlesBackKeysProperty, true);
     setAttribute(Qt::WA_NoSystemBackground);
     setStyleSheet(TitleStyle::scrollBars());
 
