@@ -20,7 +20,7 @@ class TestPremiumFollowsMember : public QObject
     Fixture m_fx;
     std::unique_ptr<SampleContext> m_sample;
 
-    QueryMap keyOnly() const
+    QueryMap keyOnly()
     {
         return {{QStringLiteral("s_key"), CryptoHelper(m_fx.stores().config()).getEncryptedSKey()}};
     }

@@ -432,6 +432,23 @@ private Q_SLOTS:
         QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
     }
 
+    // An id that is no whole number asks for nothing and offers the way back at once.
+    void idThatIsNoNumber()
+    {
+        serve();
+        m_window = std::make_unique<Window>(m_fx.stores());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a whole number")));
+        m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517/../1"));
+        m_window->navigator().push(m_page);
+        QVERIFY(m_page->showsError());
+        QCOMPARE(m_page->findChild<QLabel *>("errorText")->text(), QStringLiteral("This movie could not be loaded."));
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        QTest::qWait(100);
+        QVERIFY(m_fx.apiRequests().isEmpty());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
     // Another movie left in the store is not shown for this page.
     void anotherMovieInTheStoreShowsLoading()
     {

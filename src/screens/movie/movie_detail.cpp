@@ -2,6 +2,7 @@
 
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
+#include "provider/detail_replies.h"
 #include "provider/mov_details_provider.h"
 #include "routes/navigator.h"
 #include "screens/movie/movie_detail_parts.h"
@@ -134,6 +135,9 @@ MovieDetail::View MovieDetail::viewFor() const
     };
     if (holds(m_currentId))
         return View::Content;
+    // An id that is no whole number is never asked for: nothing will come.
+    if (!DetailReplies::isWholeNumber(m_currentId))
+        return View::Failed;
     // While a suggestion loads in place, or when its load failed, the movie shown stays.
     if (holds(m_shownId))
         return View::Content;
