@@ -9,6 +9,9 @@ set(TAVLION_FONT_FILES
   ${_npm}/@expo-google-fonts/poppins/700Bold/Poppins_700Bold.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-regular-400.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf)
+# The Myanmar-script face comes from the system's Noto fonts (scripts/setup.sh installs them).
+set(TAVLION_MYANMAR_FONT /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
+list(APPEND TAVLION_FONT_FILES ${TAVLION_MYANMAR_FONT})
 foreach(f ${TAVLION_FONT_FILES})
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "Missing font ${f}: run scripts/setup.sh (npm assets) first")

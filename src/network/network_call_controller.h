@@ -85,12 +85,14 @@ public:
     void setWatchMovie(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
     void setWatchSeries(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
 
-    // Title details, suggestions and bookmarks.
-    void getMovieDetail(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess);
+    // Title details, suggestions and bookmarks. A detail's failure reaches its error callback:
+    // the title pages have nothing to show without it and must say so.
+    void getMovieDetail(const QString &movieId, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
     void getYouMayAlsoLikeMovie(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess);
-    void getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess);
+    void getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiFailure onError,
+                            ApiSuccess onSuccess);
     void getYouMayAlsoLikeSeries(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess);
-    void getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiSuccess onSuccess);
+    void getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
     void addBookMark(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
     void deleteBookMark(const QJsonObject &body, const QString &bookmarkId, const QueryMap &params,
                         ApiSuccess onSuccess);

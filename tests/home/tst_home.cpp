@@ -13,7 +13,7 @@
 #include "screens/home/banner_carousel.h"
 #include "screens/home/home.h"
 #include "screens/home/match_card.h"
-#include "screens/home/pull_to_refresh.h"
+#include "utils/widgets/pull_to_refresh.h"
 #include "screens/home/scaled_tile.h"
 #include "screens/live_tv/player_selection.h"
 #include "utils/theme.h"

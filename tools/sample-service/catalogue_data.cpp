@@ -210,6 +210,20 @@ void SampleCatalogue::makeTitles()
         }
         t.adult = rng.below(29) == 0;
         t.views = rng.below(90000);
+        // The first pages of each listing show every state of a card: titles without a
+        // resolution or a rating, adult ones and titles too long for one line.
+        if (const qint64 p = id - (series ? 5001 : 1001); p < 40) {
+            if (p % 7 == 3)
+                t.resolution.clear();
+            if (p % 9 == 4)
+                t.rating.clear();
+            if (p % 13 == 2)
+                t.adult = true;
+            if (p % 11 == 5) {
+                t.title += QStringLiteral(": The Long Road Home Through the Northern Valleys");
+                t.slug = slugOf(t.title);
+            }
+        }
         titles.append(t);
     };
     for (int i = 0; i < 264; ++i)
@@ -424,9 +438,10 @@ QJsonObject SampleCatalogue::titleJson(const SampleTitle &t, const QString &orig
             {QStringLiteral("imdb_id"), QStringLiteral("tt%1").arg(t.id * 131 + 7, 7, 10, QLatin1Char('0'))},
             {QStringLiteral("release_date"), t.releaseDate},
             {QStringLiteral("runtime"), QString::number(t.runtime)},
-            {QStringLiteral("rating"), t.rating},
+            {QStringLiteral("rating"), t.rating.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(t.rating)},
             {QStringLiteral("vote_count"), QString::number(t.votes)},
-            {QStringLiteral("resolution"), t.resolution},
+            {QStringLiteral("resolution"),
+             t.resolution.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(t.resolution)},
             {QStringLiteral("backdrop_path"), imageUrl(origin, t.slug, 1280, 720)},
             {QStringLiteral("directors"), QJsonArray::fromStringList(t.directors)},
             {QStringLiteral("tagline"), t.tagline},

@@ -1,6 +1,7 @@
 // The member's account: sign-in, registration, sign-out, password change and recovery, the
 // profile with its devices, banners, subscription texts, and the payment form, submission and
 // history. Members live in memory for the run; the sample member is always there.
+#include "member_status.h"
 #include "sample_routes.h"
 
 #include <QCryptographicHash>
@@ -236,6 +237,11 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
                         QStringLiteral("receipt-TX-55012.png?w=600&h=900"), QStringLiteral("Rejected"),
                         QStringLiteral("The transaction number does not match the screenshot.")}};
     state->members.insert(kSampleEmail, sample);
+    // The title answers say whether the signed-in member's premium has run out.
+    SampleMembers::premiumExpiredLookup() = [state](const RecordedRequest &r) {
+        const Member *member = state->memberOf(r);
+        return !member || member->premiumLife == 0;
+    };
 
     const QString origin = ctx.origin;
     SampleContext keys = ctx;

@@ -14,7 +14,7 @@
 #include "screens/home/home_common.h"
 #include "screens/home/home_openers.h"
 #include "screens/home/match_card.h"
-#include "screens/home/pull_to_refresh.h"
+#include "utils/widgets/pull_to_refresh.h"
 #include "screens/home/scaled_tile.h"
 #include "screens/live_tv/player_selection.h"
 #include "utils/app_colors.h"

@@ -1,4 +1,4 @@
-#include "screens/home/pull_to_refresh.h"
+#include "utils/widgets/pull_to_refresh.h"
 
 #include "utils/app_colors.h"
 
@@ -39,7 +39,7 @@ protected:
         p.drawEllipse(disc);
         p.setPen(QPen(AppColors::accent, kStroke, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        const int span = qRound(m_owner->progress() * 300 * 16);
+        const int span = qRound((m_owner->isRefreshing() ? 1.0 : m_owner->progress()) * 300 * 16);
         p.drawArc(disc.adjusted(8, 8, -8, -8), 90 * 16, -span);
     }
 
@@ -59,6 +59,12 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, std::function<void()> on
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { reset(); });
+    m_hold.setSingleShot(true);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        reset();
+        if (m_onRefresh)
+            m_onRefresh();
+    });
     if (QScroller::hasScroller(area->viewport())) {
         connect(QScroller::scroller(area->viewport()), &QScroller::stateChanged, this,
                 [this](QScroller::State state) { onScrollerState(int(state)); });
@@ -85,9 +91,7 @@ void PullToRefresh::pull(int amount, int threshold)
     m_threshold = threshold;
     m_pulled = qMax(0, amount);
     if (m_pulled >= threshold) {
-        reset();
-        if (m_onRefresh)
-            m_onRefresh();
+        runRefresh();
         return;
     }
     m_indicator->move((m_area->width() - m_indicator->width()) / 2, 8);
@@ -95,6 +99,31 @@ void PullToRefresh::pull(int amount, int threshold)
     m_indicator->raise();
     m_indicator->update();
     m_settle.start();
+}
+
+void PullToRefresh::show()
+{
+    runRefresh();
+}
+
+void PullToRefresh::runRefresh()
+{
+    if (m_hold.isActive())
+        return;
+    if (m_delayMs <= 0) {
+        reset();
+        if (m_onRefresh)
+            m_onRefresh();
+        return;
+    }
+    m_settle.stop();
+    m_pulled = m_threshold;
+    m_hold.start(m_delayMs);
+    if (m_area)
+        m_indicator->move((m_area->width() - m_indicator->width()) / 2, 8);
+    m_indicator->show();
+    m_indicator->raise();
+    m_indicator->update();
 }
 
 void PullToRefresh::reset()
@@ -106,6 +135,8 @@ void PullToRefresh::reset()
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_hold.isActive())
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Wheel && m_area && watched == m_area->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const int dy = wheel->angleDelta().y();

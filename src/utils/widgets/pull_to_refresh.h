@@ -13,6 +13,8 @@ class QWidget;
 // trackpad turned on upwards while the list is already at its top, or the content dragged down
 // there) runs the refresh once the pull is long enough. An arc at the top shows how far the pull
 // has gone; it goes as soon as the refresh starts, since the refresh reports through the stores.
+// A page with a refresh delay keeps the indicator up for that long and refreshes at its end; code
+// (a key) can show the indicator and so run the refresh as a pull would.
 class PullToRefresh : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,14 @@ public:
     static constexpr int kDragThreshold = 120;
 
     PullToRefresh(QAbstractScrollArea *area, std::function<void()> onRefresh);
+
+    // How long the indicator stays before the refresh runs; 0 (the default) refreshes at once.
+    void setRefreshDelay(int ms) { m_delayMs = qMax(0, ms); }
+    int refreshDelay() const { return m_delayMs; }
+    // Shows the indicator as a completed pull does and runs the refresh (after the delay). A
+    // refresh already waiting is not started twice.
+    void show();
+    bool isRefreshing() const { return m_hold.isActive(); }
 
     // How far the current pull has gone, 0 to 1.
     qreal progress() const;
@@ -35,11 +45,14 @@ private:
     void pull(int amount, int threshold);
     void reset();
     void onScrollerState(int state);
+    void runRefresh();
 
     QPointer<QAbstractScrollArea> m_area;
     std::function<void()> m_onRefresh;
     QWidget *m_indicator = nullptr;
     QTimer m_settle;
+    QTimer m_hold;
+    int m_delayMs = 0;
     int m_pulled = 0;
     int m_threshold = kWheelThreshold;
     bool m_dragFromTop = false;

@@ -1,0 +1,493 @@
+#include "screens/catalogue/poster_card.h"
+
+#include "model/movie_info.h"
+#include "utils/assets.h"
+#include "utils/theme.h"
+#include "utils/widgets/image_loader.h"
+#include "utils/widgets/widget_fonts.h"
+#include "utils/widgets/year_text_widget.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+const QColor kResolutionRed(0xF9, 0x00, 0x00);
+const QColor kChipFill(0x26, 0x27, 0x30);
+const QColor kStar(0xFE, 0xF1, 0x02);
+constexpr qreal kBadgeHeight = 15;
+constexpr qreal kAdultSize = 20;
+constexpr qreal kChipWidth = 40;
+// Picture sizes asked for are rounded up to this step, as the image views do, so that cards and
+// views of one size share the loader's decoded copies.
+constexpr int kSizeStep = 64;
+
+int roundUp(qreal value)
+{
+    const int v = qMax(1, int(std::ceil(value)));
+    return ((v + kSizeStep - 1) / kSizeStep) * kSizeStep;
+}
+
+QPainterPath topRounded(const QRectF &r, qreal radius, bool topOnly)
+{
+    QPainterPath path;
+    const qreal rr = qMin(radius, qMin(r.width(), r.height()) / 2);
+    if (!topOnly) {
+        path.addRoundedRect(r, rr, rr);
+        return path;
+    }
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + rr);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * rr, 2 * rr), 180, -90);
+    path.lineTo(r.right() - rr, r.top());
+    path.arcTo(QRectF(r.right() - 2 * rr, r.top(), 2 * rr, 2 * rr), 90, -90);
+    path.lineTo(r.right(), r.bottom());
+    path.closeSubpath();
+    return path;
+}
+
+QFont titleFont(qreal size)
+{
+    QFont f = Themes::current().textTheme.displaySmall.font;
+    f.setPixelSize(qMax(1, qRound(size)));
+    return f;
+}
+
+QFont smallBody()
+{
+    return Themes::current().textTheme.bodySmall.font;
+}
+
+QFont yearFont(qreal size)
+{
+    QFont f = smallBody();
+    f.setPixelSize(qMax(1, qRound(size)));
+    return f;
+}
+
+const QImage &adultIcon()
+{
+    static const QImage icon(Assets::path(QStringLiteral("icon/adult.png")));
+    return icon;
+}
+
+QStaticText staticText(const QString &text)
+{
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.setPerformanceHint(QStaticText::AggressiveCaching);
+    return t;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Looks and items
+
+namespace PosterCardLooks {
+
+PosterCardLook movie()
+{
+    return PosterCardLook{};
+}
+
+PosterCardLook series()
+{
+    PosterCardLook look;
+    look.titleGap = 0;
+    look.titleTopInset = 5;
+    return look;
+}
+
+} // namespace PosterCardLooks
+
+PosterCardItem PosterCardItem::from(const MovieInfo &info)
+{
+    PosterCardItem item;
+    item.poster = info.poster.value_or(QString());
+    item.title = info.title.value_or(QString());
+    item.year = info.year.value_or(QString());
+    item.resolution = info.resolution.value_or(QString());
+    item.rating = info.rating.value_or(QString());
+    item.adult = info.isAdult && *info.isAdult == 1;
+    return item;
+}
+
+void PosterCardCache::setImage(const QImage &image)
+{
+    m_image = image;
+    m_scaled = QPixmap();
+    m_scaledFrom = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PosterCardPainter
+
+PosterCardPainter::PosterCardPainter(PosterCardLook look)
+    : m_look(std::move(look))
+{
+}
+
+QSizeF PosterCardPainter::posterSize(qreal w, qreal cardWidth, bool selected, bool widened) const
+{
+    return {widened ? cardWidth + m_look.widen : cardWidth,
+            w * (selected ? m_look.selectedPosterHeight : m_look.restPosterHeight)};
+}
+
+QSizeF PosterCardPainter::scaleAt(qreal progress) const
+{
+    const QSizeF &a = m_look.restScale;
+    const QSizeF &b = m_look.selectedScale;
+    return {a.width() + (b.width() - a.width()) * progress, a.height() + (b.height() - a.height()) * progress};
+}
+
+PosterCardGeometry PosterCardPainter::geometry(const QRectF &box, qreal w, qreal cardWidth, bool selected,
+                                               bool widened, const PosterCardItem &item) const
+{
+    PosterCardGeometry g;
+    g.box = box;
+    const qreal contentH = w * (selected ? m_look.selectedContentHeight : m_look.restContentHeight);
+    g.surface = QRectF(box.topLeft(), QSizeF(qMin(cardWidth, box.width()), qMin(contentH, box.height())));
+    const QSizeF poster = posterSize(w, cardWidth, selected, widened);
+    g.poster = QRectF(box.topLeft(), QSizeF(qMin(poster.width(), box.width()), qMin(poster.height(), box.height())));
+
+    const qreal size = titleSize(w);
+    const qreal inset = m_look.textInset;
+    const qreal textW = qMax<qreal>(0, g.surface.width() - 2 * inset);
+    const qreal titleTop = g.poster.bottom() + m_look.titleGap + m_look.titleTopInset;
+    g.title = QRectF(box.left() + inset, titleTop, textW, QFontMetricsF(titleFont(size)).height());
+    g.year = QRectF(box.left() + inset, g.title.bottom(), textW, QFontMetricsF(yearFont(size)).height());
+
+    if (m_look.badges) {
+        if (!item.resolution.isEmpty()) {
+            const qreal tw = QFontMetricsF(smallBody()).horizontalAdvance(item.resolution);
+            g.resolutionBadge = QRectF(g.poster.left() + 5, g.poster.top() + 2, tw + 4, kBadgeHeight);
+        }
+        if (item.adult)
+            g.adultBadge = QRectF(g.poster.right() - kAdultSize, g.poster.top(), kAdultSize, kAdultSize);
+        g.ratingChip = QRectF(g.poster.right() - 2 - kChipWidth, g.poster.bottom() - kBadgeHeight, kChipWidth,
+                              kBadgeHeight);
+    }
+    return g;
+}
+
+void PosterCardPainter::layoutTexts(PosterCardCache &cache, qreal size, qreal width,
+                                    const PosterCardItem &item) const
+{
+    if (qFuzzyCompare(cache.m_textSize, size) && qFuzzyCompare(cache.m_textWidth, width))
+        return;
+    cache.m_textSize = size;
+    cache.m_textWidth = width;
+    const QFontMetricsF title(titleFont(size));
+    cache.m_title = staticText(title.elidedText(item.title, Qt::ElideRight, width));
+    const QFontMetricsF year(yearFont(size));
+    cache.m_year = staticText(year.elidedText(item.year, Qt::ElideRight, width));
+    const QFontMetricsF small(smallBody());
+    // The chip holds the star, a blank and the rating; 2 of inner space on either side.
+    const qreal ratingRoom = kChipWidth - 4 - 10;
+    cache.m_rating = staticText(small.elidedText(QStringLiteral(" ") + item.rating, Qt::ElideRight, ratingRoom));
+    cache.m_resolution = staticText(item.resolution);
+    cache.m_resolutionWidth = small.horizontalAdvance(item.resolution);
+}
+
+void PosterCardPainter::paintShadow(QPainter &p, const QRectF &surface, int elevation) const
+{
+    if (elevation <= 0 || surface.isEmpty())
+        return;
+    // A lifted surface: a few soft layers below and around it, deeper with the elevation.
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        const qreal grow = i * elevation * 0.12;
+        p.setBrush(QColor(0, 0, 0, qMin(70, 12 + elevation * 4) / (i + 1)));
+        p.drawRoundedRect(surface.translated(0, elevation * 0.3).adjusted(-grow, -grow * 0.5, grow, grow),
+                          m_look.radius + grow, m_look.radius + grow);
+    }
+}
+
+void PosterCardPainter::paintPicture(QPainter &p, const QRectF &poster, PosterCardCache &cache) const
+{
+    const QPainterPath shape = topRounded(poster, m_look.posterRadius, m_look.posterTopCornersOnly);
+    p.fillPath(shape, m_look.posterFill);
+    if (cache.m_image.isNull())
+        return;
+
+    // The picture is stretched to fill the area exactly. Scaling it is the costly part of a card,
+    // so one copy at the shown size is kept; while the card's scale eases, the picture is drawn
+    // from the decoded image instead.
+    const QTransform t = p.transform();
+    const bool axisAligned = t.type() <= QTransform::TxScale;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QRectF shown = t.mapRect(poster);
+    const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
+    if (axisAligned && !pixels.isEmpty()) {
+        if (cache.m_scaled.size() != pixels || cache.m_scaledFrom != cache.m_image.cacheKey()) {
+            QPixmap scaled(pixels);
+            scaled.fill(Qt::transparent);
+            QPainter r(&scaled);
+            r.setRenderHint(QPainter::Antialiasing);
+            r.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF local(0, 0, pixels.width(), pixels.height());
+            r.setClipPath(topRounded(local, m_look.posterRadius * ratio * t.m11(), m_look.posterTopCornersOnly));
+            r.drawImage(local, cache.m_image);
+            r.end();
+            scaled.setDevicePixelRatio(ratio);
+            cache.m_scaled = scaled;
+            cache.m_scaledFrom = cache.m_image.cacheKey();
+        }
+        p.save();
+        p.resetTransform();
+        p.drawPixmap(QPointF(std::round(shown.left()), std::round(shown.top())), cache.m_scaled);
+        p.restore();
+        return;
+    }
+    p.save();
+    p.setClipPath(shape);
+    p.drawImage(poster, cache.m_image);
+    p.restore();
+}
+
+void PosterCardPainter::paintBadges(QPainter &p, const PosterCardGeometry &g, const PosterCardItem &item,
+                                    PosterCardCache &cache) const
+{
+    if (!m_look.badges)
+        return;
+    const QFont small = smallBody();
+    const qreal lineH = QFontMetricsF(small).height();
+    p.setPen(Qt::NoPen);
+    if (!item.resolution.isEmpty()) {
+        const QRectF b(g.poster.left() + 5, g.poster.top() + 2, cache.m_resolutionWidth + 4, kBadgeHeight);
+        p.setBrush(kResolutionRed);
+        p.drawRoundedRect(b, 5, 5);
+        p.setFont(small);
+        p.setPen(Qt::white);
+        p.drawStaticText(QPointF(b.left() + 2, b.center().y() - lineH / 2), cache.m_resolution);
+        p.setPen(Qt::NoPen);
+    }
+    if (item.adult)
+        p.drawImage(g.adultBadge, adultIcon());
+
+    const QRectF chip = g.ratingChip;
+    p.setBrush(kChipFill);
+    p.drawRoundedRect(chip, 5, 5);
+    static const QStaticText star = staticText(WidgetFonts::glyph(0xF005)); // star, regular style
+    const QFont starFont = WidgetFonts::icons(10, false);
+    p.setFont(starFont);
+    p.setPen(kStar);
+    p.drawStaticText(QPointF(chip.left() + 2, chip.center().y() - QFontMetricsF(starFont).height() / 2), star);
+    p.setFont(small);
+    p.setPen(Qt::white);
+    p.drawStaticText(QPointF(chip.left() + 2 + 10, chip.center().y() - lineH / 2), cache.m_rating);
+}
+
+void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal cardWidth, bool selected,
+                              bool widened, qreal progress, const PosterCardItem &item,
+                              PosterCardCache &cache) const
+{
+    if (box.isEmpty())
+        return;
+    const PosterCardGeometry g = geometry(box, w, cardWidth, selected, widened, item);
+    const qreal size = titleSize(w);
+    layoutTexts(cache, size, g.title.width(), item);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QPointF c = box.center();
+    const QSizeF s = scaleAt(progress);
+    p.translate(c);
+    p.scale(s.width(), s.height());
+    p.translate(-c);
+
+    paintShadow(p, g.surface, selected ? m_look.selectedElevation : m_look.restElevation);
+    const QColor fill = selected ? m_look.selectedFill : m_look.restFill;
+    if (fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(g.surface, m_look.radius, m_look.radius);
+    }
+    paintPicture(p, g.poster, cache);
+    paintBadges(p, g, item, cache);
+
+    p.setFont(titleFont(size));
+    p.setPen(Qt::white);
+    p.drawStaticText(g.title.topLeft(), cache.m_title);
+    p.setFont(yearFont(size));
+    p.setPen(selected ? m_look.selectedYear : YearTextWidget::defaultColor());
+    p.drawStaticText(g.year.topLeft(), cache.m_year);
+
+    const QColor border = selected ? m_look.selectedBorder : m_look.restBorder;
+    if (border.alpha() > 0) {
+        const qreal bw = selected ? m_look.selectedBorderWidth : m_look.restBorderWidth;
+        QPen pen(border, bw);
+        pen.setCosmetic(bw == 0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const qreal half = bw / 2;
+        p.drawRoundedRect(box.adjusted(half, half, -half, -half), m_look.radius, m_look.radius);
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// PosterImageRequests
+
+PosterImageRequests::PosterImageRequests(QObject *parent, ImageLoader *loader)
+    : QObject(parent)
+    , m_loader(loader)
+{
+}
+
+ImageLoader *PosterImageRequests::loader() const
+{
+    return m_loader ? m_loader.data() : ImageLoader::instance();
+}
+
+void PosterImageRequests::request(int index, const QString &url, const QSize &size, PosterCardCache &cache)
+{
+    if (url.isEmpty() || size.isEmpty())
+        return;
+    const QSize wanted(roundUp(size.width()), roundUp(size.height()));
+    const auto asked = m_asked.constFind(index);
+    // A picture at least as big as needed is kept; only growing asks again.
+    if (asked != m_asked.constEnd() && asked->width() >= wanted.width() && asked->height() >= wanted.height())
+        return;
+    m_asked.insert(index, wanted);
+    const QUrl address(url);
+    if (!ImageLoader::isSupportedUrl(address))
+        return; // the fill stays
+    ImageLoader *images = loader();
+    if (!images)
+        return;
+    const QImage ready = images->cached(address, wanted);
+    if (!ready.isNull()) {
+        cache.setImage(ready);
+        return;
+    }
+    const quint64 generation = m_generation;
+    images->load(address, wanted, this, [this, index, generation, wanted](const QImage &image, const QString &) {
+        if (generation != m_generation || m_asked.value(index) != wanted)
+            return;
+        if (onReady)
+            onReady(index, image);
+    });
+}
+
+void PosterImageRequests::forget(int index)
+{
+    m_asked.remove(index);
+}
+
+void PosterImageRequests::clear()
+{
+    m_asked.clear();
+    ++m_generation;
+}
+
+bool PosterImageRequests::isPending(int index) const
+{
+    return m_asked.contains(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PosterCardWidget
+
+PosterCardWidget::PosterCardWidget(const PosterCardLook &look, QWidget *parent)
+    : QWidget(parent)
+    , m_painter(look)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    m_images = new PosterImageRequests(this);
+    m_images->onReady = [this](int, const QImage &image) {
+        if (image.isNull())
+            return;
+        m_cache.setImage(image);
+        update();
+    };
+    m_animation = new QVariantAnimation(this);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_progress = v.toReal();
+        update();
+    });
+}
+
+void PosterCardWidget::setItem(const PosterCardItem &item)
+{
+    m_item = item;
+    m_cache = PosterCardCache();
+    m_images->clear();
+    requestPicture();
+    update();
+}
+
+void PosterCardWidget::setSizes(qreal w, qreal cardWidth, int height)
+{
+    m_w = w;
+    m_cardWidth = cardWidth;
+    setFixedSize(qCeil(m_painter.boxWidth(cardWidth, m_widened ? 1 : 0)), height);
+    requestPicture();
+    update();
+}
+
+void PosterCardWidget::setSelected(bool selected, bool widened)
+{
+    if (selected == m_selected && widened == m_widened)
+        return;
+    m_selected = selected;
+    m_widened = widened;
+    setFixedWidth(qCeil(m_painter.boxWidth(m_cardWidth, m_widened ? 1 : 0)));
+    const qreal target = selected ? 1.0 : 0.0;
+    m_animation->stop();
+    if (!isVisible() || m_painter.look().animationMs <= 0) {
+        m_progress = target;
+    } else {
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(target);
+        m_animation->setDuration(m_painter.look().animationMs);
+        m_animation->start();
+    }
+    requestPicture();
+    update();
+}
+
+void PosterCardWidget::requestPicture()
+{
+    if (!isVisible())
+        return;
+    const QSizeF s = m_painter.posterSize(m_w, m_cardWidth, true, true);
+    m_images->request(0, m_item.poster, s.toSize(), m_cache);
+}
+
+void PosterCardWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    requestPicture();
+}
+
+void PosterCardWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    m_painter.paint(p, QRectF(rect()), m_w, m_cardWidth, m_selected, m_widened, m_progress, m_item, m_cache);
+}
+
+void PosterCardWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+}
+
+void PosterCardWidget::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (onHover)
+        onHover();
+}

@@ -1,0 +1,560 @@
+#include "screens/catalogue/poster_row_browser.h"
+
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
+#include "provider/movie_provider.h"
+#include "routes/navigator.h"
+#include "screens/catalogue/poster_strip.h"
+#include "screens/catalogue/pushed_header.h"
+#include "screens/home/home_common.h"
+#include "screens/home/home_openers.h"
+#include "screens/home/home_widgets.h"
+#include "screens/movie/movie_detail.h"
+#include "utils/app_colors.h"
+#include "utils/log.h"
+#include "utils/scroll_behavior.h"
+#include "utils/widgets/pull_to_refresh.h"
+#include "utils/widgets/remote_focus_container.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kTopInset = 8;
+constexpr int kGap = 8;
+constexpr int kListInset = 4;
+constexpr int kRowMs = 200;
+constexpr int kScrollMs = 300;
+
+bool isArrow(const QKeyEvent *event)
+{
+    const int k = event->key();
+    return k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+}
+
+} // namespace
+
+PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, PosterRowBrowserOptions options,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_stores(stores)
+    , m_provider(stores.get<AppProvider>())
+    , m_source(std::move(source))
+{
+    m_look = options.cardKind == PosterCardKind::Series ? PosterCardLooks::series() : PosterCardLooks::movie();
+    m_controller = new PosterRowController(m_provider, *this, std::move(options), this);
+    // The page holds the focus itself while it has no row to give it to.
+    setFocusPolicy(Qt::ClickFocus);
+    buildFrame();
+
+    // The end trigger listens before the first page is asked, as the page is created.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        layoutRows();
+        m_controller->offsetChanged(value, m_scroll->verticalScrollBar()->maximum());
+    });
+    if (m_source.firstPage)
+        m_list = m_source.firstPage();
+    if (m_source.store)
+        connect(m_source.store, &Store::changed, this, &PosterRowBrowser::onStoreChanged);
+    connect(&m_provider, &Store::changed, this, [this] { m_controller->build(); });
+    connect(m_controller, &PosterRowController::selectionChanged, this, &PosterRowBrowser::applySelection);
+    onStoreChanged();
+}
+
+PosterRowBrowser::~PosterRowBrowser()
+{
+    // The rows' focus changes while the page comes down are no row changes of the page.
+    m_going = true;
+    m_scrollAnimation->stop();
+    for (HomeSection *row : std::as_const(m_rows)) {
+        if (!row)
+            continue;
+        row->onKey = nullptr;
+        row->onFocusChange = nullptr;
+        row->removeEventFilter(this);
+    }
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_strips.clear();
+}
+
+void PosterRowBrowser::buildFrame()
+{
+    const PosterRowBrowserOptions &o = m_controller->options();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::background);
+    setPalette(pal);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, kTopInset, 0, 0);
+    column->setSpacing(0);
+    if (o.pushedHeader) {
+        column->addSpacing(kGap);
+        m_header = new PushedHeader(o.title, o.topFocusStop, this);
+        m_header->onBack = [this](bool byKey) { closePage(byKey); };
+        m_header->onBackKey = [this] { m_controller->backButtonKeyReleased(); };
+        column->addWidget(m_header);
+        column->addSpacing(kGap);
+    } else {
+        for (int i = 0; i < qMax(0, o.gapsAboveList); ++i)
+            column->addSpacing(kGap);
+    }
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("posterRowList"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("posterRowContent"));
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    // Keys that the rows leave alone come up through the list; the list must not scroll with
+    // them, the focus moves instead.
+    m_scroll->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+    column->addWidget(m_scroll, 1);
+    MyCustomScrollBehavior::apply(m_scroll);
+
+    m_scrollAnimation = new QVariantAnimation(this);
+    m_scrollAnimation->setDuration(kScrollMs);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
+
+    if (o.refreshOnUp) {
+        m_pull = new PullToRefresh(m_scroll, [this] { refresh(); });
+        m_pull->setRefreshDelay(o.refreshDelayMs);
+    }
+}
+
+int PosterRowBrowser::rowCount() const
+{
+    return m_controller->rowCount();
+}
+
+HomeSection *PosterRowBrowser::row(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+}
+
+PosterStrip *PosterRowBrowser::strip(int index) const
+{
+    return index >= 0 && index < m_strips.size() ? m_strips.at(index) : nullptr;
+}
+
+int PosterRowBrowser::rowTargetHeight(int index) const
+{
+    const qreal h = index == m_controller->currentRow() ? m_w / 6 * 1.6 : m_w / 6.9 * 1.7;
+    return qRound(h);
+}
+
+void PosterRowBrowser::refresh()
+{
+    if (!m_source.firstPage)
+        return;
+    m_list = m_source.firstPage();
+    // Page 1 follows page 0 once it is there, never before it.
+    m_nextAfterFirst = true;
+    onStoreChanged();
+}
+
+void PosterRowBrowser::onStoreChanged()
+{
+    if (m_going)
+        return;
+    if (m_list)
+        m_controller->setRows(m_list->rows(), m_list->hasMore());
+    else
+        m_controller->setRows({}, false);
+    syncRows();
+    m_controller->build();
+    if (m_nextAfterFirst && m_list && m_list->pagesLoaded() >= 1) {
+        m_nextAfterFirst = false;
+        requestNextPage();
+    }
+}
+
+void PosterRowBrowser::readSizes()
+{
+    // w is the width of the window's drawing area, read again on every build.
+    const QWidget *top = window();
+    m_w = qMax(1, top ? top->width() : width());
+    const bool tab = m_controller->options().cardWidth == CardWidthRule::Tab;
+    m_cardWidth = tab ? (m_w - 90) / 7.5 : m_w / 7.2;
+}
+
+void PosterRowBrowser::syncRows()
+{
+    readSizes();
+    const int count = rowCount();
+    const bool newList = m_list.get() != m_shownList || (m_list && m_list->generation() != m_shownGeneration);
+    const int unchanged = newList ? 0 : qMin(count, m_shownCount);
+    m_shownList = m_list.get();
+    m_shownGeneration = m_list ? m_list->generation() : 0;
+    m_shownCount = count;
+    // Rows already shown keep their cards (pages only ever add rows); the others take theirs.
+    for (int i = unchanged; i < m_strips.size(); ++i) {
+        if (PosterStrip *s = m_strips.at(i)) {
+            QStringList keys;
+            QList<MovieInfo> items;
+            if (i < count) {
+                items = m_controller->rows().at(i);
+                for (const MovieInfo &item : std::as_const(items))
+                    keys.append(PosterRowController::cardKey(i, item));
+            }
+            s->setItems(items, keys);
+        }
+    }
+    layoutRows();
+    applySelection();
+    if (m_pendingFocus >= 0 && m_pendingFocus < count) {
+        const int pending = std::exchange(m_pendingFocus, -1);
+        focusRow(pending);
+    }
+    tryAutofocus();
+}
+
+HomeSection *PosterRowBrowser::ensureRow(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return nullptr;
+    if (index >= m_rows.size()) {
+        m_rows.resize(index + 1, nullptr);
+        m_strips.resize(index + 1, nullptr);
+    }
+    if (HomeSection *existing = m_rows.at(index))
+        return existing;
+
+    auto *row = new HomeSection(m_content);
+    row->setObjectName(QStringLiteral("posterRow%1").arg(index));
+    row->stripLayout()->setContentsMargins(0, 0, 0, 0);
+    row->stripLayout()->setSpacing(0);
+    // The strip fills the row's height; the row's own centring would leave it at its hint.
+    row->stripLayout()->setAlignment(Qt::AlignLeft);
+    auto *strip = new PosterStrip(m_look, row->strip());
+    strip->setObjectName(QStringLiteral("posterStrip"));
+    row->stripLayout()->addWidget(strip);
+    strip->setSizes(m_w, m_cardWidth);
+    QStringList keys;
+    const QList<MovieInfo> &items = m_controller->rows().at(index);
+    for (const MovieInfo &item : items)
+        keys.append(PosterRowController::cardKey(index, item));
+    strip->setItems(items, keys);
+    strip->onHover = [this, index](int column) { m_controller->pointerEntered(index, column); };
+    strip->onClick = [this, index](int column) { m_controller->clicked(index, column); };
+    row->onKey = [this, index](QKeyEvent *event) { return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers())); };
+    row->onFocusChange = [this, index] {
+        if (!m_going)
+            m_controller->rowFocusChanged(index);
+    };
+    row->setFixedHeight(rowTargetHeight(index));
+    row->setHeight(rowTargetHeight(index), 0);
+    row->installEventFilter(this);
+    row->show();
+    m_rows[index] = row;
+    m_strips[index] = strip;
+    qCInfo(lcTavlion).noquote() << QStringLiteral("#pindex") + QString::number(index);
+    if (index == 0)
+        m_controller->firstRowBuilt();
+    return row;
+}
+
+void PosterRowBrowser::layoutRows()
+{
+    if (m_laying || m_going)
+        return;
+    m_laying = true;
+    const int count = rowCount();
+    const int width = qMax(0, m_scroll->viewport()->width() - kListInset);
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int bottom = top + m_scroll->viewport()->height();
+    // Rows are made when they come within one row of the visible part.
+    const int reach = rowTargetHeight(-1);
+    int y = 0;
+    for (int i = 0; i < count; ++i) {
+        HomeSection *row = i < m_rows.size() ? m_rows.at(i) : nullptr;
+        const int h = row ? row->height() : rowTargetHeight(i);
+        if (!row && y < bottom + reach && y + h > top - reach)
+            row = ensureRow(i);
+        if (row) {
+            if (row->isHidden())
+                row->show();
+            row->setGeometry(kListInset, y, width, row->height());
+            if (PosterStrip *s = strip(i))
+                s->setSizes(m_w, m_cardWidth);
+        }
+        y += h;
+    }
+    // Rows beyond a shorter list are hidden, except one that holds the focus: it keeps it,
+    // empty, until the rows are back.
+    for (int i = count; i < m_rows.size(); ++i) {
+        HomeSection *row = m_rows.at(i);
+        if (row && !row->hasFocus())
+            row->hide();
+    }
+    m_content->setFixedSize(width + kListInset, y);
+    m_laying = false;
+}
+
+void PosterRowBrowser::applySelection()
+{
+    const QString &key = m_controller->selectionKey();
+    const int current = m_controller->currentRow();
+    // The card key starts with its row, so only that row is looked at; the first card of the
+    // row with that key is the one highlighted.
+    int row = -1;
+    int column = -1;
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        row = key.left(colon).toInt(&ok);
+        column = ok ? m_controller->columnOf(row, key) : -1;
+        if (column < 0)
+            row = -1;
+    }
+    if (m_highlightRow >= 0 && m_highlightRow != row) {
+        if (PosterStrip *s = strip(m_highlightRow))
+            s->setSelection(-1, false);
+    }
+    m_highlightRow = row;
+    if (PosterStrip *s = strip(row)) {
+        s->setSelection(column, row == current);
+        keepCardInView(row, column);
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (HomeSection *r = m_rows.at(i))
+            r->setHeight(rowTargetHeight(i), kRowMs);
+    }
+    if (m_header)
+        m_header->setBackSelected(key == QLatin1String("backbtn"));
+}
+
+void PosterRowBrowser::keepCardInView(int rowIndex, int column)
+{
+    HomeSection *r = row(rowIndex);
+    PosterStrip *s = strip(rowIndex);
+    if (!r || !s || column < 0)
+        return;
+    const QRectF box = s->cardBox(column);
+    const int shown = r->width();
+    const int at = r->targetOffset();
+    int to = at;
+    if (box.left() < at)
+        to = qFloor(box.left());
+    else if (box.right() > at + shown)
+        to = qCeil(box.right()) - shown;
+    if (to != at)
+        r->animateTo(qBound(0, to, r->maximumOffset()), kRowMs, QEasingCurve::InOutCubic);
+}
+
+void PosterRowBrowser::tryAutofocus()
+{
+    if (m_autofocusDone || !m_controller->options().rowZeroAutofocus || !isVisible() || !row(0))
+        return;
+    m_autofocusDone = true;
+    // Only when nothing else holds the focus: the page itself held it while it was empty, or
+    // the header had it as the page opened and no key has gone there since.
+    QWidget *focus = QApplication::focusWidget();
+    const bool opening = m_header && focus && m_header->isAncestorOf(focus) && !m_header->wasKeyed();
+    if (!focus || focus == this || !focus->isVisible() || opening)
+        row(0)->setFocus(Qt::OtherFocusReason);
+}
+
+void PosterRowBrowser::focusRow(int index)
+{
+    if (index < 0)
+        return;
+    HomeSection *r = ensureRow(index);
+    if (!r) {
+        m_pendingFocus = index; // taken as soon as that row is built
+        return;
+    }
+    layoutRows();
+    r->setFocus(Qt::OtherFocusReason);
+    const int top = m_scroll->verticalScrollBar()->value();
+    if (r->y() + r->height() <= top || r->y() >= top + m_scroll->viewport()->height())
+        m_scroll->ensureWidgetVisible(r, 0, 0);
+}
+
+int PosterRowBrowser::scrollOffset() const
+{
+    // Where the list is heading: keys pressed during a move continue from its end.
+    if (m_scrollAnimation->state() == QAbstractAnimation::Running)
+        return m_scrollAnimation->endValue().toInt();
+    return m_scroll->verticalScrollBar()->value();
+}
+
+int PosterRowBrowser::maximumScrollOffset() const
+{
+    return m_scroll->verticalScrollBar()->maximum();
+}
+
+void PosterRowBrowser::animateScroll(int offset)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    m_scrollAnimation->stop();
+    if (!isVisible() || bar->value() == offset) {
+        bar->setValue(offset);
+        return;
+    }
+    m_scrollAnimation->setStartValue(bar->value());
+    m_scrollAnimation->setEndValue(offset);
+    m_scrollAnimation->start();
+}
+
+void PosterRowBrowser::requestNextPage()
+{
+    if (m_source.nextPage && m_list)
+        m_source.nextPage(m_list);
+}
+
+void PosterRowBrowser::showRefresh()
+{
+    if (m_pull)
+        m_pull->show();
+}
+
+void PosterRowBrowser::openTitle(int rowIndex, int column)
+{
+    const auto &rows = m_controller->rows();
+    if (rowIndex < 0 || rowIndex >= rows.size() || column < 0 || column >= rows.at(rowIndex).size())
+        return;
+    QWidget *page = titlePage(rows.at(rowIndex).at(column));
+    if (!page)
+        return;
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(page);
+    else
+        delete page;
+}
+
+QWidget *PosterRowBrowser::titlePage(const MovieInfo &item)
+{
+    if (m_source.openTitle)
+        return m_source.openTitle(item);
+    TitleOpener opener = m_controller->options().titleOpener;
+    if (opener == TitleOpener::ByType)
+        opener = item.type.value_or(QString()) == QLatin1String("tv-show") ? TitleOpener::Series : TitleOpener::Movie;
+    if (opener == TitleOpener::Series) {
+        m_stores.get<MovieProvider>().updateSerieDetail();
+        return HomeOpeners::serieSelection(m_stores, item.id ? QString::number(*item.id) : QString());
+    }
+    HomeCommon::clearMovieDetail(m_stores);
+    return new MovieDetail(m_stores, item.id ? std::optional<QString>(QString::number(*item.id)) : std::nullopt);
+}
+
+void PosterRowBrowser::closePage(bool byKey)
+{
+    if (byKey && !m_controller->options().backSelectLine.isEmpty())
+        qCInfo(lcTavlion).noquote() << m_controller->options().backSelectLine;
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->maybePop();
+}
+
+int PosterRowBrowser::rowIndexOf(const QObject *object) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i) && (m_rows.at(i) == object || m_rows.at(i)->isAncestorOf(qobject_cast<const QWidget *>(object))))
+            return i;
+    }
+    return -1;
+}
+
+bool PosterRowBrowser::moveFocus(QKeyEvent *event)
+{
+    const bool up = event->key() == Qt::Key_Up;
+    const bool down = event->key() == Qt::Key_Down;
+    if ((!up && !down) || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    RemoteFocusContainer *back = m_header ? m_header->backButton() : nullptr;
+    RemoteFocusContainer *stop = m_header ? m_header->topFocusStop() : nullptr;
+    const int count = rowCount();
+    const int at = rowIndexOf(focus);
+    if (at >= 0) {
+        if (up && at > 0)
+            focusRow(at - 1);
+        else if (up && back)
+            back->setFocus(Qt::OtherFocusReason);
+        else if (down && at + 1 < count)
+            focusRow(at + 1);
+        return true;
+    }
+    if (back && focus && (focus == back || back->isAncestorOf(focus))) {
+        if (up && stop)
+            stop->setFocus(Qt::OtherFocusReason);
+        else if (down && count > 0)
+            focusRow(0);
+        return true;
+    }
+    if (stop && focus == stop) {
+        if (down)
+            back->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (focus == this) {
+        if (down && count > 0)
+            focusRow(0);
+        else if (up && back)
+            back->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void PosterRowBrowser::keyPressEvent(QKeyEvent *event)
+{
+    if (moveFocus(event) || (isArrow(event) && hasFocus())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_going)
+        return false;
+    if (event->type() == QEvent::Resize && rowIndexOf(watched) >= 0) {
+        layoutRows();
+        return false;
+    }
+    if ((watched == m_scroll || watched == m_scroll->viewport()) && event->type() == QEvent::Resize) {
+        layoutRows();
+        return false;
+    }
+    if (watched == m_scroll && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isArrow(key)) {
+            moveFocus(key);
+            return true; // the list never scrolls by arrow keys; the rows and follow-scroll do
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PosterRowBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    readSizes();
+    layoutRows();
+    applySelection();
+}
+
+void PosterRowBrowser::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    readSizes();
+    layoutRows();
+    tryAutofocus();
+}

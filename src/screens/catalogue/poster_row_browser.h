@@ -1,0 +1,122 @@
+#pragma once
+
+// The page every catalogue listing is: a vertical list of rows of poster cards over one paged
+// row list. A listing is a page of bindings: it gives the options and the source, and the
+// browser does the rest.
+//
+// - The page shows only the list its own first-page call returned and hands that list to every
+//   next-page call; a listing pushed above with the same store never changes these rows.
+// - Rows and their cards are made as they come into view. Each row index has one focus handle
+//   (the row widget), made the first time and kept while the page lives; rows beyond a shorter
+//   list are hidden, not destroyed.
+// - The rules (keys, row changes, follow-scroll, paging, hand-over, clicks) are the
+//   PosterRowController's; the page only turns events into its calls and does what it asks.
+// - A refresh clears the rows and asks for page 0; the next page is asked only once page 0
+//   has arrived, so a page 0 held back never lets page 1 in first.
+// - When the page goes it releases its row focus handles and its scroll animation with it.
+
+#include "screens/catalogue/poster_card.h"
+#include "screens/catalogue/poster_row_controller.h"
+#include "screens/catalogue/poster_row_options.h"
+
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+class AppProvider;
+class AppStores;
+class HomeSection;
+class PosterStrip;
+class PullToRefresh;
+class PushedHeader;
+class QKeyEvent;
+class QScrollArea;
+class QVariantAnimation;
+
+class PosterRowBrowser : public QWidget, private PosterRowController::Host
+{
+    Q_OBJECT
+public:
+    using RowListPtr = PosterRowSource::RowListPtr;
+
+    PosterRowBrowser(AppStores &stores, PosterRowSource source, PosterRowBrowserOptions options,
+                     QWidget *parent = nullptr);
+    ~PosterRowBrowser() override;
+
+    const PosterRowBrowserOptions &options() const { return m_controller->options(); }
+    PosterRowController &controller() const { return *m_controller; }
+    // The page's own list, as its first-page call returned it.
+    const RowListPtr &list() const { return m_list; }
+
+    QScrollArea *listArea() const { return m_scroll; }
+    PushedHeader *header() const { return m_header; }
+    PullToRefresh *pullToRefresh() const { return m_pull; }
+    // Rows shown now, and the row widget of an index (null until it has come into view).
+    int rowCount() const;
+    HomeSection *row(int index) const;
+    PosterStrip *strip(int index) const;
+    // The height a row is heading for.
+    int rowTargetHeight(int index) const;
+    qreal windowWidth() const { return m_w; }
+    qreal cardWidth() const { return m_cardWidth; }
+
+    // What the refresh indicator runs when its delay is over.
+    void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // PosterRowController::Host
+    void focusRow(int row) override;
+    int scrollOffset() const override;
+    int maximumScrollOffset() const override;
+    void animateScroll(int offset) override;
+    void requestNextPage() override;
+    void showRefresh() override;
+    void openTitle(int row, int column) override;
+
+    void buildFrame();
+    void onStoreChanged();
+    void readSizes();
+    void syncRows();
+    HomeSection *ensureRow(int index);
+    void layoutRows();
+    void applySelection();
+    void keepCardInView(int row, int column);
+    void tryAutofocus();
+    // Up and Down that no handler took: the row above or below, the header from the first row.
+    bool moveFocus(QKeyEvent *event);
+    int rowIndexOf(const QObject *object) const;
+    QWidget *titlePage(const MovieInfo &item);
+    void closePage(bool byKey);
+
+    AppStores &m_stores;
+    AppProvider &m_provider;
+    PosterRowSource m_source;
+    PosterRowController *m_controller = nullptr;
+    PosterCardLook m_look;
+    RowListPtr m_list;
+    const void *m_shownList = nullptr;
+    quint64 m_shownGeneration = 0;
+    int m_shownCount = 0;
+
+    PushedHeader *m_header = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    PullToRefresh *m_pull = nullptr;
+    QVariantAnimation *m_scrollAnimation = nullptr;
+    QVector<HomeSection *> m_rows;
+    QVector<PosterStrip *> m_strips;
+    int m_pendingFocus = -1;
+    bool m_nextAfterFirst = false;
+    bool m_autofocusDone = false;
+    bool m_laying = false;
+    bool m_going = false;
+    qreal m_w = 1280;
+    qreal m_cardWidth = 0;
+    int m_highlightRow = -1;
+};

@@ -1,0 +1,283 @@
+#include "screens/catalogue/poster_strip.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
+    : QWidget(parent)
+    , m_painter(look)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_images = new PosterImageRequests(this);
+    m_images->onReady = [this](int column, const QImage &image) {
+        if (image.isNull() || !m_cards.contains(column))
+            return; // a failed picture leaves the fill
+        m_cards[column].cache.setImage(image);
+        update(shownCardBox(column).toAlignedRect().adjusted(-30, -30, 30, 30));
+    };
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_animation->setDuration(qMax(1, look.animationMs));
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_t = v.toReal();
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_t = 1;
+        m_scaleFrom.clear();
+        m_widenFrom.clear();
+        update();
+    });
+}
+
+void PosterStrip::setItems(const QList<MovieInfo> &items, const QStringList &keys)
+{
+    m_items = items;
+    m_keys = keys;
+    m_cards.clear();
+    m_images->clear();
+    m_animation->stop();
+    m_t = 1;
+    m_scaleFrom.clear();
+    m_widenFrom.clear();
+    m_selected = -1;
+    m_widened = false;
+    updateWidth();
+    update();
+}
+
+void PosterStrip::setSizes(qreal w, qreal cardWidth)
+{
+    if (qFuzzyCompare(w, m_w) && qFuzzyCompare(cardWidth, m_cardWidth))
+        return;
+    m_w = w;
+    m_cardWidth = cardWidth;
+    updateWidth();
+    update();
+}
+
+void PosterStrip::updateWidth()
+{
+    // Room for the widened card is kept whether or not the row is current, so the row's width
+    // never changes with the selection.
+    const int width = qCeil(m_items.size() * m_cardWidth + m_painter.look().widen);
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+    updateGeometry();
+}
+
+QSize PosterStrip::sizeHint() const
+{
+    return {minimumWidth(), qMax(1, height())};
+}
+
+qreal PosterStrip::widenAt(int column) const
+{
+    const qreal target = column == m_selected && m_widened ? 1.0 : 0.0;
+    const auto it = m_widenFrom.constFind(column);
+    if (it == m_widenFrom.constEnd())
+        return target;
+    return it->first + (it->second - it->first) * m_t;
+}
+
+qreal PosterStrip::scaleAt(int column) const
+{
+    const qreal target = column == m_selected ? 1.0 : 0.0;
+    const auto it = m_scaleFrom.constFind(column);
+    if (it == m_scaleFrom.constEnd())
+        return target;
+    return it->first + (it->second - it->first) * m_t;
+}
+
+void PosterStrip::setSelection(int column, bool widened)
+{
+    if (column < 0 || column >= m_items.size()) {
+        column = -1;
+        widened = false;
+    }
+    if (column == m_selected && widened == m_widened)
+        return;
+    // Each card that moves eases from where it is now to its new look.
+    QList<int> moving = m_scaleFrom.keys();
+    for (int c : m_widenFrom.keys()) {
+        if (!moving.contains(c))
+            moving.append(c);
+    }
+    for (int c : {m_selected, column}) {
+        if (c >= 0 && !moving.contains(c))
+            moving.append(c);
+    }
+    QHash<int, qreal> scaleNow;
+    QHash<int, qreal> widenNow;
+    for (int c : moving) {
+        scaleNow.insert(c, scaleAt(c));
+        widenNow.insert(c, widenAt(c));
+    }
+    m_selected = column;
+    m_widened = widened;
+    m_scaleFrom.clear();
+    m_widenFrom.clear();
+    for (int c : moving) {
+        m_scaleFrom.insert(c, {scaleNow.value(c), c == m_selected ? 1.0 : 0.0});
+        m_widenFrom.insert(c, {widenNow.value(c), c == m_selected && m_widened ? 1.0 : 0.0});
+    }
+    m_animation->stop();
+    if (isVisible() && m_painter.look().animationMs > 0) {
+        m_t = 0;
+        m_animation->start();
+    } else {
+        m_t = 1;
+        m_scaleFrom.clear();
+        m_widenFrom.clear();
+    }
+    // The inner sizes and the year's colour change in this very frame. Widening moves every
+    // card after the changed ones, so the strip repaints from the first of them.
+    update();
+}
+
+QRectF PosterStrip::cardBox(int column) const
+{
+    const qreal widen = m_painter.look().widen;
+    const bool shifted = m_widened && m_selected >= 0 && m_selected < column;
+    const qreal x = column * m_cardWidth + (shifted ? widen : 0);
+    const qreal w = m_cardWidth + (column == m_selected && m_widened ? widen : 0);
+    return {x, 0, w, qreal(height())};
+}
+
+QRectF PosterStrip::shownCardBox(int column) const
+{
+    const qreal widen = m_painter.look().widen;
+    qreal shift = 0;
+    // Only the cards that are or were widened add to the offset of the cards after them.
+    QList<int> wide = m_widenFrom.keys();
+    if (m_selected >= 0 && !wide.contains(m_selected))
+        wide.append(m_selected);
+    for (int c : std::as_const(wide)) {
+        if (c < column)
+            shift += widen * widenAt(c);
+    }
+    return {column * m_cardWidth + shift, 0, m_cardWidth + widen * widenAt(column), qreal(height())};
+}
+
+int PosterStrip::columnAt(const QPoint &pos) const
+{
+    if (m_items.isEmpty() || m_cardWidth <= 0)
+        return -1;
+    const int guess = qBound(0, int(pos.x() / m_cardWidth), int(m_items.size()) - 1);
+    for (int c = qMax(0, guess - 1); c <= qMin(int(m_items.size()) - 1, guess + 1); ++c) {
+        if (shownCardBox(c).contains(pos))
+            return c;
+    }
+    return -1;
+}
+
+PosterStrip::Card &PosterStrip::card(int column)
+{
+    auto it = m_cards.find(column);
+    if (it == m_cards.end()) {
+        Card made;
+        made.item = PosterCardItem::from(m_items.at(column));
+        it = m_cards.insert(column, std::move(made));
+    }
+    return *it;
+}
+
+const PosterCardItem *PosterStrip::item(int column) const
+{
+    const auto it = m_cards.constFind(column);
+    return it == m_cards.constEnd() ? nullptr : &it->item;
+}
+
+bool PosterStrip::hasPicture(int column) const
+{
+    const auto it = m_cards.constFind(column);
+    return it != m_cards.constEnd() && it->cache.hasImage();
+}
+
+PosterCardGeometry PosterStrip::geometry(int column) const
+{
+    if (column < 0 || column >= m_items.size())
+        return {};
+    const PosterCardItem shown = PosterCardItem::from(m_items.at(column));
+    const bool selected = column == m_selected;
+    return m_painter.geometry(cardBox(column), m_w, m_cardWidth, selected, selected && m_widened, shown);
+}
+
+void PosterStrip::requestPicture(int column, Card &c)
+{
+    // One picture per card, at the largest size it is shown at, so selecting it asks nothing new.
+    const QSizeF size = m_painter.posterSize(m_w, m_cardWidth, true, true);
+    const qreal ratio = devicePixelRatioF();
+    m_images->request(column, c.item.poster, QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
+                      c.cache);
+}
+
+void PosterStrip::paintEvent(QPaintEvent *event)
+{
+    if (m_items.isEmpty() || m_cardWidth <= 0)
+        return;
+    const QRect area = event->rect();
+    const int n = int(m_items.size());
+    // A card reaches at most one widening into its neighbour's place, and its shadow a little.
+    const int first = qBound(0, int(std::floor((area.left() - m_painter.look().widen - 30) / m_cardWidth)), n - 1);
+    const int last = qBound(0, int(std::floor((area.right() + 30) / m_cardWidth)), n - 1);
+    QPainter p(this);
+    auto draw = [&](int c) {
+        Card &made = card(c);
+        requestPicture(c, made);
+        const bool selected = c == m_selected;
+        m_painter.paint(p, shownCardBox(c), m_w, m_cardWidth, selected, selected && m_widened, scaleAt(c), made.item,
+                        made.cache);
+    };
+    for (int c = first; c <= last; ++c) {
+        if (c != m_selected)
+            draw(c);
+    }
+    // The selected card is raised: drawn last, above its neighbours' edges.
+    if (m_selected >= first && m_selected <= last)
+        draw(m_selected);
+}
+
+void PosterStrip::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;
+    QWidget::mousePressEvent(event);
+}
+
+void PosterStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int column = columnAt(event->position().toPoint());
+    const int pressed = std::exchange(m_pressed, -1);
+    QWidget::mouseReleaseEvent(event);
+    // A drag of the list that ends elsewhere is no click.
+    if (event->button() == Qt::LeftButton && column >= 0 && column == pressed && onClick)
+        onClick(column);
+}
+
+void PosterStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const int column = columnAt(event->position().toPoint());
+    if (column != m_hovered) {
+        m_hovered = column;
+        if (column >= 0 && onHover)
+            onHover(column);
+    }
+}
+
+void PosterStrip::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hovered = -1;
+}

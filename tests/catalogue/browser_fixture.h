@@ -1,0 +1,228 @@
+#pragma once
+
+// A small page that binds the poster-row browser, as a listing will: the movie list of the
+// catalogue store (all movies, or the titles of a tag), in a window with the navigator, served
+// by the fake API with generated posters.
+
+#include "../stores/stores_fixture.h"
+
+#include "provider/movie_provider.h"
+#include "routes/navigator.h"
+#include "routes/routes.h"
+#include "screens/catalogue/poster_row_browser.h"
+#include "utils/theme.h"
+#include "utils/widgets/image_loader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace browsertest {
+
+// One title: every field a card shows, as the catalogue answers it.
+struct Title
+{
+    qint64 id = 0;
+    QString title;
+    QString year = QStringLiteral("2021");
+    QString poster;     // "" none, "img" a generated picture, anything else as it stands
+    QString rating = QStringLiteral("7.4");
+    QString resolution = QStringLiteral("HD");
+    QJsonValue adult = 0; // 1, 0 or undefined (absent)
+};
+
+inline QJsonObject titleJson(const Title &t, const QString &origin)
+{
+    QJsonObject o{{"id", t.id}, {"title", t.title.isEmpty() ? QStringLiteral("Title %1").arg(t.id) : t.title},
+                  {"type", "movie"}};
+    if (!t.year.isEmpty())
+        o.insert("year", t.year);
+    if (!t.rating.isEmpty())
+        o.insert("rating", t.rating);
+    if (!t.resolution.isEmpty())
+        o.insert("resolution", t.resolution);
+    if (!t.adult.isUndefined())
+        o.insert("is_adult", t.adult);
+    if (t.poster == QLatin1String("img"))
+        o.insert("poster", origin + QStringLiteral("/img/%1.png").arg(t.id));
+    else if (!t.poster.isEmpty())
+        o.insert("poster", t.poster);
+    return o;
+}
+
+// Rows of `columns` titles, ids from `firstId` on.
+inline QList<QList<Title>> grid(int rows, int columns, qint64 firstId = 1)
+{
+    QList<QList<Title>> out;
+    for (int r = 0; r < rows; ++r) {
+        QList<Title> row;
+        for (int c = 0; c < columns; ++c) {
+            Title t;
+            t.id = firstId + r * columns + c;
+            t.poster = QStringLiteral("img");
+            row.append(t);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+inline QByteArray picture(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, colour);
+    g.setColorAt(1, colour.darker(300));
+    p.fillRect(image.rect(), g);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class Window
+{
+public:
+    // Pages of a listing: each page a list of rows.
+    using Pages = QList<QList<QList<Title>>>;
+
+    Window()
+    {
+        m_fx.reset();
+        m_images.reset(new QTemporaryDir);
+        ImageLoaderSettings settings;
+        settings.cacheDirectory = m_images->path();
+        settings.pinnedCertificateFile = TestKeys::configFor(m_fx.server()).pinnedCertificateFile();
+        m_loader = std::make_unique<ImageLoader>(&m_network, settings);
+        ImageLoader::setInstance(m_loader.get());
+    }
+    ~Window()
+    {
+        m_window.reset();
+        ImageLoader::setInstance(nullptr);
+    }
+
+    storetest::Fixture &fx() { return m_fx; }
+    FakeApiServer &server() { return m_fx.server(); }
+    AppStores &stores() { return m_fx.stores(); }
+    MovieProvider &movies() { return m_fx.stores().get<MovieProvider>(); }
+    Navigator *navigator() const { return m_navigator; }
+    QWidget *window() const { return m_window.get(); }
+
+    // Serves `pages` at `path` by "offset"; pages listed in `delayed` answer after `delayMs`.
+    void serve(const QString &path, const Pages &pages, QList<int> delayed = {}, int delayMs = 0)
+    {
+        const QString origin = server().origin();
+        server().on("GET", path, [pages, origin, delayed, delayMs](const RecordedRequest &r) {
+            const int page = r.queryValue(QStringLiteral("offset")).toInt();
+            QJsonArray data;
+            if (page < pages.size()) {
+                for (const QList<Title> &row : pages.at(page)) {
+                    QJsonArray items;
+                    for (const Title &t : row)
+                        items.append(titleJson(t, origin));
+                    data.append(items);
+                }
+            }
+            ScriptedAnswer a = ScriptedAnswer::json(
+                QJsonDocument(QJsonObject{{"data", data}, {"next", page + 1 < pages.size()}}).toJson(QJsonDocument::Compact));
+            if (delayed.contains(page))
+                a.delayMs = delayMs;
+            return a;
+        });
+        server().onPrefix("GET", QStringLiteral("/img/"), [](const RecordedRequest &r) {
+            const int id = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
+            ScriptedAnswer a;
+            a.body = picture(180, 260, QColor::fromHsv((id * 37) % 360, 160, 200));
+            a.contentType = "image/png";
+            return a;
+        });
+    }
+
+    void show(const QSize &size)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->setPalette(Themes::current().palette);
+        m_window->setFont(Themes::current().defaultFont());
+        m_window->resize(size);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_navigator = new Navigator(m_fx.stores(), m_window.get());
+        m_navigator->setRoutes(mainRoutes());
+        layout->addWidget(m_navigator);
+        Navigator::setInstance(m_navigator);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // The pointer rests outside the window, away from any card it could select.
+        QTest::mouseMove(m_window.get(), QPoint(-10, -10));
+        // A page under the listings, as the dashboard is, to come back to.
+        auto *base = new QWidget;
+        base->setObjectName(QStringLiteral("basePage"));
+        base->setFocusPolicy(Qt::StrongFocus);
+        m_navigator->push(base);
+        base->setFocus();
+    }
+
+    // The tab form: all movies, refreshed by Up on the first row.
+    PosterRowBrowser *openTab(PosterRowBrowserOptions options)
+    {
+        MovieProvider *store = &movies();
+        PosterRowSource source;
+        source.store = store;
+        source.firstPage = [store] { return store->getAllMovies(); };
+        source.nextPage = [store](const PosterRowSource::RowListPtr &list) { store->loadMoreMovies(list); };
+        return open(std::move(source), std::move(options));
+    }
+
+    // The pushed form: the titles of one tag.
+    PosterRowBrowser *openTag(const QString &tag, PosterRowBrowserOptions options)
+    {
+        MovieProvider *store = &movies();
+        PosterRowSource source;
+        source.store = store;
+        source.firstPage = [store, tag] { return store->getMoviesByTag(tag, {.isInitCall = true}); };
+        source.nextPage = [store, tag](const PosterRowSource::RowListPtr &list) {
+            store->getMoviesByTag(tag, {.offset = list->pageIndex() + 1, .list = list});
+        };
+        return open(std::move(source), std::move(options));
+    }
+
+    PosterRowBrowser *open(PosterRowSource source, PosterRowBrowserOptions options)
+    {
+        auto *page = new PosterRowBrowser(m_fx.stores(), std::move(source), std::move(options));
+        page->setObjectName(QStringLiteral("testListing"));
+        m_navigator->push(page);
+        // Until the navigator names a default control, the page holds the focus itself.
+        if (!QApplication::focusWidget() || !page->isAncestorOf(QApplication::focusWidget()))
+            page->setFocus(Qt::OtherFocusReason);
+        return page;
+    }
+
+private:
+    storetest::Fixture m_fx;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<QTemporaryDir> m_images;
+    std::unique_ptr<ImageLoader> m_loader;
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+// A key as the remote sends it: the press, then the release to whatever holds the focus then.
+inline void press(int key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyPress(focus, Qt::Key(key));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+}
+
+} // namespace browsertest
