@@ -18,7 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace {
 
@@ -362,18 +364,29 @@ void HomeTile::layoutFor(int w)
     applyLook();
 }
 
+QRectF HomeTile::pictureRect(const Look &l, qreal progress) const
+{
+    QRectF p = l.picture;
+    // Framed tiles keep their picture inside the frame.
+    if (m_kind == Kind::Live || m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
+        p.adjust(2, 2, -2, -2);
+    else if (m_kind == Kind::Card) // the card's frame and its horizontal scale
+        p = scaled(p, 1.0 - 0.05 * (1.0 - progress), 1.0).adjusted(1, 1, -1, 0);
+    return p;
+}
+
 void HomeTile::applyLook()
 {
     const Look l = currentLook();
     setFixedSize(l.size.toSize());
     if (m_picture) {
-        QRectF p = l.picture;
-        // Framed tiles keep their picture inside the frame.
-        if (m_kind == Kind::Live || m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
-            p.adjust(2, 2, -2, -2);
-        else if (m_kind == Kind::Card) // the card's frame and its horizontal scale
-            p = scaled(p, 1.0 - 0.05 * (1.0 - m_progress), 1.0).adjusted(1, 1, -1, 0);
-        m_picture->setGeometry(p.toRect());
+        m_picture->setGeometry(pictureRect(l, m_progress).toRect());
+        // The picture is asked for at the size it comes to rest at; between the two looks that
+        // copy is drawn scaled, instead of a new one decoded for every frame of the change.
+        const qreal rest = m_selected ? 1.0 : 0.0;
+        const QSize shown = pictureRect(look(m_selected), rest).toRect().size();
+        const qreal ratio = devicePixelRatioF();
+        m_picture->setPictureSize(QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)));
     }
     if (m_badges) {
         m_badges->setGeometry(rect());
@@ -464,6 +477,29 @@ void HomeTile::redraw()
     update();
 }
 
+void HomeTile::drawLine(QPainter &p, TextLine &line, const QString &text, const QFont &font, const QRectF &box,
+                        Qt::Alignment align)
+{
+    // Elided and shaped once per text, font and width: a tile redraws on every frame of its
+    // change of look, and shaping the same title each time was most of that work.
+    const int width = int(box.width());
+    if (line.width != width || line.font != font || line.source != text) {
+        line.width = width;
+        line.font = font;
+        line.source = text;
+        line.laid = QStaticText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        line.laid.setTextFormat(Qt::PlainText);
+        line.laid.prepare(QTransform(), font);
+    }
+    const QSizeF size = line.laid.size();
+    qreal x = box.left();
+    if (align & Qt::AlignHCenter)
+        x += (box.width() - size.width()) / 2;
+    const qreal y = box.top() + (box.height() - size.height()) / 2;
+    p.setFont(font);
+    p.drawStaticText(QPointF(x, y), line.laid);
+}
+
 void HomeTile::paintTile(QPainter &p)
 {
 
@@ -514,8 +550,7 @@ void HomeTile::paintTile(QPainter &p)
         p.setFont(f);
         p.setPen(QColor(255, 255, 255, 153));
         const QRectF caption(pic.left(), pic.bottom() + 1, pic.width(), kCaptionHeight);
-        p.drawText(caption, Qt::AlignCenter,
-                   QFontMetrics(f).elidedText(m_title, Qt::ElideRight, int(caption.width())));
+        drawLine(p, m_captionLine, m_title, f, caption, Qt::AlignCenter);
         return;
     }
 
@@ -534,8 +569,7 @@ void HomeTile::paintTile(QPainter &p)
     p.setPen(QColor(255, 255, 255, 166));
     const int lineH = QFontMetrics(title).height();
     const QRectF titleRect(card.left() + 7, poster.bottom() + 5, card.width() - 14, lineH);
-    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(title).elidedText(m_title, Qt::ElideRight, int(titleRect.width())));
+    drawLine(p, m_titleLine, m_title, title, titleRect, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(m_selected ? kAccent : QColor(0xD8, 0xD8, 0xD8, 204));
     p.drawText(titleRect.translated(0, lineH + 2), Qt::AlignLeft | Qt::AlignVCenter, m_year);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QFont>
 #include <QFrame>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -103,10 +105,20 @@ private:
     };
     Look look(bool selected) const;
     Look currentLook() const;
+    QRectF pictureRect(const Look &l, qreal progress) const;
     void applyLook();
     void paintPlaceholder(QPainter &p);
     void paintBadges(QPainter &p);
     void paintTile(QPainter &p);
+    struct TextLine
+    {
+        QString source;
+        QFont font;
+        int width = -1;
+        QStaticText laid;
+    };
+    void drawLine(QPainter &p, TextLine &line, const QString &text, const QFont &font, const QRectF &box,
+                  Qt::Alignment align);
     void redraw();
 
     Kind m_kind;
@@ -118,6 +130,8 @@ private:
     QWidget *m_badges = nullptr;
     QPixmap m_drawn; // what the tile last painted, kept until its look or texts change
     QVariantAnimation *m_animation = nullptr;
+    TextLine m_titleLine;
+    TextLine m_captionLine;
     QString m_title;
     QString m_year;
     QString m_badge;
