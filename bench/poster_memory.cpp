@@ -237,8 +237,15 @@ int runClient(const QSize &size, int gapMs)
         QTest::qWait(gapMs);
         waitUntil(quiet, 10000);
     }
+    // A key that lands while the page still settles may be taken by the animation; the member
+    // would press once more.
+    for (int extra = 0; extra < 5 && home->currentColumn() < kTitles - 1; ++extra) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::qWait(gapMs + 100);
+    }
     if (home->currentRow() != kRows + 2 || home->currentColumn() != kTitles - 1) {
-        std::fprintf(stderr, "the walk did not reach the last poster\n");
+        std::fprintf(stderr, "the walk did not reach the last poster (row %d, column %d)\n", home->currentRow(),
+                     home->currentColumn());
         return 2;
     }
     QTest::qWait(300);

@@ -109,7 +109,8 @@ private:
     void applyLook();
     void paintPlaceholder(QPainter &p);
     void paintBadges(QPainter &p);
-    void paintTile(QPainter &p);
+    enum class TilePart { Frame, Texts };
+    void paintTile(QPainter &p, TilePart part);
     struct TextLine
     {
         QString source;
@@ -128,7 +129,6 @@ private:
     int m_w = 1280;
     ImageView *m_picture = nullptr;
     QWidget *m_badges = nullptr;
-    QPixmap m_drawn; // what the tile last painted, kept until its look or texts change
     QVariantAnimation *m_animation = nullptr;
     TextLine m_titleLine;
     TextLine m_captionLine;
