@@ -92,6 +92,9 @@ void ImageView::letGo()
     m_holdingLoader = nullptr;
     m_key.clear();
     m_image = QImage();
+    m_cornersKey.clear();
+    for (QImage &corner : m_corners)
+        corner = QImage();
 }
 
 void ImageView::pictureEvicted(const QString &key)
@@ -102,6 +105,9 @@ void ImageView::pictureEvicted(const QString &key)
     m_holdingLoader = nullptr;
     m_key.clear();
     m_image = QImage();
+    m_cornersKey.clear();
+    for (QImage &corner : m_corners)
+        corner = QImage();
     m_requested = QSize();
     if (m_state == State::Ready)
         m_state = State::Loading;
@@ -273,15 +279,42 @@ void ImageView::paintEvent(QPaintEvent *)
     p.setClipRegion(plain);
     paintPicture(p, area);
     p.restore();
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const QRect &corner : corners) {
-        if (corner.isEmpty())
-            continue;
-        p.save();
-        p.setClipRect(corner);
-        p.setClipPath(shape, Qt::IntersectClip);
-        paintPicture(p, area);
-        p.restore();
+    // The corners, antialiased against the rounded shape, are drawn once into small images and
+    // reused until the picture, the size or the shape changes: clipping to the whole rounded
+    // path on every paint cost more than the rest of the picture.
+    const qreal ratio = devicePixelRatioF();
+    const QString cornersKey = QStringLiteral("%1|%2x%3|%4|%5,%6,%7,%8|%9")
+                                   .arg(m_image.cacheKey())
+                                   .arg(width())
+                                   .arg(height())
+                                   .arg(ratio)
+                                   .arg(m_radii[0])
+                                   .arg(m_radii[1])
+                                   .arg(m_radii[2])
+                                   .arg(m_radii[3])
+                                   .arg(int(m_fit));
+    if (cornersKey != m_cornersKey) {
+        m_cornersKey = cornersKey;
+        for (int i = 0; i < 4; ++i) {
+            m_corners[i] = QImage();
+            if (corners[i].isEmpty())
+                continue;
+            QImage piece(corners[i].size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            piece.setDevicePixelRatio(ratio);
+            piece.fill(Qt::transparent);
+            QPainter c(&piece);
+            c.setRenderHint(QPainter::Antialiasing);
+            c.setRenderHint(QPainter::SmoothPixmapTransform);
+            c.translate(-corners[i].topLeft());
+            c.setClipPath(shape);
+            paintPicture(c, area);
+            c.end();
+            m_corners[i] = piece;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!m_corners[i].isNull())
+            p.drawImage(corners[i].topLeft(), m_corners[i]);
     }
 }
 

@@ -79,5 +79,8 @@ private:
     QPointer<ImageLoader> m_holdingLoader;
     QSize m_requested; // the size of the image asked for (or shown)
     QSize m_pictureSize;
+    // The rounded corners of the picture as last painted (a few pixels each).
+    QImage m_corners[4];
+    QString m_cornersKey;
     quint64 m_generation = 0;
 };
