@@ -5,7 +5,10 @@
 
 #include <QNetworkAccessManager>
 
-AppStores::AppStores(AppConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)) {}
+AppStores::AppStores(AppConfig config, QObject *parent, QNetworkAccessManager *network)
+    : QObject(parent), m_config(std::move(config)), m_sharedNam(network)
+{
+}
 
 AppStores::~AppStores()
 {
@@ -16,6 +19,8 @@ AppStores::~AppStores()
 
 QNetworkAccessManager &AppStores::networkAccessManager()
 {
+    if (m_sharedNam)
+        return *m_sharedNam;
     if (!m_nam)
         m_nam = std::make_unique<QNetworkAccessManager>();
     return *m_nam;

@@ -230,6 +230,10 @@ void SampleCatalogue::makeTitles()
         make(1001 + i, false);
     for (int i = 0; i < 118; ++i)
         make(5001 + i, true);
+    // Later additions come after the series, so the titles above keep their ids and contents;
+    // with them the catalogue has more than 400 posters to browse.
+    for (int i = 0; i < 40; ++i)
+        make(1265 + i, false);
 }
 
 void SampleCatalogue::makeHomeRows()

@@ -92,7 +92,7 @@ class SampleCatalogue
 public:
     static const SampleCatalogue &instance();
 
-    QList<SampleTitle> titles; // movies first, then series
+    QList<SampleTitle> titles; // movies first, then series, then the later movies
     QList<SampleCategory> movieCategories;
     QList<SampleCategory> seriesCategories;
     QList<SampleTag> tags;
