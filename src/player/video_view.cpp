@@ -45,6 +45,14 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QOpenGLWidget(parent)
         player->setDisplayOption("background", m_fillColor.name(QColor::HexArgb));
     }
     applySubtitleStyle();
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (m_render)
+            mpv_render_context_report_swap(m_render);
+        if (m_paintedVideo && !m_firstFrameReported) {
+            m_firstFrameReported = true;
+            Q_EMIT firstFramePainted();
+        }
+    });
 }
 
 VideoView::~VideoView()
@@ -106,14 +114,6 @@ void VideoView::initializeGL()
         m_render = nullptr;
     } else {
         mpv_render_context_set_update_callback(m_render, &VideoView::onRenderUpdateRequested, this);
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (m_render)
-                mpv_render_context_report_swap(m_render);
-            if (m_paintedVideo && !m_firstFrameReported) {
-                m_firstFrameReported = true;
-                Q_EMIT firstFramePainted();
-            }
-        }, Qt::UniqueConnection);
     }
     markReady();
 }

@@ -96,6 +96,9 @@ struct PlayerAppFixture
         media.server.on("POST", QStringLiteral("/api/watch/movies"), ScriptedAnswer::json(R"({"data":true})"));
         media.server.on("POST", QStringLiteral("/api/watch/tv-shows"), ScriptedAnswer::json(R"({"data":true})"));
         SharedPreferencesUtil::instance().init(prefsDir.filePath(QStringLiteral("prefs.json")));
+        // A signed-in state's server key, so the watch reports can carry their request key.
+        SharedPreferencesUtil::instance().setValue(QStringLiteral("tlLoginCred"),
+                                                   TestKeys::encryptedServerKey("player-test-server-key"));
         AppConfig config = TestKeys::configFor(media.server);
         stores = std::make_unique<AppStores>(config);
         stores->get<AppProvider>().setStartUpDecisionEnabled(false);

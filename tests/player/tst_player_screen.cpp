@@ -41,12 +41,20 @@ Opened openPlayer(PlayerAppFixture &f, const QString &url, bool isLive = false,
         screen->setResumeCheckDelay(*checkDelay);
     Opened o{screen, std::make_unique<QSignalSpy>(screen, &PlayerScreen::resumeCheckDone)};
     f.navigator->push(screen);
+    // The first picture widget in a window makes Qt recreate the native window for GL; with no
+    // window manager on the test display nobody activates the new one, so the test does.
+    QCoreApplication::processEvents();
+    f.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window.get()))
+        qWarning("test window did not become active again");
     return o;
 }
 
 bool focusInside(const QWidget *w)
 {
     const QWidget *focus = QApplication::focusWidget();
+    if (qEnvironmentVariableIsSet("PLAYER_DEBUG_FOCUS"))
+        qDebug() << "focus" << focus << "active" << QApplication::activeWindow();
     return focus && w && (focus == w || w->isAncestorOf(focus));
 }
 
