@@ -14,6 +14,8 @@
 // Positions are stored under "video_position_" + the hex SHA-256 of the whole address: the
 // address itself is a credential of the stream and is never stored or logged.
 
+#include "utils/widgets/app_dialog.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,7 +23,6 @@
 #include <chrono>
 #include <optional>
 
-class AppDialog;
 class AppStores;
 class MpvPlayer;
 class QAbstractButton;
