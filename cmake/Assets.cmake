@@ -7,6 +7,7 @@ set(TAVLION_FONT_FILES
   ${_npm}/@expo-google-fonts/poppins/500Medium/Poppins_500Medium.ttf
   ${_npm}/@expo-google-fonts/poppins/600SemiBold/Poppins_600SemiBold.ttf
   ${_npm}/@expo-google-fonts/poppins/700Bold/Poppins_700Bold.ttf
+  ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-brands-400.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-regular-400.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf)
 # The Myanmar-script face comes from the system's Noto fonts (scripts/setup.sh installs them).

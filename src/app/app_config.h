@@ -19,6 +19,8 @@ struct AppConfig
     QString adultPin;             // 4 digits
     QString downloadsPage;        // address of the downloads page
     QString webSiteHost;          // host name shown on the maintenance page
+    QString webSiteUrl;           // the service's web site, opened from the contact page
+    QString telegramChannelUrl;   // the service's messaging channel, opened from the contact page
     QString pinnedCertificateName; // file under assets/raw/, named after the API host
     QString pinnedCertificatePath; // overrides the asset file when set (tests)
 

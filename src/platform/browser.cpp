@@ -40,6 +40,19 @@ bool open(const QString &address)
     return opened;
 }
 
+bool openAppLink(const QString &address)
+{
+    const QUrl url = parse(address);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("viber")) {
+        qCWarning(lcTavlion) << "Not opening a link of a program the client does not know";
+        return false;
+    }
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        qCWarning(lcTavlion) << "No program opened the link";
+    return opened;
+}
+
 void setOpener(Opener replacement)
 {
     opener() = std::move(replacement);

@@ -18,6 +18,11 @@ bool isOpenable(const QString &address);
 // the platform refused.
 bool open(const QString &address);
 
+// Hands a link that the client built itself from checked parts (the messenger's "viber:" link)
+// to the system's handler for its scheme. Only the schemes of other programs listed in
+// browser.cpp pass; false (and a log line) for anything else or when the platform refused.
+bool openAppLink(const QString &address);
+
 // Replaces the platform's opener (tests); an empty one restores it.
 void setOpener(Opener opener);
 

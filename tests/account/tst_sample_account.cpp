@@ -154,7 +154,11 @@ private Q_SLOTS:
         QCOMPARE(app.paymentPlatforms().size(), 3);
         QVERIFY(app.paymentInfoText().startsWith(QStringLiteral("Account name: Tavlion Media, Wallet: ")));
         QVERIFY(!app.isSuspend());
-        QCOMPARE(app.paymentHistories().size(), 2);
+        // An approved, a rejected and a pending report, the newest first.
+        QStringList statuses;
+        for (const PaymentInfoData &entry : app.paymentHistories())
+            statuses << entry.status.value_or(QString());
+        QCOMPARE(statuses, (QStringList{"Pending", "Rejected", "Approved"}));
 
         QTemporaryDir dir;
         QImage shot(40, 60, QImage::Format_RGB32);
@@ -167,9 +171,30 @@ private Q_SLOTS:
         QVERIFY(app.isPaymentSubmitted());
 
         app.getPaymentHistories();
-        QTRY_COMPARE_WITH_TIMEOUT(app.paymentHistories().size(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.paymentHistories().size(), 4, 15000);
         QCOMPARE(app.paymentHistories().first().status, std::optional<QString>(QStringLiteral("Pending")));
         QCOMPARE(app.paymentHistories().first().transactionId, std::optional<QString>(QStringLiteral("TX-7731")));
+    }
+
+    // The suspended sample member: the form learns it is suspended, and an upload is refused.
+    void suspendedMemberCannotSubmit()
+    {
+        signIn(QStringLiteral("suspended@tavlion.example"), QStringLiteral("tavlion123"));
+        AppProvider &app = f->app();
+        app.getSubmitStatus();
+        waitSettled();
+        QVERIFY(app.isSuspend());
+        QVERIFY(!app.suspendMessage().isEmpty());
+
+        QTemporaryDir dir;
+        QImage shot(40, 60, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        const QString path = dir.filePath(QStringLiteral("receipt.png"));
+        QVERIFY(shot.save(path));
+        app.submitPaymentForm(f->caller, path, QStringLiteral("2"), QStringLiteral("1001"),
+                              QStringLiteral("TX-7731"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f->topTitle(), QStringLiteral("Failed"), 15000);
+        QVERIFY(!app.isPaymentSubmitted());
     }
 };
 

@@ -5,9 +5,11 @@
 #include "../../tools/sample-service/catalogue_data.h"
 #include "../../tools/sample-service/sample_routes.h"
 
+#include "platform/browser.h"
 #include "provider/bookmark_provider.h"
 #include "provider/contact_us_provider.h"
 #include "provider/mov_details_provider.h"
+#include "screens/contact/contact_addresses.h"
 #include "provider/movie_provider.h"
 #include "provider/series_detail_provider.h"
 #include "utils/encrypt_helper.h"
@@ -229,6 +231,10 @@ private Q_SLOTS:
         QVERIFY(changes(store, [&] { store.getContactInfo(); }));
         for (const char *key : {"website", "viber", "telegram", "facebook_page", "facebook_group", "email", "tiktok"})
             QVERIFY2(!store.contactInfo().value(QLatin1String(key)).toString().isEmpty(), key);
+        // What the contact rows open: pages of the service, and a number the messenger takes.
+        for (const char *key : {"website", "facebook_page", "facebook_group", "tiktok"})
+            QVERIFY2(Browser::isOpenable(store.contactInfo().value(QLatin1String(key)).toString()), key);
+        QVERIFY(ContactAddresses::viberAddress(store.contactInfo().value(QLatin1String("viber")).toString()));
     }
 };
 

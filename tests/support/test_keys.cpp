@@ -248,6 +248,8 @@ AppConfig configFor(const FakeApiServer &server, const KeySet &set)
     c.adultPin = QStringLiteral("1234");
     c.downloadsPage = server.origin() + QStringLiteral("/downloads");
     c.webSiteHost = QStringLiteral("tavlion.example");
+    c.webSiteUrl = server.origin() + QStringLiteral("/site");
+    c.telegramChannelUrl = server.origin() + QStringLiteral("/channel");
     c.pinnedCertificateName = QStringLiteral("127.0.0.1.pem");
     c.pinnedCertificatePath = pinnedCertificateDir() + QStringLiteral("/127.0.0.1-%1.pem").arg(server.port());
     QFile pin(c.pinnedCertificatePath);

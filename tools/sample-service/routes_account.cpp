@@ -18,6 +18,8 @@ namespace {
 
 const QString kSampleEmail = QStringLiteral("member@tavlion.example");
 const QString kSamplePassword = QStringLiteral("tavlion123");
+// A second sample member whose payment submissions the service has suspended.
+const QString kSuspendedEmail = QStringLiteral("suspended@tavlion.example");
 // The one-time code every recovery e-mail "sends" (development notes of the README).
 const QString kRecoveryCode = QStringLiteral("123456");
 constexpr int kMinPasswordLength = 6;
@@ -52,6 +54,7 @@ struct Member
     int adultModeStatus;
     QList<Device> devices;
     QList<Payment> payments;
+    bool paymentsSuspended = false;
 };
 
 struct Package
@@ -235,13 +238,18 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
                         QStringLiteral("receipt-84310027715.png?w=600&h=900"), QStringLiteral("Approved"), QString()},
                        {state->nextPaymentId++, 1, QStringLiteral("TX-55012"), 2,
                         QStringLiteral("receipt-TX-55012.png?w=600&h=900"), QStringLiteral("Rejected"),
-                        QStringLiteral("The transaction number does not match the screenshot.")}};
+                        QStringLiteral("The transaction number does not match the screenshot.")},
+                       {state->nextPaymentId++, 1, QStringLiteral("0042778"), 1,
+                        QStringLiteral("receipt-0042778.png?w=600&h=900"), QStringLiteral("Pending"), QString()}};
     state->members.insert(kSampleEmail, sample);
     // The title answers say whether the signed-in member's premium has run out.
     SampleMembers::premiumExpiredLookup() = [state](const RecordedRequest &r) {
         const Member *member = state->memberOf(r);
         return !member || member->premiumLife == 0;
     };
+    Member suspended{state->nextMemberId++, QStringLiteral("Suspended Member"), kSuspendedEmail, kSamplePassword, 0, 0, {}, {}};
+    suspended.paymentsSuspended = true;
+    state->members.insert(kSuspendedEmail, suspended);
 
     const QString origin = ctx.origin;
     SampleContext keys = ctx;
@@ -445,7 +453,12 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
               }));
 
     server.on("GET", QStringLiteral("/api/payment-submit-status"),
-              signedIn([](const RecordedRequest &, Member &) {
+              signedIn([](const RecordedRequest &, Member &member) {
+                  if (member.paymentsSuspended) {
+                      return SampleContext::envelope(
+                          QJsonObject{{QStringLiteral("is_suspend"), 1}},
+                          QStringLiteral("Payment submissions are paused for this account. Please contact us."));
+                  }
                   return SampleContext::envelope(QJsonObject{{QStringLiteral("is_suspend"), 0}});
               }));
 
@@ -492,6 +505,8 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
                       return failure(QStringLiteral("The transaction id field is required."), 422);
                   if (!platformId || !wholeNumber(*platformId) || *wholeNumber(*platformId) > platforms().size())
                       return failure(QStringLiteral("The selected platform is invalid."), 422);
+                  if (member.paymentsSuspended)
+                      return failure(QStringLiteral("Payment submissions are paused for this account."), 403);
                   const auto shot = parts.constFind("screenshot");
                   if (shot == parts.cend() || shot->fileName.isEmpty() || shot->data.isEmpty())
                       return failure(QStringLiteral("The screenshot field is required."), 422);

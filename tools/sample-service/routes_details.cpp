@@ -573,14 +573,15 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
     });
 
     // Contact information.
-    on("GET", QStringLiteral("/api/contact-info"), [](const RecordedRequest &) {
-        return success(QJsonObject{{QStringLiteral("website"), QStringLiteral("https://tavlion.example")},
-                                   {QStringLiteral("viber"), QStringLiteral("+1 555 0134 201")},
+    // The addresses are pages of this service (see routes_contact_pages.cpp).
+    on("GET", QStringLiteral("/api/contact-info"), [origin](const RecordedRequest &) {
+        return success(QJsonObject{{QStringLiteral("website"), origin + QStringLiteral("/site")},
+                                   {QStringLiteral("viber"), QStringLiteral("+959400000123")},
                                    {QStringLiteral("telegram"), QStringLiteral("@tavlion_support")},
-                                   {QStringLiteral("facebook_page"), QStringLiteral("Tavlion")},
-                                   {QStringLiteral("facebook_group"), QStringLiteral("Tavlion Members")},
+                                   {QStringLiteral("facebook_page"), origin + QStringLiteral("/social/facebook-page")},
+                                   {QStringLiteral("facebook_group"), origin + QStringLiteral("/social/facebook-group")},
                                    {QStringLiteral("email"), QStringLiteral("support@tavlion.example")},
-                                   {QStringLiteral("tiktok"), QStringLiteral("@tavlion")},
+                                   {QStringLiteral("tiktok"), origin + QStringLiteral("/social/tiktok")},
                                    {QStringLiteral("working_hours"), QStringLiteral("Every day, 9:00 - 21:00")}});
     });
 }

@@ -1,0 +1,272 @@
+#include "../payment/payment_screen_fixture.h"
+#include "test_main.h"
+
+#include "provider/contact_us_provider.h"
+#include "screens/contact/contact_addresses.h"
+#include "screens/contact/contact_us.h"
+#include "utils/widgets/remote_focus_container.h"
+
+using paytest::data;
+
+namespace {
+
+const QString kContact = QStringLiteral("/api/contact-info");
+
+} // namespace
+
+// The contact page against the fake API: what each row shows and opens, by a tap and by the
+// keys, which addresses are refused, and how the page takes the focus.
+class TestContactPage : public QObject
+{
+    Q_OBJECT
+
+    paytest::ScreenFixture f;
+    QPointer<ContactUs> m_page;
+
+    QJsonObject contactData() const
+    {
+        return {{"website", f.origin() + "/site/from-server"},
+                {"viber", "+959400000123"},
+                {"telegram", "@tavlion_support"},
+                {"facebook_page", "https://facebook.example/tavlion"},
+                {"facebook_group", "https://facebook.example/groups/tavlion"},
+                {"email", "support@tavlion.example"},
+                {"tiktok", "https://tiktok.example/@tavlion"},
+                {"working_hours", "Every day"}};
+    }
+
+    void openPage(bool waitForData = true)
+    {
+        m_page = f.push(new ContactUs(*f.stores));
+        if (waitForData)
+            QTRY_VERIFY_WITH_TIMEOUT(m_page->row("web")->isVisible(), 15000);
+    }
+
+    QWidget *focusTarget(const QString &key) const
+    {
+        ContactRow *row = m_page->row(key);
+        return key == QLatin1String("web") ? static_cast<QWidget *>(row) : row->parentWidget();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.server.clearLog();
+        f.server.on("GET", kContact, data(contactData()));
+        f.open();
+    }
+
+    void cleanup() { f.close(); }
+
+    void spinnerWhileEmpty_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no answer yet") << "withhold";
+        QTest::newRow("empty data") << "empty";
+        QTest::newRow("failed") << "failed";
+    }
+    void spinnerWhileEmpty()
+    {
+        QFETCH(QString, answer);
+        ScriptedAnswer a = data(QJsonObject());
+        if (answer == "withhold")
+            a.withhold = true;
+        if (answer == "failed")
+            a = paytest::json({{"message", "Server error"}}, 500);
+        f.server.on("GET", kContact, a);
+        openPage(false);
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.count("GET", kContact), 1, 15000);
+        if (answer != "withhold")
+            QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
+        auto *spinner = m_page->findChild<QWidget *>("contactSpinner");
+        QVERIFY(spinner->isVisible());
+        QVERIFY(!m_page->row("web")->isVisible());
+        // The page holds the focus itself meanwhile.
+        QTRY_VERIFY(m_page->hasFocus());
+        // A withheld answer never comes: the request goes with the stores.
+        f.waitForRequests = answer != "withhold";
+    }
+
+    // Every row: its text, what a tap opens and what Select opens; Enter does as Select does.
+    void rows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tapOpens");
+        QTest::addColumn<QString>("selectOpens");
+        const QString site = f.origin() + "/site";
+        const QString channel = f.origin() + "/channel";
+        QTest::newRow("web site") << "web" << f.origin() + "/site/from-server" << f.origin() + "/site/from-server" << site;
+        QTest::newRow("viber") << "viber" << "+959400000123" << "viber://add?number=+959400000123"
+                               << "viber://add?number=+959400000123";
+        QTest::newRow("telegram") << "telegram" << "@tavlion_support" << channel << channel;
+        QTest::newRow("facebook page") << "facebookPage" << "TL App Page" << "https://facebook.example/tavlion"
+                                       << "https://facebook.example/tavlion";
+        QTest::newRow("facebook group") << "fbgroup" << "TL App User Group" << "https://facebook.example/groups/tavlion"
+                                        << "https://facebook.example/groups/tavlion";
+        QTest::newRow("e-mail") << "email" << "support@tavlion.example" << "" << "";
+        QTest::newRow("tiktok") << "ticktok" << "https://tiktok.example/@tavlion" << "https://tiktok.example/@tavlion"
+                                << "https://tiktok.example/@tavlion";
+    }
+    void rows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, tapOpens);
+        QFETCH(QString, selectOpens);
+        const auto expected = [](const QString &address) { return address.isEmpty() ? QStringList() : QStringList{address}; };
+        openPage();
+        ContactRow *row = m_page->row(key);
+        QCOMPARE(row->text(), text);
+
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(m_page->selectionKey(), key);
+        QVERIFY(row->isSelected());
+        QCOMPARE(row->scale(), 1.1);
+        QCOMPARE(f.opened, expected(tapOpens));
+
+        for (int activation : {int(Qt::Key_Select), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            f.opened.clear();
+            focusTarget(key)->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(focusTarget(key)->hasFocus());
+            f.press(activation);
+            QCOMPARE(f.opened, expected(selectOpens));
+            QCOMPARE(m_page->selectionKey(), key);
+        }
+        for (const QString &other : {QStringLiteral("web"), QStringLiteral("email")}) {
+            if (other != key)
+                QCOMPARE(m_page->row(other)->scale(), 0.9);
+        }
+    }
+
+    // Server addresses that are not absolute http or https, and messenger numbers that are not
+    // 6 to 15 digits, open nothing.
+    void refusedAddresses_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("javascript web site") << "website" << "javascript:alert(1)" << "web";
+        QTest::newRow("file page") << "facebook_page" << "file:///etc/passwd" << "facebookPage";
+        QTest::newRow("relative group") << "facebook_group" << "/groups/tavlion" << "fbgroup";
+        QTest::newRow("tiktok without scheme") << "tiktok" << "tiktok.example/@tavlion" << "ticktok";
+        QTest::newRow("number with letters") << "viber" << "+95abc400123" << "viber";
+        QTest::newRow("number with a query") << "viber" << "959400000123&text=hi" << "viber";
+        QTest::newRow("number too short") << "viber" << "+12345" << "viber";
+        QTest::newRow("number too long") << "viber" << "9594000001234567" << "viber";
+        QTest::newRow("number with blanks") << "viber" << "+95 9400 000123" << "viber";
+        QTest::newRow("two plus signs") << "viber" << "++959400000123" << "viber";
+    }
+    void refusedAddresses()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, value);
+        QFETCH(QString, key);
+        QJsonObject d = contactData();
+        d.insert(member, value);
+        f.server.on("GET", kContact, data(d));
+        openPage();
+        QTest::mouseClick(m_page->row(key), Qt::LeftButton);
+        if (key != QLatin1String("web")) {
+            focusTarget(key)->setFocus(Qt::OtherFocusReason);
+            f.press(Qt::Key_Select);
+        }
+        QCOMPARE(f.opened, QStringList());
+    }
+
+    void messengerNumbers_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("six digits") << "123456" << "viber://add?number=+123456";
+        QTest::newRow("fifteen digits with plus") << "+123456789012345" << "viber://add?number=+123456789012345";
+        QTest::newRow("five digits") << "12345" << "";
+        QTest::newRow("Myanmar digits") << QStringLiteral("၀၉၄၀၀၀၀၀၁၂၃") << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void messengerNumbers()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, address);
+        QCOMPARE(ContactAddresses::viberAddress(number).value_or(QString()), address);
+    }
+
+    void tokenGap_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("signed in") << "tl_token";
+        QTest::newRow("no token") << "";
+    }
+    void tokenGap()
+    {
+        QFETCH(QString, token);
+        if (!token.isEmpty())
+            f.app().setToken(token);
+        openPage();
+        QCOMPARE(m_page->findChild<QWidget *>("tokenGap")->isVisible(), !token.isEmpty());
+        QWidget *logo = m_page->findChild<QWidget *>("logo");
+        const int gap = m_page->row("web")->mapTo(m_page, QPoint()).y() - logo->mapTo(m_page, QPoint(0, logo->height())).y();
+        QCOMPARE(gap, token.isEmpty() ? 8 : 8 + 20);
+        if (!token.isEmpty())
+            Screenshot::save(f.window.get(), "contact_page");
+    }
+
+    // The web-site row takes the focus as it first shows; the arrows walk the rows and each key
+    // release moves the highlight along.
+    void focusAndArrows()
+    {
+        openPage();
+        QTRY_VERIFY(m_page->row("web")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
+        QCOMPARE(m_page->row("web")->scale(), 1.1);
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(focusTarget("viber")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("viber"));
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(focusTarget("telegram")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("telegram"));
+        f.press(Qt::Key_Up);
+        f.press(Qt::Key_Up);
+        QTRY_VERIFY(m_page->row("web")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
+        QCOMPARE(f.opened, QStringList());
+    }
+
+    // Select on the side menu hands the focus to the web-site row.
+    void onlyEnterFocusesTheWebSiteRow()
+    {
+        openPage();
+        QWidget *outside = new QWidget(f.window.get());
+        outside->setFocusPolicy(Qt::StrongFocus);
+        outside->setGeometry(0, 0, 1, 1);
+        outside->show();
+        outside->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(outside->hasFocus());
+        f.app().updateFocusEnter(FocusSelectType::ONLYENTER);
+        QTRY_VERIFY(m_page->row("web")->hasFocus());
+        QTRY_COMPARE(f.app().focusEnterType(), FocusSelectType::IDLE);
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
+    }
+
+    // A second visit shows the earlier data at once, then the new answer replaces it.
+    void secondVisit()
+    {
+        openPage();
+        QVERIFY(f.navigator->maybePop());
+        QTRY_VERIFY(!m_page);
+        ScriptedAnswer later = data(QJsonObject{{"website", "https://new.example"}, {"email", "new@tavlion.example"}});
+        later.delayMs = 800;
+        f.server.on("GET", kContact, later);
+        m_page = f.push(new ContactUs(*f.stores));
+        QVERIFY(m_page->row("web")->isVisible());
+        QVERIFY(!m_page->findChild<QWidget *>("contactSpinner")->isVisible());
+        QCOMPARE(m_page->row("web")->text(), f.origin() + "/site/from-server");
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->row("web")->text(), QStringLiteral("https://new.example"), 15000);
+        QCOMPARE(m_page->row("email")->text(), QStringLiteral("new@tavlion.example"));
+        QCOMPARE(m_page->row("viber")->text(), QString());
+        QCOMPARE(f.server.count("GET", kContact), 2);
+    }
+};
+
+TAVLION_TEST_MAIN(TestContactPage)
+#include "tst_contact_page.moc"
