@@ -34,6 +34,7 @@
 #include "utils/assets.h"
 #include "utils/share_preference_util.h"
 #include "utils/theme.h"
+#include "network/pinned_certificate.h"
 #include "utils/widgets/image_loader.h"
 
 #include <QApplication>
@@ -379,7 +380,9 @@ int main(int argc, char *argv[])
         s.imageNetwork = std::make_unique<QNetworkAccessManager>();
         ImageLoaderSettings settings;
         settings.cacheDirectory = s.imageCache->path();
-        settings.pinnedCertificateFile = TestKeys::configFor(server).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) {
+            PinnedCertificate::apply(reply, pinned);
+        };
         s.images = std::make_unique<ImageLoader>(s.imageNetwork.get(), settings);
         ImageLoader::setInstance(s.images.get());
         s.stores = std::make_unique<AppStores>(TestKeys::configFor(server));

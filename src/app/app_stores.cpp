@@ -17,6 +17,16 @@ AppStores::~AppStores()
         m_stores[size_t(*it)].reset();
 }
 
+void AppStores::resetMemberState()
+{
+    if (m_network)
+        m_network->dropRepliesInFlight();
+    for (const auto &store : m_stores) {
+        if (store)
+            store->resetMemberData();
+    }
+}
+
 QNetworkAccessManager &AppStores::networkAccessManager()
 {
     if (m_sharedNam)

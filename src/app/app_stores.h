@@ -42,6 +42,11 @@ public:
     QNetworkAccessManager &networkAccessManager();
     NetworkCallController &network();
 
+    // What sign-out and the forced logout do, in one call: replies still on their way for the
+    // member who leaves are dropped, and every store created so far forgets that member's data,
+    // so nothing of it can appear for whoever signs in next.
+    void resetMemberState();
+
     // The include of T's header must be visible where get<T>() is used.
     template <typename T>
     T &get()

@@ -2,6 +2,7 @@
 
 #include "app/app_stores.h"
 #include "app/main_window.h"
+#include "network/pinned_certificate.h"
 #include "platform/crash_reporter_http.h"
 #include "platform/hosted_backend_client.h"
 #include "platform/registry.h"
@@ -70,7 +71,7 @@ QStringList StartUp::secrets() const
 void StartUp::run(const RootFactory &makeRoot)
 {
     // Preferences first: from here on everything reads them without waiting.
-    SharedPreferencesUtil::instance().init(m_options.preferencesFile);
+    SharedPreferencesUtil::instance().init(m_options.preferencesFile, m_options.dataDir);
 
     MpvGlobal::initialize();
 
@@ -106,6 +107,13 @@ void StartUp::run(const RootFactory &makeRoot)
     if (m_options.installFatalHandlers)
         m_crashReporter->installFatalHandlers();
     CrashReporter::setInstance(m_crashReporter.get());
+
+    // Images come from the API host too, so they are held to its pinned certificate.
+    ImageLoaderSettings images;
+    images.checkTls = [pinned = m_options.config.pinnedCertificateFile()](QNetworkReply *reply) {
+        PinnedCertificate::apply(reply, pinned);
+    };
+    ImageLoader::setApplicationSettings(std::move(images));
 
     // The stores are made on first lookup; the root decides when.
     m_stores = std::make_unique<AppStores>(m_options.config, nullptr, m_network.get());

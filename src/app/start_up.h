@@ -23,6 +23,7 @@ struct StartUpOptions
     AppConfig config;
     QString executablePath;   // the running program (QCoreApplication::applicationFilePath())
     QString preferencesFile;
+    QString dataDir;          // where the protection key lives (never beside the preferences)
     QString registryDir;
     QString applicationsDir;
     QString crashReportDir;

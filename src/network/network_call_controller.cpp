@@ -146,6 +146,11 @@ NetworkCallController::NetworkCallController(const AppConfig &config, QNetworkAc
     Q_ASSERT(nam);
 }
 
+void NetworkCallController::dropRepliesInFlight()
+{
+    ++*m_session;
+}
+
 const char *NetworkCallController::name(Endpoint endpoint)
 {
     return entry(endpoint).name;
@@ -183,6 +188,26 @@ void NetworkCallController::send(Endpoint endpoint, const QString *pathArgument,
         request.data = QJsonDocument(*body.json).toJson(QJsonDocument::Compact);
     request.formData = std::move(body.form);
     request.params = params;
+
+    // A reply that arrives after its member has signed out lands nowhere.
+    const auto stillCurrent = [session = m_session, sent = *m_session, name = s.name] {
+        if (*session == sent)
+            return true;
+        qCInfo(lcTavlion) << "Dropped the reply of" << name << "- sent for a member who has left";
+        return false;
+    };
+    if (onError) {
+        onError = [stillCurrent, inner = std::move(onError)](const ApiError &error) {
+            if (stillCurrent())
+                inner(error);
+        };
+    }
+    if (onSuccess) {
+        onSuccess = [stillCurrent, inner = std::move(onSuccess)](const ApiResponse &response) {
+            if (stillCurrent())
+                inner(response);
+        };
+    }
 
     auto *service = new ApiService(*m_nam, m_config, std::move(request));
     service->setTransferTimeout(m_transferTimeout);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -31,6 +32,10 @@ public:
 
     // How long a request may move no byte before it fails (tests use a short one).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    // The requests sent so far belong to a member who has left: their outcomes, whenever they
+    // arrive, reach none of their callbacks.
+    void dropRepliesInFlight();
 
     // Account, start-up, subscription and payment.
     void login(const QJsonObject &body, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
@@ -142,4 +147,6 @@ private:
     AppConfig m_config;
     QNetworkAccessManager *m_nam;
     std::chrono::milliseconds m_transferTimeout;
+    // Shared with the callbacks on their way, which may outlive this object.
+    std::shared_ptr<quint64> m_session = std::make_shared<quint64>(0);
 };

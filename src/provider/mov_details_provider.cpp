@@ -25,6 +25,17 @@ MovDetailsProvider::MovDetailsProvider(AppStores &stores, QObject *parent)
 
 MovDetailsProvider::~MovDetailsProvider() = default;
 
+void MovDetailsProvider::resetMemberData()
+{
+    m_suggestedMovies.clear();
+    m_movieDetail.reset();
+    m_detailRequests.reset();
+    m_suggestionRequests.reset();
+    // Changes of the member who left still on their way must not hold back the next one's.
+    m_pendingBookmarks = PendingBookmarks();
+    notifyListeners();
+}
+
 bool MovDetailsProvider::detailLoadFailed() const
 {
     return m_requestFailed || (m_movieDetail && (m_movieDetail->success == false || !m_movieDetail->data));

@@ -22,6 +22,10 @@ public:
     explicit MovDetailsProvider(AppStores &stores, QObject *parent = nullptr);
     ~MovDetailsProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     const QList<MovieInfo> &suggestedMovies() const { return m_suggestedMovies; }
     // Null while the page loads.
     const std::optional<MovieDetailModel> &movieDetail() const { return m_movieDetail; }

@@ -20,6 +20,20 @@ SeriesDetailProvider::SeriesDetailProvider(AppStores &stores, QObject *parent)
 
 SeriesDetailProvider::~SeriesDetailProvider() = default;
 
+void SeriesDetailProvider::resetMemberData()
+{
+    m_seriesDetail.reset();
+    m_episodeDetail.reset();
+    m_premiumExpired.reset();
+    m_suggestedSeries.clear();
+    m_episodeLoadFailed = false;
+    m_seriesRequests.reset();
+    m_suggestionRequests.reset();
+    m_episodeRequests.reset();
+    m_pendingBookmarks = PendingBookmarks();
+    notifyListeners();
+}
+
 bool SeriesDetailProvider::detailLoadFailed() const
 {
     return m_detailRequestFailed || (m_seriesDetail && (m_seriesDetail->success == false || !m_seriesDetail->data));

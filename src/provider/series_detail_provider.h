@@ -23,6 +23,10 @@ public:
     explicit SeriesDetailProvider(AppStores &stores, QObject *parent = nullptr);
     ~SeriesDetailProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     // Null while the series page loads.
     const std::optional<SeriesModel> &seriesDetail() const { return m_seriesDetail; }
     const std::optional<Episodes> &episodeDetail() const { return m_episodeDetail; }

@@ -78,6 +78,35 @@ class TestMovieDetailStore : public QObject
 private Q_SLOTS:
     void init() { m_fx.reset(); }
 
+    // The member opens one movie, goes back and opens another before the first answer came:
+    // the first answer, arriving first, is for an id no longer asked for and must not show.
+    void replyForAnEarlierMovieArrivingFirstIsDropped()
+    {
+        m_fx.server().onPrefix("GET", QStringLiteral("/api/movies/"), [](const RecordedRequest &r) {
+            const qint64 id = r.path.section(QLatin1Char('/'), -1).toLongLong();
+            ScriptedAnswer a = ScriptedAnswer::json(
+                compact({{"success", true}, {"data", QJsonObject{{"id", id}, {"title", QStringLiteral("Movie %1").arg(id)}}}}));
+            a.hold = true;
+            return a;
+        });
+        QSignalSpy changed(&store(), &Store::changed);
+        store().getMovieDetail("12");
+        store().getMovieDetail("13");
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 2, 15000);
+        const auto inFlight = [this] {
+            return int(m_fx.stores().networkAccessManager().findChildren<ApiService *>().size());
+        };
+
+        QCOMPARE(m_fx.server().releaseHeld([](const RecordedRequest &r) { return r.path.endsWith(QLatin1String("/12")); }), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(inFlight(), 1, 15000);
+        QVERIFY(!store().movieDetail());
+        QCOMPARE(changed.count(), 0);
+
+        QCOMPARE(m_fx.server().releaseHeld(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
+        QCOMPARE(store().movieDetail()->data->id, std::optional<qint64>(13));
+    }
+
     // Each request carries exactly its fields; the device is read by the first detail request
     // only, never by the suggestions.
     void requestFieldsAndDeviceReads()

@@ -54,7 +54,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_prefsDir.isValid());
-        SharedPreferencesUtil::instance().init(m_prefsDir.filePath("prefs.json"));
+        SharedPreferencesUtil::instance().init(m_prefsDir.filePath("prefs.json"), m_prefsDir.filePath("data"));
     }
 
     void cleanup() { setAppCloser({}); }

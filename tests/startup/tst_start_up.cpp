@@ -45,6 +45,7 @@ class TestStartUp : public QObject
         o.config = TestKeys::configFor(m_server);
         o.executablePath = executable;
         o.preferencesFile = m_dir.filePath(QStringLiteral("config/preferences.json"));
+        o.dataDir = m_dir.filePath(QStringLiteral("data"));
         o.registryDir = m_dir.filePath(QStringLiteral("config/registry"));
         o.applicationsDir = m_dir.filePath(QStringLiteral("applications"));
         o.crashReportDir = m_dir.filePath(QStringLiteral("crash-reports"));

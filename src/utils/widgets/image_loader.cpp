@@ -1,7 +1,5 @@
 #include "utils/widgets/image_loader.h"
 
-#include "app/app_config.h"
-#include "network/pinned_certificate.h"
 #include "utils/crash_guard.h"
 #include "utils/log.h"
 
@@ -205,17 +203,28 @@ ImageLoader::~ImageLoader()
     m_pool->clear();
 }
 
+namespace {
+ImageLoaderSettings &applicationSettings()
+{
+    static ImageLoaderSettings settings;
+    return settings;
+}
+} // namespace
+
 ImageLoader *ImageLoader::instance()
 {
     if (!g_instance) {
         QCoreApplication *app = QCoreApplication::instance();
         auto *network = new QNetworkAccessManager(app);
-        ImageLoaderSettings settings;
-        settings.pinnedCertificateFile = AppConfig::defaults().pinnedCertificateFile();
-        g_instance = new ImageLoader(network, settings, app);
+        g_instance = new ImageLoader(network, applicationSettings(), app);
         network->setParent(g_instance);
     }
     return g_instance;
+}
+
+void ImageLoader::setApplicationSettings(ImageLoaderSettings settings)
+{
+    applicationSettings() = std::move(settings);
 }
 
 void ImageLoader::setInstance(ImageLoader *loader)
@@ -412,7 +421,8 @@ void ImageLoader::startDownload(const QString &key, Job &job)
     request.setTransferTimeout(m_settings.transferTimeoutMs);
     request.setRawHeader("Accept", "image/*");
     QNetworkReply *reply = m_network->get(request);
-    PinnedCertificate::apply(reply, m_settings.pinnedCertificateFile);
+    if (m_settings.checkTls)
+        m_settings.checkTls(reply);
     job.reply = reply;
     ++m_active;
 

@@ -27,7 +27,9 @@ struct ImageLoaderSettings
     qint64 diskCacheBytes = 256ll << 20;
     qint64 maxImageBytes = 32ll << 20;   // larger answers are no poster; they are cut off
     int transferTimeoutMs = 30000;
-    QString pinnedCertificateFile;       // the API host's certificate (its images come from there)
+    // Judges a download's TLS errors: start-up hands over the API host's certificate pinning
+    // (its images come from there). None accepts only what the system trusts.
+    std::function<void(QNetworkReply *)> checkTls;
 };
 
 // Loads every poster, banner, logo and photo of the client.
@@ -52,9 +54,11 @@ public:
     ImageLoader(QNetworkAccessManager *network, ImageLoaderSettings settings = {}, QObject *parent = nullptr);
     ~ImageLoader() override;
 
-    // The application's loader: the one installed at start-up, or one made on first use.
+    // The application's loader: the one installed at start-up, or one made on first use with
+    // the settings start-up handed over.
     static ImageLoader *instance();
     static void setInstance(ImageLoader *loader);
+    static void setApplicationSettings(ImageLoaderSettings settings);
 
     static bool isSupportedUrl(const QUrl &url);
 
