@@ -25,6 +25,8 @@ const QColor kStar(0xFE, 0xF1, 0x02);
 constexpr qreal kBadgeHeight = 15;
 constexpr qreal kAdultSize = 20;
 constexpr qreal kChipWidth = 40;
+// Room around a card's content picture for its shadow.
+constexpr int kContentMargin = 24;
 // Picture sizes asked for are rounded up to this step, as the image views do, so that cards and
 // views of one size share the loader's decoded copies.
 constexpr int kSizeStep = 64;
@@ -123,8 +125,8 @@ PosterCardItem PosterCardItem::from(const MovieInfo &info)
 void PosterCardCache::setImage(const QImage &image)
 {
     m_image = image;
-    m_scaled = QPixmap();
-    m_scaledFrom = 0;
+    m_content[0] = QPixmap();
+    m_content[1] = QPixmap();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,23 +180,26 @@ PosterCardGeometry PosterCardPainter::geometry(const QRectF &box, qreal w, qreal
     return g;
 }
 
-void PosterCardPainter::layoutTexts(PosterCardCache &cache, qreal size, qreal width,
+void PosterCardPainter::layoutTexts(PosterCardCache &cache, qreal size, qreal width, qreal small,
                                     const PosterCardItem &item) const
 {
-    if (qFuzzyCompare(cache.m_textSize, size) && qFuzzyCompare(cache.m_textWidth, width))
+    if (qFuzzyCompare(cache.m_textSize, size) && qFuzzyCompare(cache.m_textWidth, width)
+        && qFuzzyCompare(cache.m_smallSize, small))
         return;
     cache.m_textSize = size;
     cache.m_textWidth = width;
+    cache.m_smallSize = small;
     const QFontMetricsF title(titleFont(size));
     cache.m_title = staticText(title.elidedText(item.title, Qt::ElideRight, width));
     const QFontMetricsF year(yearFont(size));
     cache.m_year = staticText(year.elidedText(item.year, Qt::ElideRight, width));
-    const QFontMetricsF small(smallBody());
+    QFont smallFont = smallBody();
+    smallFont.setPixelSize(qMax(1, qRound(small)));
+    const QFontMetricsF metrics(smallFont);
     // The chip holds the star, a blank and the rating; 2 of inner space on either side.
-    const qreal ratingRoom = kChipWidth - 4 - 10;
-    cache.m_rating = staticText(small.elidedText(QStringLiteral(" ") + item.rating, Qt::ElideRight, ratingRoom));
+    const qreal ratingRoom = (kChipWidth - 4 - 10) * small / 10;
+    cache.m_rating = staticText(metrics.elidedText(QStringLiteral(" ") + item.rating, Qt::ElideRight, ratingRoom));
     cache.m_resolution = staticText(item.resolution);
-    cache.m_resolutionWidth = small.horizontalAdvance(item.resolution);
 }
 
 void PosterCardPainter::paintShadow(QPainter &p, const QRectF &surface, int elevation) const
@@ -211,79 +216,112 @@ void PosterCardPainter::paintShadow(QPainter &p, const QRectF &surface, int elev
     }
 }
 
-void PosterCardPainter::paintPicture(QPainter &p, const QRectF &poster, PosterCardCache &cache) const
+// The card without its frame, drawn once per look into a picture of its own at the look's scale:
+// shapes and the poster under the scale, texts laid out at the scaled size (text drawn through a
+// non-uniform scale would be filled glyph by glyph on every paint).
+void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGeometry &g, qreal w, bool selected,
+                                      const PosterCardItem &item, qreal ratio) const
 {
-    const QPainterPath shape = topRounded(poster, m_look.posterRadius, m_look.posterTopCornersOnly);
-    p.fillPath(shape, m_look.posterFill);
-    if (cache.m_image.isNull())
-        return;
+    const QSizeF s = scaleAt(selected ? 1 : 0);
+    const QRectF content = g.surface.united(g.poster).united(g.year);
+    const QSize logical(qCeil(content.width() * s.width()) + 2 * kContentMargin,
+                        qCeil(content.bottom() * s.height()) + 2 * kContentMargin);
+    QPixmap pm(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)));
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter r(&pm);
+    r.setRenderHint(QPainter::Antialiasing);
+    r.setRenderHint(QPainter::TextAntialiasing);
+    r.setRenderHint(QPainter::SmoothPixmapTransform);
+    r.translate(kContentMargin, kContentMargin);
 
-    // The picture is stretched to fill the area exactly. Scaling it is the costly part of a card,
-    // so one copy at the shown size is kept; while the card's scale eases, the picture is drawn
-    // from the decoded image instead.
-    const QTransform t = p.transform();
-    const bool axisAligned = t.type() <= QTransform::TxScale;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QRectF shown = t.mapRect(poster);
-    const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
-    if (axisAligned && !pixels.isEmpty()) {
-        if (cache.m_scaled.size() != pixels || cache.m_scaledFrom != cache.m_image.cacheKey()) {
-            QPixmap scaled(pixels);
-            scaled.fill(Qt::transparent);
-            QPainter r(&scaled);
-            r.setRenderHint(QPainter::Antialiasing);
-            r.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRectF local(0, 0, pixels.width(), pixels.height());
-            r.setClipPath(topRounded(local, m_look.posterRadius * ratio * t.m11(), m_look.posterTopCornersOnly));
-            r.drawImage(local, cache.m_image);
-            r.end();
-            scaled.setDevicePixelRatio(ratio);
-            cache.m_scaled = scaled;
-            cache.m_scaledFrom = cache.m_image.cacheKey();
-        }
-        p.save();
-        p.resetTransform();
-        p.drawPixmap(QPointF(std::round(shown.left()), std::round(shown.top())), cache.m_scaled);
-        p.restore();
-        return;
+    r.save();
+    r.scale(s.width(), s.height());
+    paintShadow(r, g.surface, selected ? m_look.selectedElevation : m_look.restElevation);
+    const QColor fill = selected ? m_look.selectedFill : m_look.restFill;
+    if (fill.alpha() > 0) {
+        r.setPen(Qt::NoPen);
+        r.setBrush(fill);
+        r.drawRoundedRect(g.surface, m_look.radius, m_look.radius);
     }
-    p.save();
-    p.setClipPath(shape);
-    p.drawImage(poster, cache.m_image);
-    p.restore();
+    const QPainterPath shape = topRounded(g.poster, m_look.posterRadius, m_look.posterTopCornersOnly);
+    r.fillPath(shape, m_look.posterFill);
+    if (!cache.m_image.isNull()) {
+        // Stretched to fill the area exactly.
+        r.save();
+        r.setClipPath(shape);
+        r.drawImage(g.poster, cache.m_image);
+        r.restore();
+    }
+    r.setPen(Qt::NoPen);
+    if (m_look.badges) {
+        if (!g.resolutionBadge.isEmpty()) {
+            r.setBrush(kResolutionRed);
+            r.drawRoundedRect(g.resolutionBadge, 5, 5);
+        }
+        if (!g.adultBadge.isEmpty())
+            r.drawImage(g.adultBadge, adultIcon());
+        r.setBrush(kChipFill);
+        r.drawRoundedRect(g.ratingChip, 5, 5);
+    }
+    r.restore();
+
+    // Texts at the scaled size, placed where the scale puts their boxes.
+    const qreal size = titleSize(w) * s.height();
+    const qreal small = 10 * s.height();
+    layoutTexts(cache, size, g.title.width() * s.width(), small, item);
+    const auto at = [&s](const QPointF &point) { return QPointF(point.x() * s.width(), point.y() * s.height()); };
+    QFont smallFont = smallBody();
+    smallFont.setPixelSize(qMax(1, qRound(small)));
+    const qreal smallLine = QFontMetricsF(smallFont).height();
+    if (m_look.badges) {
+        r.setFont(smallFont);
+        r.setPen(Qt::white);
+        if (!g.resolutionBadge.isEmpty()) {
+            const QPointF c = at(g.resolutionBadge.center());
+            r.drawStaticText(QPointF(at(g.resolutionBadge.topLeft()).x() + 2 * s.width(), c.y() - smallLine / 2),
+                             cache.m_resolution);
+        }
+        const QPointF chip = at(g.ratingChip.topLeft());
+        const qreal chipMid = at(g.ratingChip.center()).y();
+        r.drawStaticText(QPointF(chip.x() + 12 * s.width(), chipMid - smallLine / 2), cache.m_rating);
+        QFont starFont = WidgetFonts::icons(10 * s.height(), false);
+        r.setFont(starFont);
+        r.setPen(kStar);
+        static const QStaticText star = staticText(WidgetFonts::glyph(0xF005)); // star, regular style
+        r.drawStaticText(QPointF(chip.x() + 2 * s.width(), chipMid - QFontMetricsF(starFont).height() / 2), star);
+    }
+    r.setFont(titleFont(size));
+    r.setPen(Qt::white);
+    r.drawStaticText(at(g.title.topLeft()), cache.m_title);
+    r.setFont(yearFont(size));
+    r.setPen(selected ? m_look.selectedYear : YearTextWidget::defaultColor());
+    r.drawStaticText(at(g.year.topLeft()), cache.m_year);
+    r.end();
+    cache.m_content[selected ? 1 : 0] = pm;
 }
 
-void PosterCardPainter::paintBadges(QPainter &p, const PosterCardGeometry &g, const PosterCardItem &item,
-                                    PosterCardCache &cache) const
+const QPixmap &PosterCardPainter::content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+                                          const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const
 {
-    if (!m_look.badges)
-        return;
-    const QFont small = smallBody();
-    const qreal lineH = QFontMetricsF(small).height();
-    p.setPen(Qt::NoPen);
-    if (!item.resolution.isEmpty()) {
-        const QRectF b(g.poster.left() + 5, g.poster.top() + 2, cache.m_resolutionWidth + 4, kBadgeHeight);
-        p.setBrush(kResolutionRed);
-        p.drawRoundedRect(b, 5, 5);
-        p.setFont(small);
-        p.setPen(Qt::white);
-        p.drawStaticText(QPointF(b.left() + 2, b.center().y() - lineH / 2), cache.m_resolution);
-        p.setPen(Qt::NoPen);
+    // The content in the box's own coordinates: it depends on the box only where the box bounds it.
+    const PosterCardGeometry g = geometry(QRectF(QPointF(0, 0), box), w, cardWidth, selected, widened, item);
+    const PosterCardCache::Key key{qRound(g.surface.width() * 4), qRound(g.surface.height() * 4),
+                                   qRound(g.poster.width() * 4), qRound(g.poster.height() * 4),
+                                   qRound(w * 4), selected, cache.m_image.cacheKey(), ratio};
+    const int look = selected ? 1 : 0;
+    if (cache.m_content[look].isNull() || !(cache.m_key[look] == key)) {
+        renderContent(cache, g, w, selected, item, ratio);
+        cache.m_key[look] = key;
     }
-    if (item.adult)
-        p.drawImage(g.adultBadge, adultIcon());
+    return cache.m_content[look];
+}
 
-    const QRectF chip = g.ratingChip;
-    p.setBrush(kChipFill);
-    p.drawRoundedRect(chip, 5, 5);
-    static const QStaticText star = staticText(WidgetFonts::glyph(0xF005)); // star, regular style
-    const QFont starFont = WidgetFonts::icons(10, false);
-    p.setFont(starFont);
-    p.setPen(kStar);
-    p.drawStaticText(QPointF(chip.left() + 2, chip.center().y() - QFontMetricsF(starFont).height() / 2), star);
-    p.setFont(small);
-    p.setPen(Qt::white);
-    p.drawStaticText(QPointF(chip.left() + 2 + 10, chip.center().y() - lineH / 2), cache.m_rating);
+void PosterCardPainter::prepare(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+                                const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const
+{
+    if (!box.isEmpty())
+        content(box, w, cardWidth, selected, widened, item, cache, ratio);
 }
 
 void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal cardWidth, bool selected,
@@ -292,38 +330,31 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
 {
     if (box.isEmpty())
         return;
-    const PosterCardGeometry g = geometry(box, w, cardWidth, selected, widened, item);
-    const qreal size = titleSize(w);
-    layoutTexts(cache, size, g.title.width(), item);
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap &picture = content(box.size(), w, cardWidth, selected, widened, item, cache, ratio);
 
+    // The card is scaled about the box's centre; its content picture was drawn at the look's
+    // own scale and is stretched by what the easing still lacks.
+    const QSizeF now = scaleAt(progress);
+    const QSizeF drawn = scaleAt(selected ? 1 : 0);
+    const QPointF origin(box.left() + box.width() / 2 * (1 - now.width()),
+                         box.top() + box.height() / 2 * (1 - now.height()));
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QPointF c = box.center();
-    const QSizeF s = scaleAt(progress);
-    p.translate(c);
-    p.scale(s.width(), s.height());
-    p.translate(-c);
-
-    paintShadow(p, g.surface, selected ? m_look.selectedElevation : m_look.restElevation);
-    const QColor fill = selected ? m_look.selectedFill : m_look.restFill;
-    if (fill.alpha() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(g.surface, m_look.radius, m_look.radius);
-    }
-    paintPicture(p, g.poster, cache);
-    paintBadges(p, g, item, cache);
-
-    p.setFont(titleFont(size));
-    p.setPen(Qt::white);
-    p.drawStaticText(g.title.topLeft(), cache.m_title);
-    p.setFont(yearFont(size));
-    p.setPen(selected ? m_look.selectedYear : YearTextWidget::defaultColor());
-    p.drawStaticText(g.year.topLeft(), cache.m_year);
+    p.translate(origin);
+    const bool easing = !qFuzzyCompare(now.width(), drawn.width()) || !qFuzzyCompare(now.height(), drawn.height());
+    if (easing)
+        p.scale(now.width() / drawn.width(), now.height() / drawn.height());
+    p.drawPixmap(QPointF(-kContentMargin, -kContentMargin), picture);
+    p.restore();
 
     const QColor border = selected ? m_look.selectedBorder : m_look.restBorder;
     if (border.alpha() > 0) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c = box.center();
+        p.translate(c);
+        p.scale(now.width(), now.height());
+        p.translate(-c);
         const qreal bw = selected ? m_look.selectedBorderWidth : m_look.restBorderWidth;
         QPen pen(border, bw);
         pen.setCosmetic(bw == 0);
@@ -331,8 +362,8 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
         p.setBrush(Qt::NoBrush);
         const qreal half = bw / 2;
         p.drawRoundedRect(box.adjusted(half, half, -half, -half), m_look.radius, m_look.radius);
+        p.restore();
     }
-    p.restore();
 }
 
 // ---------------------------------------------------------------------------------------------

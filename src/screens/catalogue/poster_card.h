@@ -113,12 +113,24 @@ public:
     void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
     bool hasImage() const { return !m_image.isNull(); }
+    bool holdsPictures() const { return hasImage() || !m_content[0].isNull() || !m_content[1].isNull(); }
 
 private:
     friend class PosterCardPainter;
+    // What the content picture was drawn for.
+    struct Key
+    {
+        int surfaceW, surfaceH, posterW, posterH, w;
+        bool selected;
+        qint64 image;
+        qreal ratio;
+        bool operator==(const Key &) const = default;
+    };
     QImage m_image;
-    QPixmap m_scaled; // the picture at the size it was last shown at
-    qint64 m_scaledFrom = 0;
+    // The card's content (shadow, surface, poster, badges, texts) at each look's scale: at rest
+    // and selected, so a card going back to rest draws what it drew before.
+    QPixmap m_content[2];
+    Key m_key[2]{};
     // Texts laid out for one font size and width.
     QStaticText m_title;
     QStaticText m_year;
@@ -126,7 +138,7 @@ private:
     QStaticText m_resolution;
     qreal m_textSize = -1;
     qreal m_textWidth = -1;
-    qreal m_resolutionWidth = 0;
+    qreal m_smallSize = -1;
 };
 
 class PosterCardPainter
@@ -147,17 +159,23 @@ public:
     // The scale about the box's centre at `progress` (0 the rest look, 1 the selected one).
     QSizeF scaleAt(qreal progress) const;
 
+    // Makes the content picture of a look ahead of its first paint (idle time, not a key's frame).
+    void prepare(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+                 const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const;
+
     // Draws one card into `box`. `progress` eases the scale; `selected` and `widened` switch the
     // inner sizes and colours at once.
     void paint(QPainter &p, const QRectF &box, qreal w, qreal cardWidth, bool selected, bool widened,
                qreal progress, const PosterCardItem &item, PosterCardCache &cache) const;
 
 private:
-    void layoutTexts(PosterCardCache &cache, qreal size, qreal width, const PosterCardItem &item) const;
+    void layoutTexts(PosterCardCache &cache, qreal size, qreal width, qreal small, const PosterCardItem &item) const;
     void paintShadow(QPainter &p, const QRectF &surface, int elevation) const;
-    void paintPicture(QPainter &p, const QRectF &poster, PosterCardCache &cache) const;
-    void paintBadges(QPainter &p, const PosterCardGeometry &g, const PosterCardItem &item,
-                     PosterCardCache &cache) const;
+    void renderContent(PosterCardCache &cache, const PosterCardGeometry &g, qreal w, bool selected,
+                       const PosterCardItem &item, qreal ratio) const;
+    // The content picture of the look, made when missing or drawn for other sizes.
+    const QPixmap &content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+                           const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const;
 
     PosterCardLook m_look;
 };

@@ -289,6 +289,10 @@ void PosterRowBrowser::layoutRows()
         if (row) {
             if (row->isHidden())
                 row->show();
+            // Rows half a screen away keep no pictures.
+            const int screen = bottom - top;
+            if ((y + h < top - screen / 2 || y > bottom + screen / 2) && strip(i))
+                strip(i)->releasePictures();
             row->setGeometry(kListInset, y, width, row->height());
             if (PosterStrip *s = strip(i))
                 s->setSizes(m_w, m_cardWidth);
@@ -381,9 +385,33 @@ void PosterRowBrowser::focusRow(int index)
     }
     layoutRows();
     r->setFocus(Qt::OtherFocusReason);
-    const int top = m_scroll->verticalScrollBar()->value();
-    if (r->y() + r->height() <= top || r->y() >= top + m_scroll->viewport()->height())
-        m_scroll->ensureWidgetVisible(r, 0, 0);
+    // The row-change handler may have started the follow-scroll (which keeps this row in view);
+    // otherwise the row is brought into view here.
+    if (m_scrollAnimation->state() != QAbstractAnimation::Running) {
+        const int now = m_scroll->verticalScrollBar()->value();
+        const int shown = keepRowInView(now);
+        if (shown != now)
+            animateScroll(shown);
+    }
+}
+
+int PosterRowBrowser::keepRowInView(int offset) const
+{
+    // The focused row stays whole on screen, whatever the follow-scroll's steps would do: rows
+    // are taller than its 120 pixels.
+    const int at = rowIndexOf(QApplication::focusWidget());
+    HomeSection *r = row(at);
+    if (!r)
+        return offset;
+    const int viewport = m_scroll->viewport()->height();
+    const int top = r->y();
+    const int bottom = r->y() + rowTargetHeight(at);
+    int to = offset;
+    if (bottom - to > viewport)
+        to = bottom - viewport;
+    if (top < to)
+        to = top;
+    return qBound(0, to, qMax(0, m_content->height() - viewport));
 }
 
 int PosterRowBrowser::scrollOffset() const
@@ -401,6 +429,7 @@ int PosterRowBrowser::maximumScrollOffset() const
 
 void PosterRowBrowser::animateScroll(int offset)
 {
+    offset = keepRowInView(offset);
     QScrollBar *bar = m_scroll->verticalScrollBar();
     m_scrollAnimation->stop();
     if (!isVisible() || bar->value() == offset) {

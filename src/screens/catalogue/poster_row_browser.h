@@ -88,6 +88,8 @@ private:
     void applySelection();
     void keepCardInView(int row, int column);
     void tryAutofocus();
+    // `offset` moved as little as needed to show the focused row whole.
+    int keepRowInView(int offset) const;
     // Up and Down that no handler took: the row above or below, the header from the first row.
     bool moveFocus(QKeyEvent *event);
     int rowIndexOf(const QObject *object) const;

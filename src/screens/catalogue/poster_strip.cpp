@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -142,6 +143,28 @@ void PosterStrip::setSelection(int column, bool widened)
     // The inner sizes and the year's colour change in this very frame. Widening moves every
     // card after the changed ones, so the strip repaints from the first of them.
     update();
+    // The cards the next key may select get their selected look made while nothing happens.
+    if (m_selected >= 0 && !m_preparing) {
+        m_preparing = true;
+        QTimer::singleShot(0, this, [this] {
+            m_preparing = false;
+            prepareAround(m_selected);
+        });
+    }
+}
+
+void PosterStrip::prepareAround(int column)
+{
+    if (column < 0 || column >= m_items.size() || !isVisible())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    for (int c : {column + 1, column - 1, 0}) {
+        if (c < 0 || c >= m_items.size() || c == column)
+            continue;
+        Card &made = card(c);
+        m_painter.prepare(QSizeF(m_cardWidth + m_painter.look().widen, height()), m_w, m_cardWidth, true, m_widened,
+                          made.item, made.cache, ratio);
+    }
 }
 
 QRectF PosterStrip::cardBox(int column) const
@@ -221,6 +244,33 @@ void PosterStrip::requestPicture(int column, Card &c)
                       c.cache);
 }
 
+void PosterStrip::releasePictures()
+{
+    for (Card &c : m_cards)
+        c.cache.setImage(QImage());
+    m_images->clear();
+}
+
+int PosterStrip::heldPictures() const
+{
+    int n = 0;
+    for (const Card &c : m_cards)
+        n += c.cache.holdsPictures() ? 1 : 0;
+    return n;
+}
+
+void PosterStrip::releaseOutside(int first, int last)
+{
+    // Cards well away from the shown part keep no picture: a long row costs what is visible.
+    constexpr int kKeep = 2;
+    for (auto it = m_cards.begin(); it != m_cards.end(); ++it) {
+        if ((it.key() < first - kKeep || it.key() > last + kKeep) && it->cache.holdsPictures()) {
+            it->cache.setImage(QImage());
+            m_images->forget(it.key());
+        }
+    }
+}
+
 void PosterStrip::paintEvent(QPaintEvent *event)
 {
     if (m_items.isEmpty() || m_cardWidth <= 0)
@@ -245,6 +295,11 @@ void PosterStrip::paintEvent(QPaintEvent *event)
     // The selected card is raised: drawn last, above its neighbours' edges.
     if (m_selected >= first && m_selected <= last)
         draw(m_selected);
+    if (m_cards.size() > (last - first + 1) + 8) {
+        // By what is visible, not by this paint's part of it.
+        const QRect shown = visibleRegion().boundingRect();
+        releaseOutside(int(shown.left() / m_cardWidth), int(shown.right() / m_cardWidth));
+    }
 }
 
 void PosterStrip::mousePressEvent(QMouseEvent *event)

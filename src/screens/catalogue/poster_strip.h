@@ -48,6 +48,11 @@ public:
     // The geometry of card `column` as the painter lays it out for its current state.
     PosterCardGeometry geometry(int column) const;
 
+    // Lets go of every picture (the loader keeps its own copies for a while); cards ask again
+    // when they are painted next.
+    void releasePictures();
+    int heldPictures() const;
+
     std::function<void(int column)> onClick;
     std::function<void(int column)> onHover;
 
@@ -71,6 +76,8 @@ private:
     qreal scaleAt(int column) const;
     void updateWidth();
     void requestPicture(int column, Card &card);
+    void releaseOutside(int first, int last);
+    void prepareAround(int column);
 
     PosterCardPainter m_painter;
     QList<MovieInfo> m_items;
@@ -88,4 +95,5 @@ private:
     QHash<int, QPair<qreal, qreal>> m_widenFrom;
     int m_pressed = -1;
     int m_hovered = -1;
+    bool m_preparing = false;
 };
