@@ -10,6 +10,9 @@ if [[ -n "${TAVLION_SAMPLE_PORT:-}" && -f build/CMakeCache.txt ]]; then
 fi
 scripts/build.sh ${TAVLION_SAMPLE_PORT:+-DTAVLION_SAMPLE_PORT="$TAVLION_SAMPLE_PORT"}
 
+# The web view's sandbox refuses to run as root (containers, CI); only then is it turned off.
+if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+
 service_pid=""
 cleanup() { [[ -n "$service_pid" ]] && kill "$service_pid" 2>/dev/null || true; }
 trap cleanup EXIT INT TERM

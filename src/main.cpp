@@ -52,6 +52,9 @@ void bringForward(MainWindow *window)
 int main(int argc, char *argv[])
 {
     MemoryTuning::apply();
+    // The clear-key player's web view shares GL contexts with the widgets; this must be set
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TavlionApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));

@@ -346,6 +346,20 @@ void SampleCatalogue::makeLive()
         }
         liveGroups.append(group);
     }
+
+    SampleChannel secure;
+    secure.id = kClearKeyChannelId;
+    secure.title = QStringLiteral("Tavlion Premiere");
+    secure.slug = slugOf(secure.title);
+    secure.type = QStringLiteral("entertainment");
+    secure.group = QStringLiteral("Movies & Series");
+    secure.description = QStringLiteral("Premieres around the clock, protected with clear-key encryption.");
+    secure.premium = false;
+    channels.append(secure);
+    for (SampleLiveGroup &g : liveGroups) {
+        if (g.title == secure.group)
+            g.channelIds.prepend(secure.id);
+    }
 }
 
 const SampleTitle *SampleCatalogue::title(qint64 id) const

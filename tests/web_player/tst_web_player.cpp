@@ -1,0 +1,194 @@
+// The clear-key web player in a real web view, playing a real protected clip from a local
+// stream host.
+#include "web_player_fixture.h"
+
+#include "clear_key_clip.h"
+#include "fake_api_server.h"
+#include "screenshot.h"
+#include "screens/live_tv/player_web_page.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWebEnginePage>
+
+#include <simdjson.h>
+
+#include <optional>
+
+namespace {
+
+// Runs a script in the page and waits for its (non-promise) result.
+QVariant pageValue(QWebEnginePage *page, const QString &script, int timeoutMs = 5000)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [result](const QVariant &v) { *result = v; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!result->has_value() && timer.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    return result->value_or(QVariant());
+}
+
+double currentTime(ClearKeyWebPlayer *player)
+{
+    return pageValue(player->webPage(),
+                     QStringLiteral("(function(){var v=document.getElementById('video');return v?v.currentTime:-1;})()"))
+        .toDouble();
+}
+
+QString playerState(ClearKeyWebPlayer *player)
+{
+    return pageValue(player->webPage(), QStringLiteral("window.playerState ? window.playerState.state : ''")).toString();
+}
+
+// Share of pixels in the middle of the picture that are neither black nor the page colour.
+double colourfulShare(const QImage &image)
+{
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    int lit = 0;
+    int total = 0;
+    for (int y = middle.top(); y < middle.bottom(); y += 4) {
+        for (int x = middle.left(); x < middle.right(); x += 4) {
+            const QColor c = image.pixelColor(x, y);
+            ++total;
+            if (qMax(c.red(), qMax(c.green(), c.blue())) > 60 && c != QColor(0x26, 0x27, 0x30))
+                ++lit;
+        }
+    }
+    return total ? double(lit) / total : 0;
+}
+
+JsonMap keysOf(const QString &kidHex, const QString &keyHex)
+{
+    const std::string text = QStringLiteral("{\"%1\":\"%2\"}").arg(kidHex, keyHex).toStdString();
+    static simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(text).get(object) != simdjson::SUCCESS)
+        qFatal("bad keys");
+    return JsonMap::fromJson(object);
+}
+
+} // namespace
+
+class TestWebPlayer : public QObject
+{
+    Q_OBJECT
+
+    std::optional<ClearKeyClip> m_clip;
+    std::unique_ptr<FakeApiServer> m_host;
+
+    QString streamUrl() const { return m_host->origin() + QStringLiteral("/clear-key/clip.mpd"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        m_clip = ClearKeyClip::generate(10, &error);
+        QVERIFY2(m_clip, qPrintable(error));
+        m_host = std::make_unique<FakeApiServer>(false);
+        QVERIFY(m_host->listen());
+        installClearKeyClipRoutes(*m_host, QStringLiteral("/clear-key/clip"), *m_clip);
+    }
+
+    void init() { m_host->clearLog(); }
+
+    void playsTheProtectedClip()
+    {
+        PlayerWindow w(QSize(960, 600));
+        const QString referer = QStringLiteral("https://ref.tavlion.example/live/7");
+        const QString userAgent = QStringLiteral("TavlionLive/1.5 (desktop)");
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent);
+        QTRY_VERIFY_WITH_TIMEOUT(player->port() != 0, 20000);
+        QTRY_COMPARE(player->webView()->url(), player->pageUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(currentTime(player) > 1.0 || playerState(player) == QLatin1String("error"), 120000);
+        QCOMPARE(playerState(player), QStringLiteral("playing"));
+        QVERIFY(currentTime(player) > 1.0);
+        // The page's hidden key control holds the focus inside the view.
+        QTRY_VERIFY(w.isActive());
+        QTRY_VERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
+        QTRY_COMPARE(pageValue(player->webPage(), QStringLiteral("document.activeElement.id")).toString(),
+                     QStringLiteral("keyboardInput"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulShare(player->webView()->grab().toImage()) > 0.3, 20000);
+        Screenshot::save(w.window.get(), QStringLiteral("web_player_playing"));
+
+        const QList<RecordedRequest> media = m_host->requests("GET", QStringLiteral("/clear-key/clip.mp4"));
+        QVERIFY(!media.isEmpty());
+        for (const RecordedRequest &r : media) {
+            QCOMPARE(r.header("Referer"), referer.toUtf8());
+            QCOMPARE(r.header("User-Agent"), userAgent.toUtf8());
+            QVERIFY(r.header("Range").startsWith("bytes="));
+        }
+    }
+
+    void sendsTheLinksHeaders_data()
+    {
+        QTest::addColumn<QString>("referer");
+        QTest::addColumn<QString>("userAgent");
+        QTest::addColumn<QByteArray>("sentReferer");   // "<page>": the page's bare origin
+        QTest::addColumn<QByteArray>("sentUserAgent");
+
+        QTest::newRow("both given") << QStringLiteral("https://ref.example/") << QStringLiteral("Agent/2")
+                                    << QByteArray("https://ref.example/") << QByteArray("Agent/2");
+        QTest::newRow("none given: fixed agent, no referer")
+            << QString() << QString() << QByteArray("<page>") << QByteArray(ClearKeyWebPlayer::kDesktopUserAgent);
+        QTest::newRow("a referer that would split the header is not sent")
+            << QStringLiteral("https://ref.example/\r\nX-Evil: 1") << QStringLiteral("Agent/3")
+            << QByteArray("<page>") << QByteArray("Agent/3");
+    }
+
+    void sendsTheLinksHeaders()
+    {
+        QFETCH(QString, referer);
+        QFETCH(QString, userAgent);
+        QFETCH(QByteArray, sentReferer);
+        QFETCH(QByteArray, sentUserAgent);
+
+        PlayerWindow w;
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent);
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->count("GET", QStringLiteral("/clear-key/clip.mp4")) > 0, 60000);
+        if (sentReferer == "<page>")
+            sentReferer = "http://127.0.0.1:" + QByteArray::number(player->port()) + '/';
+        const QList<RecordedRequest> requests = m_host->requests();
+        for (const RecordedRequest &r : requests) {
+            if (r.method != "GET")
+                continue;
+            QCOMPARE(r.header("User-Agent"), sentUserAgent);
+            QCOMPARE(r.header("Referer"), sentReferer);
+            QVERIFY(!r.hasHeader("X-Evil"));
+        }
+    }
+
+    void wrongKeyDoesNotPlay()
+    {
+        PlayerWindow w;
+        ClearKeyWebPlayer *player =
+            w.open(streamUrl(), keysOf(m_clip->keyIdHex(), QStringLiteral("00112233445566778899aabbccddeeff")));
+        QTRY_COMPARE_WITH_TIMEOUT(playerState(player), QStringLiteral("error"), 120000);
+        QVERIFY(currentTime(player) < 0.5);
+        QVERIFY(m_host->count("GET", QStringLiteral("/clear-key/clip.mp4")) > 0);
+        Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
+    }
+
+    void staysOnItsPage()
+    {
+        PlayerWindow w;
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()));
+        QTRY_VERIFY_WITH_TIMEOUT(player->port() != 0, 20000);
+        const QUrl page = player->pageUrl();
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue(player->webPage(), QStringLiteral("typeof window.playerState")).toString(),
+                                  QStringLiteral("object"), 30000);
+        pageValue(player->webPage(),
+                  QStringLiteral("window.open('http://127.0.0.1:9/popup'); location.href = 'http://127.0.0.1:9/elsewhere'; 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(player->webPage()->refusedNavigations() >= 1, 10000);
+        player->webView()->load(QUrl(QStringLiteral("http://127.0.0.1:9/typed")));
+        QTRY_VERIFY_WITH_TIMEOUT(player->webPage()->refusedNavigations() >= 2, 10000);
+        QTest::qWait(500);
+        QCOMPARE(player->webView()->url(), page);
+        QCOMPARE(pageValue(player->webPage(), QStringLiteral("typeof window.playerState")).toString(),
+                 QStringLiteral("object"));
+    }
+};
+
+TAVLION_WEB_TEST_MAIN(TestWebPlayer)
+#include "tst_web_player.moc"
