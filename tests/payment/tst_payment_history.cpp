@@ -1,7 +1,7 @@
 #include "payment_screen_fixture.h"
 #include "test_main.h"
 
-#include "screens/home/pull_to_refresh.h"
+#include "utils/widgets/pull_to_refresh.h"
 #include "screens/payment_form/payment_detail.h"
 #include "screens/payment_form/payment_history.h"
 #include "screens/payment_form/payment_widgets.h"

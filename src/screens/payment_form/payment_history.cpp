@@ -3,7 +3,7 @@
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
-#include "screens/home/pull_to_refresh.h"
+#include "utils/widgets/pull_to_refresh.h"
 #include "screens/payment_form/payment_detail.h"
 #include "screens/payment_form/payment_widgets.h"
 #include "utils/app_colors.h"
