@@ -87,8 +87,12 @@ void StartUp::run(const RootFactory &makeRoot)
     m_window->showCentred();
 
     m_network = std::make_unique<QNetworkAccessManager>();
+    // Images come from the API host too, so they are held to its pinned certificate.
     ImageLoaderSettings pictures;
-    pictures.pinnedCertificateFile = m_options.config.pinnedCertificateFile();
+    pictures.checkTls = [pinned = m_options.config.pinnedCertificateFile()](QNetworkReply *reply) {
+        PinnedCertificate::apply(reply, pinned);
+    };
+    ImageLoader::setApplicationSettings(pictures);
     m_images = std::make_unique<ImageLoader>(m_network.get(), pictures);
     ImageLoader::setInstance(m_images.get());
     m_hostedBackend = std::make_unique<HostedBackendClient>(m_network.get());
@@ -107,13 +111,6 @@ void StartUp::run(const RootFactory &makeRoot)
     if (m_options.installFatalHandlers)
         m_crashReporter->installFatalHandlers();
     CrashReporter::setInstance(m_crashReporter.get());
-
-    // Images come from the API host too, so they are held to its pinned certificate.
-    ImageLoaderSettings images;
-    images.checkTls = [pinned = m_options.config.pinnedCertificateFile()](QNetworkReply *reply) {
-        PinnedCertificate::apply(reply, pinned);
-    };
-    ImageLoader::setApplicationSettings(std::move(images));
 
     // The stores are made on first lookup; the root decides when.
     m_stores = std::make_unique<AppStores>(m_options.config, nullptr, m_network.get());

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(header != nullptr && header->isVisible(), showHeader);
         if (showHeader) {
             QCOMPARE(child<QLabel>("headerTitle")->text(), QStringLiteral("Payment Form"));
-            QVERIFY(child<RoundBackButton>("backButton")->isVisible());
+            QVERIFY(child<PaymentBackButton>("backButton")->isVisible());
         }
         QCOMPARE(child<QScrollArea>("paymentFormScroll")->geometry().top(), SelectPackage::kHeaderHeight);
         Screenshot::save(f.window.get(), showHeader ? "payment_form_pushed" : "payment_form_side_menu");
@@ -262,7 +262,7 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         openForm(true);
-        auto *back = child<RoundBackButton>("backButton");
+        auto *back = child<PaymentBackButton>("backButton");
         back->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(back->hasFocus());
         f.press(key);

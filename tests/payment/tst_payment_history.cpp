@@ -176,7 +176,7 @@ private Q_SLOTS:
         f.press(Qt::Key_Up);
         QTRY_COMPARE(f.focusName(), QStringLiteral("backButton"));
         QCOMPARE(m_page->selectionKey(), QStringLiteral("backbtn"));
-        QVERIFY(m_page->findChild<RoundBackButton *>("backButton")->isSelected());
+        QVERIFY(m_page->findChild<PaymentBackButton *>("backButton")->isSelected());
         f.press(Qt::Key_Select);
         QTRY_COMPARE(f.navigator->topPage()->objectName(), QStringLiteral("Base"));
     }

@@ -96,7 +96,7 @@ PaymentDetail::PaymentDetail(AppStores &stores, const PaymentInfoData &paymentIn
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(12, 0, 16, 0);
     row->setSpacing(10);
-    m_back = new RoundBackButton(RoundBackButton::Look::Round);
+    m_back = new PaymentBackButton(PaymentBackButton::Look::Round);
     m_back->setOnKeyEvent([this] {
         m_selectionKey = QStringLiteral("backbtn");
         m_back->setSelected(true);

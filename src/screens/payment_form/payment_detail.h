@@ -6,7 +6,7 @@
 
 class AppStores;
 class QLabel;
-class RoundBackButton;
+class PaymentBackButton;
 class WaveBackground;
 
 // One payment report in full: the package and amount, the platform, the reviewer's remarks, the
@@ -39,7 +39,7 @@ private:
     QString m_selectionKey;
     WaveBackground *m_background = nullptr;
     QWidget *m_header = nullptr;
-    RoundBackButton *m_back = nullptr;
+    PaymentBackButton *m_back = nullptr;
     QWidget *m_scroll = nullptr;
     bool m_focusTaken = false;
 };

@@ -132,7 +132,7 @@ PaymentHistory::PaymentHistory(AppStores &stores, QWidget *parent) : QWidget(par
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 16, 0);
     headerRow->setSpacing(10);
-    m_back = new RoundBackButton(RoundBackButton::Look::Round);
+    m_back = new PaymentBackButton(PaymentBackButton::Look::Round);
     m_back->setOnKeyEvent([this] { setSelectionKey(QStringLiteral("backbtn")); });
     connect(m_back, &QAbstractButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this))

@@ -16,7 +16,7 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RemoteFocusContainer;
-class RoundBackButton;
+class PaymentBackButton;
 
 // One entry of the payment history: the screenshot as a thumbnail, the record's id, the package,
 // the amount, the platform and the review status in its colour. Outlined in the accent colour
@@ -69,7 +69,7 @@ private:
 
     AppStores &m_stores;
     QString m_selectionKey;
-    RoundBackButton *m_back = nullptr;
+    PaymentBackButton *m_back = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;

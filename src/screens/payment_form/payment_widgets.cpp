@@ -98,7 +98,7 @@ void OutlinedBox::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 
-RoundBackButton::RoundBackButton(Look look, QWidget *parent) : QAbstractButton(parent), m_look(look)
+PaymentBackButton::PaymentBackButton(Look look, QWidget *parent) : QAbstractButton(parent), m_look(look)
 {
     setObjectName(QStringLiteral("backButton"));
     setFocusPolicy(Qt::StrongFocus);
@@ -109,13 +109,13 @@ RoundBackButton::RoundBackButton(Look look, QWidget *parent) : QAbstractButton(p
     ActivationKeys::markHandled(this);
 }
 
-QSize RoundBackButton::sizeHint() const
+QSize PaymentBackButton::sizeHint() const
 {
     // Room for the larger look, so the header never moves.
     return {qRound(kSize * 1.2) + 2, qRound(kSize * 1.2) + 2};
 }
 
-void RoundBackButton::setSelected(bool selected)
+void PaymentBackButton::setSelected(bool selected)
 {
     if (selected == m_selected)
         return;
@@ -123,7 +123,7 @@ void RoundBackButton::setSelected(bool selected)
     update();
 }
 
-void RoundBackButton::paintEvent(QPaintEvent *)
+void PaymentBackButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -144,7 +144,7 @@ void RoundBackButton::paintEvent(QPaintEvent *)
     p.drawText(circle, Qt::AlignCenter, WidgetFonts::glyph(0xF053)); // chevron-left
 }
 
-void RoundBackButton::keyPressEvent(QKeyEvent *event)
+void PaymentBackButton::keyPressEvent(QKeyEvent *event)
 {
     if (m_onKeyEvent)
         m_onKeyEvent();
@@ -159,7 +159,7 @@ void RoundBackButton::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
-void RoundBackButton::keyReleaseEvent(QKeyEvent *event)
+void PaymentBackButton::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_onKeyEvent)
         m_onKeyEvent();

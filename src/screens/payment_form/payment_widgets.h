@@ -62,14 +62,14 @@ private:
 // Every key event that reaches it while it holds the focus is reported (the page makes it its
 // selection); a press of Select or Enter writes "dpadbb" and activates it, as a click does.
 // Arrow keys go on to the page's traversal.
-class RoundBackButton : public QAbstractButton
+class PaymentBackButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     enum class Look { Round, Arrow };
     static constexpr int kSize = 40;
 
-    explicit RoundBackButton(Look look = Look::Round, QWidget *parent = nullptr);
+    explicit PaymentBackButton(Look look = Look::Round, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }

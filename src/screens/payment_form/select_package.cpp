@@ -77,7 +77,7 @@ SelectPackage::SelectPackage(AppStores &stores, bool showHeader, QWidget *parent
         auto *row = new QHBoxLayout(m_header);
         row->setContentsMargins(8, 0, 16, 0);
         row->setSpacing(8);
-        m_back = new RoundBackButton(RoundBackButton::Look::Arrow);
+        m_back = new PaymentBackButton(PaymentBackButton::Look::Arrow);
         connect(m_back, &QAbstractButton::clicked, this, &SelectPackage::close);
         row->addWidget(m_back);
         row->addWidget(PaymentLook::label(QStringLiteral("Payment Form"), WidgetFonts::poppins(20, QFont::Bold),

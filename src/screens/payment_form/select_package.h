@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
 class QScrollArea;
-class RoundBackButton;
+class PaymentBackButton;
 class ScreenshotBox;
 class TransactionFrame;
 class WaveBackground;
@@ -82,7 +82,7 @@ private:
 
     WaveBackground *m_background = nullptr;
     QWidget *m_header = nullptr;
-    RoundBackButton *m_back = nullptr;
+    PaymentBackButton *m_back = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPropertyAnimation *m_scrollAnimation = nullptr;
     PaymentChooser *m_packageChooser = nullptr;
