@@ -13,6 +13,7 @@
 // measurement is a fresh process. Exits 1 when over the limits (2.5 x the minimal program at
 // 900x600, 120 MB at 1920x1080).
 
+#include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "test_keys.h"
 
@@ -28,6 +29,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QApplication>
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -187,7 +189,7 @@ int runClient(const QSize &size, int gapMs)
     QNetworkAccessManager network;
     ImageLoaderSettings settings;
     settings.cacheDirectory = imageCache.path();
-    settings.pinnedCertificateFile = TestKeys::configFor(server).pinnedCertificateFile();
+    settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
     ImageLoader images(&network, settings);
     ImageLoader::setInstance(&images);
     AppStores stores(TestKeys::configFor(server), nullptr, &network);

@@ -4,6 +4,7 @@
 // catalogue store (all movies, or the titles of a tag), in a window with the navigator, served
 // by the fake API with generated posters.
 
+#include "network/pinned_certificate.h"
 #include "../stores/stores_fixture.h"
 
 #include "provider/movie_provider.h"
@@ -13,6 +14,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
@@ -101,7 +103,7 @@ public:
         m_images.reset(new QTemporaryDir);
         ImageLoaderSettings settings;
         settings.cacheDirectory = m_images->path();
-        settings.pinnedCertificateFile = TestKeys::configFor(m_fx.server()).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(m_fx.server()).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         m_loader = std::make_unique<ImageLoader>(&m_network, settings);
         ImageLoader::setInstance(m_loader.get());
     }

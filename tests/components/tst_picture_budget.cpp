@@ -1,3 +1,4 @@
+#include "network/pinned_certificate.h"
 #include "test_main.h"
 
 #include "fake_api_server.h"
@@ -9,6 +10,7 @@
 #include "utils/widgets/image_view.h"
 #include "utils/widgets/picture_budget.h"
 
+#include <QNetworkReply>
 #include <QBuffer>
 #include <QGridLayout>
 #include <QNetworkAccessManager>
@@ -157,7 +159,7 @@ private Q_SLOTS:
         m_server.on("GET", path, ScriptedAnswer{200, png(60, 90, QColor(0x30, 0x60, 0x90), translucent), "image/png"});
         ImageLoaderSettings settings;
         settings.cacheDirectory = cache.path();
-        settings.pinnedCertificateFile = TestKeys::configFor(m_server).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(m_server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         ImageLoader loader(&m_network, settings);
         QImage got;
         loader.load(QUrl(m_server.origin() + path), QSize(60, 90), this,
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QTemporaryDir cache;
         ImageLoaderSettings settings;
         settings.cacheDirectory = cache.path();
-        settings.pinnedCertificateFile = TestKeys::configFor(m_server).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(m_server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         const qint64 perPicture = qint64(posterSize.width()) * posterSize.height() * 4;
         settings.memoryCacheBytes = perPicture * 12;
         ImageLoader loader(&m_network, settings);

@@ -1,3 +1,4 @@
+#include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "test_keys.h"
 #include "test_main.h"
@@ -7,6 +8,7 @@
 #include "screens/title/title_buttons.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QBuffer>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         ImageLoaderSettings settings;
         settings.cacheDirectory = cache.path();
-        settings.pinnedCertificateFile = TestKeys::configFor(server).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         ImageLoader loader(&network, settings);
         ImageLoader::setInstance(&loader);
 
