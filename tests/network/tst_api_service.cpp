@@ -10,6 +10,7 @@
 #include "network/default_server_response.h"
 #include "utils/encrypt_helper.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -322,7 +323,12 @@ private Q_SLOTS:
                                         record.success());
         QTest::qWait(25000);
         QCOMPARE(record->calls(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(record->calls(), 1, 90000);
+        // A plain wait: QTRY would wait three times as long before it reports a request that
+        // never ends.
+        QDeadlineTimer deadline(90000);
+        while (record->calls() == 0 && !deadline.hasExpired())
+            QTest::qWait(100);
+        QCOMPARE(record->calls(), 1);
         QCOMPARE(record->error().kind, ApiError::Kind::Timeout);
         QVERIFY(clock.elapsed() >= 29000);
     }
