@@ -129,6 +129,34 @@ void HomeSection::jumpTo(int offset)
     scrollBar()->setValue(offset);
 }
 
+void HomeSection::keepInSight(QWidget *tile)
+{
+    if (!tile || tile->parentWidget() != m_strip || !isVisible())
+        return;
+    QScrollBar *bar = scrollBar();
+    const int view = m_scroll->viewport()->width();
+    const int value = bar->value();
+    const int lowest = qMax(0, tile->x() + tile->width() - view);
+    const int highest = qMin(bar->maximum(), tile->x());
+    if (lowest > highest || (value >= lowest && value <= highest))
+        return;
+    const int inSight = qBound(lowest, value, highest);
+    const bool easing = m_animation->state() == QAbstractAnimation::Running;
+    const int remaining = easing ? m_animation->duration() - m_animation->currentTime() : 0;
+    m_animation->stop();
+    bar->setValue(inSight);
+    if (!easing || inSight == m_target) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(inSight);
+        m_animation->setEndValue(m_target);
+        m_animation->setDuration(qMax(1, remaining));
+    }
+    m_animation->start();
+}
+
 void HomeSection::keyPressEvent(QKeyEvent *event)
 {
     // Key-down only: a held key's repeats are not the page's.
@@ -281,6 +309,16 @@ void HomeTile::setSelected(bool selected)
     }
     m_animation->start();
     redraw();
+    // The selection shows in the frame of the key that made it, even when the strip is still
+    // easing towards an earlier tile.
+    if (selected) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *section = qobject_cast<HomeSection *>(w)) {
+                section->keepInSight(this);
+                break;
+            }
+        }
+    }
 }
 
 void HomeTile::setPicture(const QString &url)

@@ -40,6 +40,9 @@ public:
     int targetOffset() const { return m_target; }
     void animateTo(int offset, int durationMs, QEasingCurve::Type easing);
     void jumpTo(int offset);
+    // A tile just selected is brought just into sight at once when the strip lags behind (keys
+    // faster than its easing); the easing then goes on to where it was heading.
+    void keepInSight(QWidget *tile);
     // The section's height, eased over `durationMs` while it is shown (at once otherwise, or with 0).
     void setHeight(int height, int durationMs);
     int targetHeight() const { return m_targetHeight; }
