@@ -245,7 +245,11 @@ void MpvPlayer::setDisplayOption(const char *name, const QString &value)
         return;
     const QByteArray text = value.toUtf8();
     char *data = const_cast<char *>(text.constData());
-    mpv_set_property_async(m_mpv, kPlainCommand, name, MPV_FORMAT_STRING, &data);
+    // Its own reply id, so a refused value can be named in the log.
+    const quint64 id = m_nextReplyId++;
+    m_displayOptions.emplace(id, QByteArray(name));
+    if (mpv_set_property_async(m_mpv, id, name, MPV_FORMAT_STRING, &data) < 0)
+        m_displayOptions.erase(id);
 }
 
 void MpvPlayer::dispose()
@@ -258,6 +262,7 @@ void MpvPlayer::dispose()
     mpv_set_wakeup_callback(mpv, nullptr, nullptr);
     m_mpv = nullptr;
     m_seeks.clear();
+    m_displayOptions.clear();
     // Destroying waits for mpv's threads, which may be stuck in a slow network read for a while.
     QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
     if (m_buffering || m_playing) {
@@ -345,6 +350,15 @@ void MpvPlayer::handleEvent(const mpv_event &event)
             qCWarning(lcTavlion) << "The stream could not be played:" << mpv_error_string(end->error);
             Q_EMIT loadFailed();
         }
+        break;
+    }
+    case MPV_EVENT_SET_PROPERTY_REPLY: {
+        auto it = m_displayOptions.find(event.reply_userdata);
+        if (it == m_displayOptions.end())
+            break;
+        if (event.error < 0)
+            qCWarning(lcTavlion) << "video display option" << it->second << "refused:" << mpv_error_string(event.error);
+        m_displayOptions.erase(it);
         break;
     }
     case MPV_EVENT_COMMAND_REPLY: {

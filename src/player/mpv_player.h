@@ -162,5 +162,6 @@ private:
         bool accepted = false; // mpv took the command; waiting for the picture
     };
     std::map<quint64, PendingSeek> m_seeks;
+    std::map<quint64, QByteArray> m_displayOptions; // replies still due, by id
     quint64 m_nextReplyId = 1;
 };

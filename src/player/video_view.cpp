@@ -7,6 +7,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QResizeEvent>
 
 #include <mpv/client.h>
@@ -22,21 +23,48 @@ void *getProcAddress(void *, const char *name)
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
 }
 
-// mpv sizes subtitle text and margins against a screen 720 pixels high.
-QString scaled(qreal viewPixels, int viewHeight)
+// mpv sizes subtitle text and margins against a screen 720 pixels high, and refuses values
+// beyond its own limits (a view squeezed to a few pixels would ask for them).
+QString scaled(qreal viewPixels, int viewHeight, int limit)
 {
-    return QString::number(qRound(viewPixels * 720.0 / std::max(1, viewHeight)));
+    return QString::number(std::clamp(qRound(viewPixels * 720.0 / std::max(1, viewHeight)), 0, limit));
 }
 
 } // namespace
 
-VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QOpenGLWidget(parent), m_player(player)
+// The GL surface of a VideoView: it only hands its GL moments to the view.
+class VideoSurface : public QOpenGLWidget
+{
+public:
+    explicit VideoSurface(VideoView *view) : QOpenGLWidget(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("videoSurface"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void initializeGL() override { m_view->initializeSurface(); }
+    void paintGL() override { m_view->paintSurface(); }
+
+private:
+    VideoView *m_view;
+};
+
+VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QWidget(parent), m_player(player)
 {
     setObjectName(QStringLiteral("VideoView"));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_fillColor);
+    setPalette(pal);
+    if (openGlAvailable()) {
+        m_surface = new VideoSurface(this);
+        connect(m_surface, &QOpenGLWidget::frameSwapped, this, &VideoView::onSwapped);
+    }
     // Only a player that draws pictures waits for the render context.
-    if (!player || !player->isValid() || !player->configuration().videoOutput || !openGlAvailable())
+    if (!player || !player->isValid() || !player->configuration().videoOutput || !m_surface)
         m_ready = true;
     if (player) {
         // Direct: the render context must be gone before libmpv is.
@@ -45,14 +73,16 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QOpenGLWidget(parent)
         player->setDisplayOption("background", m_fillColor.name(QColor::HexArgb));
     }
     applySubtitleStyle();
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpv_render_context_report_swap(m_render);
-        if (m_paintedVideo && !m_firstFrameReported) {
-            m_firstFrameReported = true;
-            Q_EMIT firstFramePainted();
-        }
-    });
+}
+
+void VideoView::onSwapped()
+{
+    if (m_render)
+        mpv_render_context_report_swap(m_render);
+    if (m_paintedVideo && !m_firstFrameReported) {
+        m_firstFrameReported = true;
+        Q_EMIT firstFramePainted();
+    }
 }
 
 VideoView::~VideoView()
@@ -97,7 +127,7 @@ void VideoView::markReady()
     Q_EMIT ready();
 }
 
-void VideoView::initializeGL()
+void VideoView::initializeSurface()
 {
     if (!m_player || !m_player->isValid() || m_render) {
         markReady();
@@ -136,20 +166,21 @@ void VideoView::onRenderUpdate()
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
         if (mpv_render_context_get_info(m_render, param) >= 0)
             m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
-        update();
+        m_surface->update();
     }
 }
 
-void VideoView::paintGL()
+void VideoView::paintSurface()
 {
     if (!m_render) {
-        QOpenGLFunctions *f = context()->functions();
+        QOpenGLFunctions *f = m_surface->context()->functions();
         f->glClearColor(m_fillColor.redF(), m_fillColor.greenF(), m_fillColor.blueF(), 1.0f);
         f->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
     const qreal dpr = devicePixelRatioF();
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * dpr), int(height() * dpr), 0};
+    mpv_opengl_fbo fbo{int(m_surface->defaultFramebufferObject()), int(m_surface->width() * dpr),
+                       int(m_surface->height() * dpr), 0};
     // Qt's framebuffer has its origin at the top; without the flip the picture is upside down.
     int flip = 1;
     mpv_render_param params[]{
@@ -166,11 +197,16 @@ void VideoView::releaseRenderContext()
 {
     if (!m_render)
         return;
-    // Freeing deletes GL objects: it needs this widget's GL context current.
-    makeCurrent();
+    // Freeing deletes GL objects: it needs the surface's GL context current.
+    m_surface->makeCurrent();
     mpv_render_context_free(m_render);
     m_render = nullptr;
-    doneCurrent();
+    m_surface->doneCurrent();
+}
+
+QImage VideoView::grabFrame()
+{
+    return m_surface ? m_surface->grabFramebuffer() : QImage();
 }
 
 void VideoView::setFit(Fit fit)
@@ -178,15 +214,20 @@ void VideoView::setFit(Fit fit)
     m_fit = fit;
     if (m_player)
         m_player->setDisplayOption("keepaspect", fit == Fit::Contain ? QStringLiteral("yes") : QStringLiteral("no"));
-    update();
+    if (m_surface)
+        m_surface->update();
 }
 
 void VideoView::setFillColor(const QColor &color)
 {
     m_fillColor = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
     if (m_player)
         m_player->setDisplayOption("background", color.name(QColor::HexArgb));
-    update();
+    if (m_surface)
+        m_surface->update();
 }
 
 void VideoView::setSubtitleStyle(const SubtitleStyle &style)
@@ -213,11 +254,11 @@ void VideoView::applySubtitleStyle()
     m_player->setDisplayOption("sub-shadow-offset", QStringLiteral("0"));
     m_player->setDisplayOption("sub-bold", s.bold ? QStringLiteral("yes") : QStringLiteral("no"));
     m_player->setDisplayOption("sub-spacing", QStringLiteral("0"));
-    m_player->setDisplayOption("sub-font-size", scaled(s.fontSize, h));
+    m_player->setDisplayOption("sub-font-size", scaled(s.fontSize, h, 9000));
     m_player->setDisplayOption("sub-align-x", QStringLiteral("center"));
     m_player->setDisplayOption("sub-align-y", QStringLiteral("bottom"));
-    m_player->setDisplayOption("sub-margin-x", scaled(std::max(s.padding.left(), s.padding.right()), h));
-    m_player->setDisplayOption("sub-margin-y", scaled(s.padding.bottom(), h));
+    m_player->setDisplayOption("sub-margin-x", scaled(std::max(s.padding.left(), s.padding.right()), h, 300));
+    m_player->setDisplayOption("sub-margin-y", scaled(s.padding.bottom(), h, 600));
 }
 
 void VideoView::setControlsBuilder(ControlsBuilder builder)
@@ -274,7 +315,9 @@ void VideoView::toggleFullScreen()
 
 void VideoView::resizeEvent(QResizeEvent *event)
 {
-    QOpenGLWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    if (m_surface)
+        m_surface->setGeometry(rect());
     if (m_controls)
         m_controls->setGeometry(rect());
     if (event->oldSize().height() != event->size().height())

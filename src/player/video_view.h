@@ -2,7 +2,9 @@
 
 // The picture of one MpvPlayer in a widget, with a slot for the controls drawn over it.
 //
-// The picture is rendered by libmpv's render API into this QOpenGLWidget's framebuffer. The
+// The picture is rendered by libmpv's render API into the framebuffer of a QOpenGLWidget inside
+// this view, made only where widgets can use OpenGL: on other platforms (offscreen) a GL widget
+// in the window makes Qt's own flush crash, so there the view is a plain black widget. The
 // render context exists only between initializeGL and the player's disposal (or the view's
 // end), and is always freed with the widget's GL context current. A player made with video
 // output must not open its media before the render context exists: whenReady() says when.
@@ -15,7 +17,8 @@
 
 #include <QColor>
 #include <QMargins>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 #include <QPointer>
 
 #include <atomic>
@@ -23,8 +26,9 @@
 
 class MpvPlayer;
 struct mpv_render_context;
+class VideoSurface;
 
-class VideoView : public QOpenGLWidget
+class VideoView : public QWidget
 {
     Q_OBJECT
 public:
@@ -55,6 +59,8 @@ public:
     void whenReady(std::function<void()> action);
     bool isReady() const { return m_ready; }
     bool hasRenderContext() const { return m_render != nullptr; }
+    // What the picture shows now (a null image without OpenGL).
+    QImage grabFrame();
     // True once a picture of the media (not only the fill colour) has been drawn.
     bool hasPaintedVideo() const { return m_paintedVideo; }
 
@@ -83,14 +89,16 @@ Q_SIGNALS:
     void fullScreenChanged(bool fullScreen);
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private Q_SLOTS:
     void onRenderUpdate();
 
 private:
+    friend class VideoSurface;
+    void initializeSurface();
+    void paintSurface();
+    void onSwapped();
     static void onRenderUpdateRequested(void *self);
     void markReady();
     void releaseRenderContext();
@@ -98,6 +106,7 @@ private:
     void applySubtitleStyle();
 
     QPointer<MpvPlayer> m_player;
+    VideoSurface *m_surface = nullptr;
     mpv_render_context *m_render = nullptr;
     std::atomic<bool> m_updateQueued{false};
     bool m_ready = false;

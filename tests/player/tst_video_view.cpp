@@ -7,7 +7,9 @@
 #include "screenshot.h"
 
 #include <QImage>
-#include <QOpenGLWidget>
+#include <QRegularExpression>
+
+#include <mpv/client.h>
 #include <QtTest>
 
 namespace {
@@ -89,7 +91,7 @@ private Q_SLOTS:
         w.player->pause();
         QTest::qWait(300);
 
-        const QImage frame = w.view->grabFramebuffer();
+        const QImage frame = w.view->grabFrame();
         Screenshot::save(w.view.get(), QStringLiteral("video_view_frame"));
         const QImage reference(MediaRanges::mediaDir() + QStringLiteral("/upright.png"));
         QCOMPARE(reference.size(), QSize(640, 360));
@@ -112,14 +114,14 @@ private Q_SLOTS:
         w.player->pause();
 
         QCOMPARE(w.view->fit(), VideoView::Fit::Contain);
-        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFramebuffer(), 0, 40) < 3, kPlayerWait);
-        QVERIFY(bandBrightness(w.view->grabFramebuffer(), 200, 80) > 30);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) < 3, kPlayerWait);
+        QVERIFY(bandBrightness(w.view->grabFrame(), 200, 80) > 30);
 
         w.view->setFit(VideoView::Fit::Fill);
-        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFramebuffer(), 0, 40) > 30, kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) > 30, kPlayerWait);
 
         w.view->setFit(VideoView::Fit::Contain);
-        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFramebuffer(), 0, 40) < 3, kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) < 3, kPlayerWait);
     }
 
     void controlsAreRebuiltFreshOnFullScreenChanges()
@@ -150,6 +152,37 @@ private Q_SLOTS:
         QCOMPARE(built, 3);
         w.view->exitFullScreen(); // already out: nothing happens
         QCOMPARE(built, 3);
+    }
+
+    // The look reaches mpv as it understands it: sizes against a 720-pixel-high screen, colours
+    // with their alpha, and nothing refused along the way.
+    void displayOptionsAreTakenWhilePlaying()
+    {
+        ViewWindow w(QSize(640, 360));
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("subtitled"))));
+        QTRY_VERIFY_WITH_TIMEOUT(w.player->playing(), kPlayerWait);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("refused")));
+        w.view->setSubtitlePadding(QMargins(16, 0, 16, 100));
+        w.view->setFit(VideoView::Fit::Fill);
+        w.view->setFillColor(QColor(0x10, 0x20, 0x30));
+
+        const auto option = [&](const char *name) {
+            char *value = mpv_get_property_string(w.player->handle(), name);
+            const QString text = QString::fromUtf8(value);
+            mpv_free(value);
+            return text;
+        };
+        QTRY_COMPARE(option("sub-margin-y"), QStringLiteral("200")); // 100 px of 360
+        QCOMPARE(option("sub-margin-x"), QStringLiteral("32"));
+        QCOMPARE(option("sub-font-size").toDouble(), 64.0);
+        QCOMPARE(option("sub-back-color").toLower(), QStringLiteral("#aa000000"));
+        QCOMPARE(option("sub-color").toLower(), QStringLiteral("#ffffffff"));
+        QCOMPARE(option("keepaspect"), QStringLiteral("no"));
+        QCOMPARE(option("background").toLower(), QStringLiteral("#ff102030"));
+        QCOMPARE(option("sid"), QStringLiteral("1")); // the clip's subtitles are on
+        QTest::qWait(300);
+        Screenshot::save(w.view.get(), QStringLiteral("video_view_subtitles"));
     }
 
     // With no render context (offscreen platforms) nothing waits and nothing breaks.
