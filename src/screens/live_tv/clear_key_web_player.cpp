@@ -31,7 +31,8 @@ bool isWebAddress(const QUrl &url)
 } // namespace
 
 ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
-                                     const QString &userAgent, QWidget *parent)
+                                     const QString &userAgent, const QString &pinnedCertificateFile,
+                                     QWidget *parent)
     : QWidget(parent), m_streamUrl(streamUrl), m_clearKeys(clearKeys), m_referer(referer), m_userAgent(userAgent)
 {
     setObjectName(QStringLiteral("ClearKeyWebPlayer"));
@@ -69,7 +70,7 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_page = new PlayerWebPage(m_profile, m_view);
+    m_page = new PlayerWebPage(m_profile, pinnedCertificateFile, m_view);
     m_page->setBackgroundColor(QColor::fromRgba(kBackground));
     m_view->setPage(m_page);
     auto *layout = new QVBoxLayout(this);

@@ -1,8 +1,10 @@
 #include "screens/live_tv/player_web_page.h"
 
+#include "network/pinned_certificate.h"
 #include "utils/log.h"
 
 #include <QAuthenticator>
+#include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 
@@ -15,8 +17,19 @@ int defaultPort(const QString &scheme)
 
 } // namespace
 
-PlayerWebPage::PlayerWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+PlayerWebPage::PlayerWebPage(QWebEngineProfile *profile, const QString &pinnedCertificateFile, QObject *parent)
+    : QWebEnginePage(profile, parent), m_pinnedCertificateFile(pinnedCertificateFile)
 {
+    connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+        const QList<QSslCertificate> chain = error.certificateChain();
+        if (error.isOverridable() && !chain.isEmpty() && !m_pinnedCertificateFile.isEmpty()
+            && PinnedCertificate::matches(chain.first(), m_pinnedCertificateFile)) {
+            error.acceptCertificate();
+            return;
+        }
+        qCWarning(lcTavlion) << "Web player: refused the server certificate of" << error.url().host();
+        error.rejectCertificate();
+    });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, Feature feature) {
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
