@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs, builds, starts the local sample service and opens the client against it.
+# `--web-player-demo` opens the clear-key web player on the sample's protected channel instead
+# (the live channel page does not open it yet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program=build/tavlion
+if [[ "${1:-}" == --web-player-demo ]]; then
+  program=build/tools/web-player-demo/tavlion-web-player-demo
+  shift
+fi
 scripts/setup.sh
 scripts/build.sh
 
@@ -21,4 +28,4 @@ if grep -q '^TAVLION_API_HOST:STRING=$' build/CMakeCache.txt 2>/dev/null || ! gr
   fi
 fi
 
-build/tavlion "$@"
+"$program" "$@"

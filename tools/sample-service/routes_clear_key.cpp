@@ -36,7 +36,7 @@ QJsonObject clearKeyLink(const SampleChannel &channel, const QString &address, c
 TAVLION_SAMPLE_ROUTES(clearKeyRoutes)
 {
     QString error;
-    std::optional<ClearKeyClip> made = ClearKeyClip::generate(60, &error);
+    std::optional<ClearKeyClip> made = ClearKeyClip::generate(30, &error);
     if (!made) {
         QTextStream(stderr) << "sample service: no clear-key clip (" << error << ")" << Qt::endl;
         return;
