@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWebEnginePage>
 
 #include <simdjson.h>
@@ -223,6 +224,33 @@ private Q_SLOTS:
         QVERIFY(currentTime(player) < 0.5);
         QVERIFY(m_host->count("GET", mediaPath()) > 0);
         Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
+    }
+
+    // Keys the page does not use (Escape, the remote's Back) come back out of the web view to the
+    // page that holds the player, where going back is handled.
+    void unusedKeysLeaveTheView()
+    {
+        PlayerWindow w;
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, m_pinned);
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue(player->webPage(), QStringLiteral("typeof window.playerState")).toString(),
+                                  QStringLiteral("object"), 30000);
+        QTRY_VERIFY(w.isActive());
+        QTRY_VERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
+        struct KeySpy : QObject
+        {
+            QList<int> keys;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::KeyPress)
+                    keys << static_cast<QKeyEvent *>(event)->key();
+                return false;
+            }
+        } spy;
+        QWidget *page = w.navigator->top();
+        page->installEventFilter(&spy);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(spy.keys.contains(Qt::Key_Escape));
+        QVERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
     }
 
     void staysOnItsPage()

@@ -15,6 +15,8 @@
 //   leaves the view without a page. A player destroyed meanwhile stops the preparation at its
 //   next step: no server stays, no page loads, no dialog shows.
 // - The server, the filled page and the view live exactly as long as the player.
+// - Escape and the remote's Back never go into the page: they travel up from the player to the
+//   page or dialog that holds it, which goes back.
 
 #include "model/json_map.h"
 
@@ -59,6 +61,9 @@ public:
 Q_SIGNALS:
     // The page server listens and the page is loading.
     void serving(quint16 port);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TemplateRead

@@ -76,14 +76,16 @@ bool PlayerWebPage::javaScriptPrompt(const QUrl &, const QString &, const QStrin
 }
 
 void PlayerWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                             int lineNumber, const QString &)
+                                             int, const QString &)
 {
-    // The page's own lines only (it never prints the keys or the address); the source, which
-    // holds the page's secret path, is left out.
+    // Only the page's own lines ("player ..."), which hold neither the keys nor the address;
+    // the library's and the engine's own messages may quote the stream's address.
+    if (!message.startsWith(QLatin1String("player ")))
+        return;
     if (level == ErrorMessageLevel)
-        qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page:%1: %2").arg(lineNumber).arg(message);
+        qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
     else
-        qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page:%1: %2").arg(lineNumber).arg(message);
+        qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
 }
 
 StreamRefererInterceptor::StreamRefererInterceptor(const QUrl &streamUrl, const QString &referer, QObject *parent)

@@ -4,6 +4,7 @@
 // - The page stays on the one address it was given: every other navigation, every new window,
 //   permission, full-screen, file, protocol-handler and sign-in request is refused, and script
 //   dialogs are dropped (they would open a nested event loop).
+// - Of the page's console only its own lines reach the log.
 // - A certificate error is accepted only when the server presents exactly the client's pinned
 //   certificate (the development build's own service); every other one is refused.
 // - The interceptor adds the link's "Referer" to requests for the stream's own origin. The page
