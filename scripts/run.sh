@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs, builds, starts the local sample service and opens the client against it.
+# `--web-player-demo` opens the clear-key web player on the sample's protected channel instead
+# (the live channel page does not open it yet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program=build/tavlion
+if [[ "${1:-}" == --web-player-demo ]]; then
+  program=build/tools/web-player-demo/tavlion-web-player-demo
+  shift
+fi
 scripts/setup.sh
 # TAVLION_SAMPLE_PORT=<n> scripts/run.sh moves the sample service (and the build that targets it)
 # off a port that is taken; the value stays in the build's cache for later runs.
@@ -30,4 +37,4 @@ if [[ -z "$(cache_value TAVLION_API_HOST)" ]]; then
   fi
 fi
 
-build/tavlion "$@"
+"$program" "$@"

@@ -433,9 +433,11 @@ bool ClearKeyClip::package(QString *error)
         QByteArray saiz;
         appendU8(saiz, 0);
         appendU32(saiz, count);
+        // senc first: ffmpeg then reads the sample information from it and ignores saiz/saio,
+        // so its decryption checks the same boxes the browser engine reads through saio.
+        traf->children.append(fullLeaf("senc", 0, 0x2, senc));
         traf->children.append(fullLeaf("saiz", 0, 0, saiz + saizSizes));
         traf->children.append(fullLeaf("saio", 0, 0, QByteArray(8, '\0')));
-        traf->children.append(fullLeaf("senc", 0, 0x2, senc));
 
         // saio points at the first IV inside senc, counted from the start of moof.
         qint64 sencData = 8;

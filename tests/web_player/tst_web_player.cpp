@@ -5,10 +5,12 @@
 #include "clear_key_clip.h"
 #include "fake_api_server.h"
 #include "screenshot.h"
+#include "test_keys.h"
 #include "screens/live_tv/player_web_page.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWebEnginePage>
 
 #include <simdjson.h>
@@ -75,9 +77,33 @@ class TestWebPlayer : public QObject
     Q_OBJECT
 
     std::optional<ClearKeyClip> m_clip;
-    std::unique_ptr<FakeApiServer> m_host;
+    std::unique_ptr<FakeApiServer> m_host; // HTTPS with a certificate made for the run
+    QTemporaryDir m_dir;
+    QString m_pinned;                      // the host's certificate, as the client pins it
+    QString m_otherPinned;                 // another certificate
 
-    QString streamUrl() const { return m_host->origin() + QStringLiteral("/clear-key/clip.mpd"); }
+    int m_streams = 0;
+    QString m_prefix;
+
+    // Every test plays its own copy of the clip, so that late requests of an earlier (already
+    // closed) player never count for the next one.
+    QString streamUrl()
+    {
+        m_prefix = QStringLiteral("/clear-key/c%1").arg(++m_streams);
+        installClearKeyClipRoutes(*m_host, m_prefix, *m_clip);
+        return m_host->origin() + m_prefix + QStringLiteral(".mpd");
+    }
+    QString mediaPath() const { return m_prefix + QStringLiteral(".mp4"); }
+    QString manifestPath() const { return m_prefix + QStringLiteral(".mpd"); }
+    QList<RecordedRequest> streamRequests() const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : m_host->requests()) {
+            if (r.path.startsWith(m_prefix + u'.'))
+                out << r;
+        }
+        return out;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -85,19 +111,25 @@ private Q_SLOTS:
         QString error;
         m_clip = ClearKeyClip::generate(10, &error);
         QVERIFY2(m_clip, qPrintable(error));
-        m_host = std::make_unique<FakeApiServer>(false);
+        m_host = std::make_unique<FakeApiServer>(true);
         QVERIFY(m_host->listen());
-        installClearKeyClipRoutes(*m_host, QStringLiteral("/clear-key/clip"), *m_clip);
+        m_pinned = m_dir.filePath(QStringLiteral("pinned.pem"));
+        m_otherPinned = m_dir.filePath(QStringLiteral("other.pem"));
+        QFile pinned(m_pinned);
+        QVERIFY(pinned.open(QIODevice::WriteOnly));
+        pinned.write(m_host->certificate().toPem());
+        QFile other(m_otherPinned);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(TestKeys::generateTls().certificatePem);
     }
-
-    void init() { m_host->clearLog(); }
 
     void playsTheProtectedClip()
     {
         PlayerWindow w(QSize(960, 600));
         const QString referer = QStringLiteral("https://ref.tavlion.example/live/7");
         const QString userAgent = QStringLiteral("TavlionLive/1.5 (desktop)");
-        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent);
+        ClearKeyWebPlayer *player =
+            w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent, m_pinned);
         QTRY_VERIFY_WITH_TIMEOUT(player->port() != 0, 20000);
         QTRY_COMPARE(player->webView()->url(), player->pageUrl());
         QTRY_VERIFY_WITH_TIMEOUT(currentTime(player) > 1.0 || playerState(player) == QLatin1String("error"), 120000);
@@ -112,7 +144,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(colourfulShare(player->webView()->grab().toImage()) > 0.3, 20000);
         Screenshot::save(w.window.get(), QStringLiteral("web_player_playing"));
 
-        const QList<RecordedRequest> media = m_host->requests("GET", QStringLiteral("/clear-key/clip.mp4"));
+        const QList<RecordedRequest> media = m_host->requests("GET", mediaPath());
         QVERIFY(!media.isEmpty());
         for (const RecordedRequest &r : media) {
             QCOMPARE(r.header("Referer"), referer.toUtf8());
@@ -130,7 +162,7 @@ private Q_SLOTS:
 
         QTest::newRow("both given") << QStringLiteral("https://ref.example/") << QStringLiteral("Agent/2")
                                     << QByteArray("https://ref.example/") << QByteArray("Agent/2");
-        QTest::newRow("none given: fixed agent, no referer")
+        QTest::newRow("none given: fixed agent, the page origin as referer")
             << QString() << QString() << QByteArray("<page>") << QByteArray(ClearKeyWebPlayer::kDesktopUserAgent);
         QTest::newRow("a referer that would split the header is not sent")
             << QStringLiteral("https://ref.example/\r\nX-Evil: 1") << QStringLiteral("Agent/3")
@@ -145,11 +177,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, sentUserAgent);
 
         PlayerWindow w;
-        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent);
-        QTRY_VERIFY_WITH_TIMEOUT(m_host->count("GET", QStringLiteral("/clear-key/clip.mp4")) > 0, 60000);
+        ClearKeyWebPlayer *player =
+            w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), referer, userAgent, m_pinned);
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->count("GET", mediaPath()) > 0, 60000);
         if (sentReferer == "<page>")
             sentReferer = "http://127.0.0.1:" + QByteArray::number(player->port()) + '/';
-        const QList<RecordedRequest> requests = m_host->requests();
+        const QList<RecordedRequest> requests = streamRequests();
         for (const RecordedRequest &r : requests) {
             if (r.method != "GET")
                 continue;
@@ -159,21 +192,71 @@ private Q_SLOTS:
         }
     }
 
+    // The stream host's certificate is not one the system trusts: only the pinned one passes.
+    void certificates_data()
+    {
+        QTest::addColumn<QString>("pinned"); // "host", "other" or empty
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("the host's certificate is pinned") << QStringLiteral("host") << true;
+        QTest::newRow("another certificate is pinned") << QStringLiteral("other") << false;
+        QTest::newRow("nothing pinned") << QString() << false;
+    }
+
+    void certificates()
+    {
+        QFETCH(QString, pinned);
+        QFETCH(bool, plays);
+        PlayerWindow w;
+        const QString file = pinned == QLatin1String("host") ? m_pinned : pinned == QLatin1String("other") ? m_otherPinned : QString();
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, file);
+        QTRY_VERIFY_WITH_TIMEOUT(currentTime(player) > 0.2 || playerState(player) == QLatin1String("error"), 120000);
+        QCOMPARE(playerState(player), plays ? QStringLiteral("playing") : QStringLiteral("error"));
+        if (!plays)
+            QCOMPARE(m_host->count("GET", manifestPath()), 0);
+    }
+
     void wrongKeyDoesNotPlay()
     {
         PlayerWindow w;
         ClearKeyWebPlayer *player =
-            w.open(streamUrl(), keysOf(m_clip->keyIdHex(), QStringLiteral("00112233445566778899aabbccddeeff")));
+            w.open(streamUrl(), keysOf(m_clip->keyIdHex(), QStringLiteral("00112233445566778899aabbccddeeff")), {}, {}, m_pinned);
         QTRY_COMPARE_WITH_TIMEOUT(playerState(player), QStringLiteral("error"), 120000);
         QVERIFY(currentTime(player) < 0.5);
-        QVERIFY(m_host->count("GET", QStringLiteral("/clear-key/clip.mp4")) > 0);
+        QVERIFY(m_host->count("GET", mediaPath()) > 0);
         Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
+    }
+
+    // Keys the page does not use (Escape, the remote's Back) come back out of the web view to the
+    // page that holds the player, where going back is handled.
+    void unusedKeysLeaveTheView()
+    {
+        PlayerWindow w;
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, m_pinned);
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue(player->webPage(), QStringLiteral("typeof window.playerState")).toString(),
+                                  QStringLiteral("object"), 30000);
+        QTRY_VERIFY(w.isActive());
+        QTRY_VERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
+        struct KeySpy : QObject
+        {
+            QList<int> keys;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::KeyPress)
+                    keys << static_cast<QKeyEvent *>(event)->key();
+                return false;
+            }
+        } spy;
+        QWidget *page = w.navigator->top();
+        page->installEventFilter(&spy);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(spy.keys.contains(Qt::Key_Escape));
+        QVERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
     }
 
     void staysOnItsPage()
     {
         PlayerWindow w;
-        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()));
+        ClearKeyWebPlayer *player = w.open(streamUrl(), keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, m_pinned);
         QTRY_VERIFY_WITH_TIMEOUT(player->port() != 0, 20000);
         const QUrl page = player->pageUrl();
         QTRY_COMPARE_WITH_TIMEOUT(pageValue(player->webPage(), QStringLiteral("typeof window.playerState")).toString(),

@@ -85,13 +85,13 @@ struct PlayerWindow
 
     // What the live channel page will do: a full-window page that holds the player.
     ClearKeyWebPlayer *open(const QString &streamUrl, const JsonMap &keys = {}, const QString &referer = {},
-                            const QString &userAgent = {})
+                            const QString &userAgent = {}, const QString &pinnedCertificateFile = {})
     {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("webPlayerPage"));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *player = new ClearKeyWebPlayer(streamUrl, keys, referer, userAgent, page);
+        auto *player = new ClearKeyWebPlayer(streamUrl, keys, referer, userAgent, pinnedCertificateFile, page);
         layout->addWidget(player);
         page->setFocusProxy(player); // the page's default control
         navigator->push(page);

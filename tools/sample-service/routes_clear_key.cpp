@@ -1,7 +1,6 @@
-// The clear-key channel: its detail answer with one "drm" link and the protected clip itself.
-// The clip is made at start (ffmpeg, then our packager) with a fresh key each run. The web
-// player's page may accept no certificate error for media, so the clip is served over plain
-// HTTP on a second listener on 127.0.0.1, beside the service's HTTPS API.
+// The clear-key channel: its detail answer with one "drm" link and the protected clip itself,
+// served beside the API over its HTTPS (the web player accepts exactly the pinned development
+// certificate). The clip is made at start (ffmpeg, then our packager) with a fresh key each run.
 #include "catalogue_data.h"
 #include "clear_key_clip.h"
 #include "sample_routes.h"
@@ -37,37 +36,27 @@ QJsonObject clearKeyLink(const SampleChannel &channel, const QString &address, c
 TAVLION_SAMPLE_ROUTES(clearKeyRoutes)
 {
     QString error;
-    std::optional<ClearKeyClip> made = ClearKeyClip::generate(60, &error);
+    std::optional<ClearKeyClip> made = ClearKeyClip::generate(30, &error);
     if (!made) {
         QTextStream(stderr) << "sample service: no clear-key clip (" << error << ")" << Qt::endl;
         return;
     }
-    // Both live as long as the service.
+    // Lives as long as the service.
     static std::unique_ptr<ClearKeyClip> clip;
-    static std::unique_ptr<FakeApiServer> media;
     clip = std::make_unique<ClearKeyClip>(std::move(*made));
-    media = std::make_unique<FakeApiServer>(false);
-    if (!media->listen(ctx.server.port() + 1) && !media->listen(0)) {
-        QTextStream(stderr) << "sample service: no port for the clear-key clip" << Qt::endl;
-        return;
-    }
-    installClearKeyClipRoutes(*media, QStringLiteral("/clear-key/premiere"), *clip);
-    QObject::connect(media.get(), &FakeApiServer::requestReceived, [](const RecordedRequest &r) {
-        QTextStream(stdout) << "media " << r.method << ' ' << r.path << ' ' << r.header("Range") << Qt::endl;
-    });
-    QTextStream(stdout) << "clear-key clip on " << media->origin() << Qt::endl;
+    installClearKeyClipRoutes(ctx.server, QStringLiteral("/clear-key/premiere"), *clip);
 
     const SampleContext *context = &ctx;
-    const QString address = media->origin() + QStringLiteral("/clear-key/premiere.mpd");
+    const QString address = ctx.origin + QStringLiteral("/clear-key/premiere.mpd");
     // The link in the clear, for the player's demonstration page (the client itself reads it
     // from the channel's detail answer).
-    const SampleChannel *channel = SampleCatalogue::instance().channel(SampleCatalogue::kClearKeyChannelId);
-    QJsonObject plain = clearKeyLink(*channel, address, *clip, ctx);
+    const SampleChannel *secure = SampleCatalogue::instance().channel(SampleCatalogue::kClearKeyChannelId);
+    QJsonObject plain = clearKeyLink(*secure, address, *clip, ctx);
     plain.insert(QStringLiteral("url"), address);
-    media->on("GET", QStringLiteral("/clear-key/premiere.json"),
-              ScriptedAnswer::json(QJsonDocument(plain).toJson(QJsonDocument::Compact)));
+    ctx.server.on("GET", QStringLiteral("/clear-key/premiere.json"),
+                  ScriptedAnswer::json(QJsonDocument(plain).toJson(QJsonDocument::Compact)));
 
-        const QString path = QStringLiteral("/api/live/%1").arg(SampleCatalogue::kClearKeyChannelId);
+    const QString path = QStringLiteral("/api/live/%1").arg(SampleCatalogue::kClearKeyChannelId);
     ctx.server.on("GET", path, [context, address](const RecordedRequest &r) {
         if (!context->validRequestKey(r))
             return ScriptedAnswer::json(R"({"success":false,"message":"The request could not be verified."})", 400);

@@ -5,6 +5,7 @@
 #include "app/app_stores.h"
 #include "app/tavlion_application.h"
 #include "model/json_map.h"
+#include "network/pinned_certificate.h"
 #include "routes/navigator.h"
 #include "screens/live_tv/clear_key_web_player.h"
 #include "utils/assets.h"
@@ -51,7 +52,7 @@ std::optional<PlainLink> linkFrom(const QByteArray &body)
     return link;
 }
 
-QWidget *playerPage(const PlainLink &link)
+QWidget *playerPage(const PlainLink &link, const QString &pinnedCertificate)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("webPlayerPage"));
@@ -62,7 +63,7 @@ QWidget *playerPage(const PlainLink &link)
     back->setObjectName(QStringLiteral("backbtn"));
     QObject::connect(back, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     layout->addWidget(back, 0, Qt::AlignLeft);
-    layout->addWidget(new ClearKeyWebPlayer(link.url, link.keys, link.referer, link.userAgent, page), 1);
+    layout->addWidget(new ClearKeyWebPlayer(link.url, link.keys, link.referer, link.userAgent, pinnedCertificate, page), 1);
     return page;
 }
 
@@ -75,12 +76,13 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Address of the plain link description."),
-                                  QStringLiteral("url"), QStringLiteral("http://127.0.0.1:8444/clear-key/premiere.json"));
+                                  QStringLiteral("url"), QStringLiteral("https://127.0.0.1:8443/clear-key/premiere.json"));
     parser.addOption(linkOption);
     parser.process(app);
     Assets::loadFonts();
 
     AppStores stores(AppConfig::defaults());
+    const QString pinnedCertificate = stores.config().pinnedCertificateFile();
     const ThemeData &theme = Themes::current();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Tavlion"));
@@ -100,7 +102,8 @@ int main(int argc, char *argv[])
 
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(QUrl(parser.value(linkOption))));
-    QObject::connect(reply, &QNetworkReply::finished, navigator, [reply, navigator] {
+    PinnedCertificate::apply(reply, pinnedCertificate);
+    QObject::connect(reply, &QNetworkReply::finished, navigator, [reply, navigator, pinnedCertificate] {
         reply->deleteLater();
         const std::optional<PlainLink> link =
             reply->error() == QNetworkReply::NoError ? linkFrom(reply->readAll()) : std::nullopt;
@@ -111,7 +114,7 @@ int main(int argc, char *argv[])
                             QStringLiteral("The sample service's clear-key channel is not available."));
             return;
         }
-        navigator->push(playerPage(*link));
+        navigator->push(playerPage(*link, pinnedCertificate));
     });
     const int code = app.exec();
     Navigator::setInstance(nullptr);

@@ -9,7 +9,9 @@
 #include "utils/dialogs.h"
 #include "utils/log.h"
 
+#include <QChildEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,7 +33,8 @@ bool isWebAddress(const QUrl &url)
 } // namespace
 
 ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
-                                     const QString &userAgent, QWidget *parent)
+                                     const QString &userAgent, const QString &pinnedCertificateFile,
+                                     QWidget *parent)
     : QWidget(parent), m_streamUrl(streamUrl), m_clearKeys(clearKeys), m_referer(referer), m_userAgent(userAgent)
 {
     setObjectName(QStringLiteral("ClearKeyWebPlayer"));
@@ -69,13 +72,15 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_page = new PlayerWebPage(m_profile, m_view);
+    m_page = new PlayerWebPage(m_profile, pinnedCertificateFile, m_view);
     m_page->setBackgroundColor(QColor::fromRgba(kBackground));
     m_view->setPage(m_page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // The view makes the widget that takes its keys only once a page renders.
+    m_view->installEventFilter(this);
 
     QTimer::singleShot(0, this, [this] { guarded("web player: preparation", [this] { startServer(); }); });
 }
@@ -89,6 +94,25 @@ ClearKeyWebPlayer::~ClearKeyWebPlayer()
     m_page = nullptr;
     delete m_profile;
     m_profile = nullptr;
+}
+
+bool ClearKeyWebPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded && watched == m_view) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched != m_view) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back) && key->modifiers() == Qt::NoModifier) {
+            // Sent from the player, an unhandled key travels on to the player's parents.
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &copy);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 quint16 ClearKeyWebPlayer::port() const

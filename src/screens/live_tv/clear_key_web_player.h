@@ -9,11 +9,14 @@
 //   leaves its address (PlayerWebPage).
 // - User agent: a fixed desktop one until the page is prepared, then the link's (an empty link
 //   value keeps the fixed one). The link's referer goes with every request to the stream's origin.
+// - Certificates: what the system trusts, and exactly the client's pinned certificate.
 // - Preparation runs after the constructor returns; a failure (an address that is not absolute
 //   http or https, a missing template, a port that cannot be bound) shows the "Error" dialog and
 //   leaves the view without a page. A player destroyed meanwhile stops the preparation at its
 //   next step: no server stays, no page loads, no dialog shows.
 // - The server, the filled page and the view live exactly as long as the player.
+// - Escape and the remote's Back never go into the page: they travel up from the player to the
+//   page or dialog that holds it, which goes back.
 
 #include "model/json_map.h"
 
@@ -32,8 +35,11 @@ class ClearKeyWebPlayer : public QWidget
 {
     Q_OBJECT
 public:
+    // `pinnedCertificateFile`: the client's pinned certificate (AppConfig::pinnedCertificateFile()),
+    // the one certificate a stream host may present that the system does not trust.
     ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
-                      const QString &userAgent, QWidget *parent = nullptr);
+                      const QString &userAgent, const QString &pinnedCertificateFile = QString(),
+                      QWidget *parent = nullptr);
     ~ClearKeyWebPlayer() override;
 
     const QString &streamUrl() const { return m_streamUrl; }
@@ -55,6 +61,9 @@ public:
 Q_SIGNALS:
     // The page server listens and the page is loading.
     void serving(quint16 port);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TemplateRead

@@ -15,7 +15,7 @@ using Status = QHttpServerResponder::StatusCode;
 QString randomToken()
 {
     quint32 words[4];
-    QRandomGenerator::securelySeeded().fillRange(words);
+    QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 

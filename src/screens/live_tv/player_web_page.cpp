@@ -1,8 +1,10 @@
 #include "screens/live_tv/player_web_page.h"
 
+#include "network/pinned_certificate.h"
 #include "utils/log.h"
 
 #include <QAuthenticator>
+#include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 
@@ -15,8 +17,19 @@ int defaultPort(const QString &scheme)
 
 } // namespace
 
-PlayerWebPage::PlayerWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+PlayerWebPage::PlayerWebPage(QWebEngineProfile *profile, const QString &pinnedCertificateFile, QObject *parent)
+    : QWebEnginePage(profile, parent), m_pinnedCertificateFile(pinnedCertificateFile)
 {
+    connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+        const QList<QSslCertificate> chain = error.certificateChain();
+        if (error.isOverridable() && !chain.isEmpty() && !m_pinnedCertificateFile.isEmpty()
+            && PinnedCertificate::matches(chain.first(), m_pinnedCertificateFile)) {
+            error.acceptCertificate();
+            return;
+        }
+        qCWarning(lcTavlion) << "Web player: refused the server certificate of" << error.url().host();
+        error.rejectCertificate();
+    });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, Feature feature) {
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
@@ -63,14 +76,16 @@ bool PlayerWebPage::javaScriptPrompt(const QUrl &, const QString &, const QStrin
 }
 
 void PlayerWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                             int lineNumber, const QString &)
+                                             int, const QString &)
 {
-    // The page's own lines only (it never prints the keys or the address); the source, which
-    // holds the page's secret path, is left out.
+    // Only the page's own lines ("player ..."), which hold neither the keys nor the address;
+    // the library's and the engine's own messages may quote the stream's address.
+    if (!message.startsWith(QLatin1String("player ")))
+        return;
     if (level == ErrorMessageLevel)
-        qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page:%1: %2").arg(lineNumber).arg(message);
+        qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
     else
-        qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page:%1: %2").arg(lineNumber).arg(message);
+        qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
 }
 
 StreamRefererInterceptor::StreamRefererInterceptor(const QUrl &streamUrl, const QString &referer, QObject *parent)

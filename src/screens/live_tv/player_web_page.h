@@ -4,6 +4,9 @@
 // - The page stays on the one address it was given: every other navigation, every new window,
 //   permission, full-screen, file, protocol-handler and sign-in request is refused, and script
 //   dialogs are dropped (they would open a nested event loop).
+// - Of the page's console only its own lines reach the log.
+// - A certificate error is accepted only when the server presents exactly the client's pinned
+//   certificate (the development build's own service); every other one is refused.
 // - The interceptor adds the link's "Referer" to requests for the stream's own origin. The page
 //   runs with the "unsafe-url" referrer policy, because the engine cancels a request whose
 //   Referer its policy would not have sent (a full address from another site always would be);
@@ -18,7 +21,7 @@ class PlayerWebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    PlayerWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+    PlayerWebPage(QWebEngineProfile *profile, const QString &pinnedCertificateFile, QObject *parent = nullptr);
 
     // The only address the page may show; nothing is allowed before it is set.
     void setAllowedUrl(const QUrl &url) { m_allowed = url; }
@@ -39,6 +42,7 @@ protected:
                                   int lineNumber, const QString &sourceID) override;
 
 private:
+    QString m_pinnedCertificateFile;
     QUrl m_allowed;
     int m_refused = 0;
 };
