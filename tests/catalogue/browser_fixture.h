@@ -204,9 +204,6 @@ public:
         auto *page = new PosterRowBrowser(m_fx.stores(), std::move(source), std::move(options));
         page->setObjectName(QStringLiteral("testListing"));
         m_navigator->push(page);
-        // Until the navigator names a default control, the page holds the focus itself.
-        if (!QApplication::focusWidget() || !page->isAncestorOf(QApplication::focusWidget()))
-            page->setFocus(Qt::OtherFocusReason);
         return page;
     }
 

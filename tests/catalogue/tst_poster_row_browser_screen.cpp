@@ -158,6 +158,29 @@ private Q_SLOTS:
         QVERIFY(page->row(0)->hasFocus());
     }
 
+    // Before its rows arrive the focus stays in the page (its back button): Down has no row to
+    // go to; once the rows are there, a page the member has already keyed on keeps the focus
+    // where it is, and Down reaches the first row.
+    void emptyListingHoldsFocus()
+    {
+        Window &w = window();
+        w.serve(tagPath("drama"), {grid(2, 4)}, {0}, 1500);
+        PosterRowBrowser *page = w.openTag(QStringLiteral("drama"), pushedOptions());
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == page
+                                                    || page->isAncestorOf(QApplication::focusWidget())));
+        QCOMPARE(page->rowCount(), 0);
+        press(Qt::Key_Up);
+        QVERIFY(page->header()->backButton()->hasFocus());
+        press(Qt::Key_Down); // no rows yet
+        QVERIFY(page->header()->backButton()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(page, 2), 10000);
+        QTest::qWait(50);
+        QVERIFY(page->header()->backButton()->hasFocus());
+        press(Qt::Key_Down);
+        QVERIFY(page->row(0)->hasFocus());
+        QCOMPARE(page->controller().selectionKey(), QStringLiteral("0:1"));
+    }
+
     // Two listings of one store: the one pushed above never changes the rows below it.
     void pushedListingKeepsLowerRows()
     {
@@ -213,17 +236,23 @@ private Q_SLOTS:
 
     void backButtonCloses_data()
     {
+        QTest::addColumn<bool>("onBackButton");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("line");
-        QTest::newRow("Select") << int(Qt::Key_Select) << int(Qt::NoModifier) << "dpadbb";
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << "dpadbb";
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "dpadbb";
+        QTest::newRow("Select on the back button") << true << int(Qt::Key_Select) << int(Qt::NoModifier) << "dpadbb";
+        QTest::newRow("Return on the back button") << true << int(Qt::Key_Return) << int(Qt::NoModifier) << "dpadbb";
+        QTest::newRow("keypad Enter on the back button")
+            << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "dpadbb";
+        QTest::newRow("Escape on a row") << false << int(Qt::Key_Escape) << int(Qt::NoModifier) << "";
+        QTest::newRow("Escape on the back button") << true << int(Qt::Key_Escape) << int(Qt::NoModifier) << "";
     }
 
-    // The back button closes the page on Select and on Enter alike; the focus goes back below.
+    // The back button closes the page on Select and on Enter alike, Escape anywhere; the focus
+    // goes back to the page below.
     void backButtonCloses()
     {
+        QFETCH(bool, onBackButton);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, line);
@@ -234,10 +263,13 @@ private Q_SLOTS:
         QPointer<PosterRowBrowser> page = w.openTag(QStringLiteral("drama"), o);
         QTRY_VERIFY(rowsShown(page, 2));
         QTRY_VERIFY(page->row(0)->hasFocus());
-        press(Qt::Key_Up);
-        QVERIFY(page->header()->backButton()->hasFocus());
+        if (onBackButton) {
+            press(Qt::Key_Up);
+            QVERIFY(page->header()->backButton()->hasFocus());
+        }
         const int depth = w.navigator()->depth();
-        QTest::ignoreMessage(QtInfoMsg, qPrintable(line));
+        if (!line.isEmpty())
+            QTest::ignoreMessage(QtInfoMsg, qPrintable(line));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(w.navigator()->depth(), depth - 1);
         QTRY_VERIFY(!page);

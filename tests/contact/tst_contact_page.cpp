@@ -191,6 +191,26 @@ private Q_SLOTS:
         QCOMPARE(ContactAddresses::viberAddress(number).value_or(QString()), address);
     }
 
+    // Links for other programs: only the messenger's scheme is handed over.
+    void appLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("messenger") << "viber://add?number=+959400000123" << true;
+        QTest::newRow("messenger in capitals") << "VIBER://add?number=+959400000123" << true;
+        QTest::newRow("web address") << "https://tavlion.example" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("other program") << "tg://resolve?domain=tavlion" << false;
+    }
+    void appLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        QCOMPARE(Browser::openAppLink(link), opens);
+        QCOMPARE(f.opened.size(), opens ? 1 : 0);
+    }
+
     void tokenGap_data()
     {
         QTest::addColumn<QString>("token");

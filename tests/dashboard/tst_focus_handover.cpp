@@ -290,7 +290,10 @@ private Q_SLOTS:
         QTRY_VERIFY(f.menuHasFocus());
         f.moveTo(entry);
         QWidget *page = f.dashboard->page();
+        // A page whose controls are still loading (the contact page) holds the focus itself.
         QWidget *first = ControlPageFocus::firstFocusableIn(page);
+        if (!first && page->focusPolicy() != Qt::NoFocus)
+            first = page;
         QVERIFY(first);
         for (int key : keysOf(keys))
             f.press(key);

@@ -521,6 +521,36 @@ private Q_SLOTS:
         }
     }
 
+    // Select on the side menu hands the focus to the transaction frame; Right does not.
+    void handOverFromTheSideMenu_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::newRow("Select") << true;
+        QTest::newRow("Right") << false;
+    }
+    void handOverFromTheSideMenu()
+    {
+        QFETCH(bool, select);
+        openForm(false);
+        auto *menu = new QWidget(f.window.get());
+        menu->setObjectName(QStringLiteral("sideMenu"));
+        menu->setFocusPolicy(Qt::StrongFocus);
+        menu->setGeometry(0, 0, 2, 2);
+        menu->show();
+        menu->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(menu->hasFocus());
+        if (select) {
+            f.app().updateFocus(FocusSelectType::UI);
+            f.app().updateFocusEnter(FocusSelectType::ONLYENTER);
+            QTRY_COMPARE(f.focusName(), QStringLiteral("transactionFrame"));
+            QTRY_COMPARE(f.app().focusEnterType(), FocusSelectType::IDLE);
+        } else {
+            f.app().updateFocus(FocusSelectType::UI);
+            QTest::qWait(50);
+            QCOMPARE(f.focusName(), QStringLiteral("sideMenu"));
+        }
+    }
+
     // The payment-process notice opens over the form when the server sends one.
     void paymentProcessNotice()
     {

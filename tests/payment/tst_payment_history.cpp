@@ -71,6 +71,17 @@ class TestPaymentHistory : public QObject
 
     PaymentDetail *detail() const { return qobject_cast<PaymentDetail *>(f.navigator->topPage()); }
 
+    // The card's container takes the focus, as the arrows would leave it, and the key opens it.
+    void openByKey(int index, int key)
+    {
+        RemoteFocusContainer *box = boxes().value(index);
+        QVERIFY(box);
+        box->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        f.press(key);
+        QTRY_VERIFY(detail());
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -120,9 +131,8 @@ private Q_SLOTS:
         QCOMPARE(cardStatus->property("fullText").toString(), status.toString());
         QCOMPARE(PaymentLook::getColors(status.isUndefined() ? std::nullopt : std::optional<QString>(status.toString())),
                  colour);
-        boxes().first()->setFocus(Qt::OtherFocusReason);
-        f.press(Qt::Key_Select);
-        QTRY_VERIFY(detail());
+        openByKey(0, Qt::Key_Select);
+        QVERIFY(detail());
         auto *detailStatus = detail()->findChild<QLabel *>("detailStatus");
         QCOMPARE(detailStatus->palette().color(detailStatus->foregroundRole()), colour);
     }
@@ -235,9 +245,8 @@ private Q_SLOTS:
             e.insert("remarks", remarks);
         serveHistory({e});
         openHistory();
-        boxes().first()->setFocus(Qt::OtherFocusReason);
-        f.press(Qt::Key_Select);
-        QTRY_VERIFY(detail());
+        openByKey(0, Qt::Key_Select);
+        QVERIFY(detail());
         QTRY_VERIFY(detail()->isVisible());
         QCOMPARE(labelText(detail(), "packageText"), QStringLiteral("1 Month, 5000 MMK"));
         auto *platformSection = detail()->findChild<QWidget *>("platformSection");
@@ -262,9 +271,8 @@ private Q_SLOTS:
     void detailSurvivesARefresh()
     {
         openHistory();
-        boxes().at(1)->setFocus(Qt::OtherFocusReason);
-        f.press(Qt::Key_Return);
-        QTRY_VERIFY(detail());
+        openByKey(1, Qt::Key_Return);
+        QVERIFY(detail());
         QCOMPARE(detail()->paymentInfo().id, std::optional<qint64>(9003));
         serveHistory({entry(1, "Pending"), entry(2, "Rejected")});
         f.app().getPaymentHistories();
@@ -337,9 +345,8 @@ private Q_SLOTS:
         f.app().getSubscriptionInfo();
         QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
         QCOMPARE(f.app().landingUrl(), address);
-        boxes().first()->setFocus(Qt::OtherFocusReason);
-        f.press(Qt::Key_Select);
-        QTRY_VERIFY(detail());
+        openByKey(0, Qt::Key_Select);
+        QVERIFY(detail());
         QTRY_VERIFY(detail()->isVisible());
         auto *link = detail()->findChild<QLabel *>("landingLink");
         QVERIFY(link->isVisible());

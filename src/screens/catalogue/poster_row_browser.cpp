@@ -49,8 +49,10 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
 {
     m_look = options.cardKind == PosterCardKind::Series ? PosterCardLooks::series() : PosterCardLooks::movie();
     m_controller = new PosterRowController(m_provider, *this, std::move(options), this);
-    // The page holds the focus itself while it has no row to give it to.
+    // The page holds the focus itself while it has no row to give it to; the first row takes
+    // it from there once it is shown.
     setFocusPolicy(Qt::ClickFocus);
+    Navigator::setDefaultFocus(this, this);
     buildFrame();
 
     // The end trigger listens before the first page is asked, as the page is created.
@@ -487,7 +489,7 @@ void PosterRowBrowser::closePage(bool byKey)
     if (byKey && !m_controller->options().backSelectLine.isEmpty())
         qCInfo(lcTavlion).noquote() << m_controller->options().backSelectLine;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->maybePop();
+        navigator->back();
 }
 
 int PosterRowBrowser::rowIndexOf(const QObject *object) const

@@ -98,7 +98,9 @@ SelectPackage::SelectPackage(AppStores &stores, bool showHeader, QWidget *parent
 
     AppProvider &provider = app();
     connect(&provider, &Store::changed, this, &SelectPackage::refresh);
-    new ControlPageFocus(this, provider, ControlPageFocus::Follows::FocusEnterAndFocus,
+    // Select on the side menu hands the focus to the transaction frame, as the form's own
+    // opening does; Right leaves it on the menu.
+    new ControlPageFocus(this, provider, ControlPageFocus::Follows::FocusEnter,
                          [this]() -> QWidget * { return m_transactionFrame; });
 
     provider.getPaymentPackages();
