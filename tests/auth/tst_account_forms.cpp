@@ -424,10 +424,8 @@ private Q_SLOTS:
             QTRY_COMPARE(m_fx->focusName(), QStringLiteral("oldPasswordField"));
             return;
         }
-        // No control has the focus; the first arrow key reaches the first field.
-        QTest::qWait(20);
-        QCOMPARE(m_fx->focusName(), QStringLiteral("ChangePassword"));
-        press(Qt::Key_Down);
+        // The first field's wrapper holds the focus (never the bare screen): Return opens the
+        // on-screen keyboard for it at once.
         QTRY_COMPARE(m_fx->focusName(), QStringLiteral("oldPasswordWrapper"));
         press(Qt::Key_Return);
         QTRY_COMPARE(m_fx->topName(), QStringLiteral("keyboardSheet"));

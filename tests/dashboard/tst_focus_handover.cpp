@@ -66,8 +66,8 @@ private Q_SLOTS:
             << "Right" << "row0" << "r0c0" << "" << "IDLE" << "SLIDER" << 0 << true;
         QTest::newRow("select takes the first row")
             << "Select" << "row0" << "r0c0" << "" << "IDLE" << "ONLYENTER" << 0 << true;
-        QTest::newRow("enter hands nothing over")
-            << "Enter" << "sideMenu" << "" << "" << "SLIDER" << "SLIDER" << 0 << true;
+        QTest::newRow("enter takes the first row like select")
+            << "Enter" << "row0" << "r0c0" << "" << "IDLE" << "ONLYENTER" << 0 << true;
         QTest::newRow("rows and cards move inside the page")
             << "Right Down Down Right Right" << "row2" << "r2c2" << "" << "IDLE" << "SLIDER" << 0
             << true;
@@ -271,11 +271,11 @@ private Q_SLOTS:
             QTest::addRow("%s: right", qPrintable(label))
                 << entry << "Right" << false << "UI" << "SLIDER";
             QTest::addRow("%s: enter", qPrintable(label))
-                << entry << "Enter" << false << "SLIDER" << "SLIDER";
+                << entry << "Enter" << true << "UI" << "IDLE";
         }
         QTest::newRow("Profile: select") << 8 << "Select" << true << "IDLE" << "IDLE";
         QTest::newRow("Profile: right") << 8 << "Right" << true << "IDLE" << "IDLE";
-        QTest::newRow("Profile: enter") << 8 << "Enter" << false << "SLIDER" << "SLIDER";
+        QTest::newRow("Profile: enter") << 8 << "Enter" << true << "IDLE" << "IDLE";
     }
 
     void controlPages()

@@ -141,10 +141,17 @@ private Q_SLOTS:
         f.navigator->push(new MovieDetail(*f.stores, QStringLiteral("5")));
         QTRY_VERIFY(f.navigator->top()->isAncestorOf(QApplication::focusWidget())
             || f.navigator->top() == QApplication::focusWidget());
+        // Escape there leaves that page; the dashboard counts nothing.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(f.stack().size(), 1);
         QCOMPARE(guard.backPressCount(), 0);
         QVERIFY(!Toast::current());
+        QCOMPARE(m_closed, 0);
+        // Back on the dashboard, the next one is the dashboard's.
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && dashboard->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(guard.backPressCount(), 1);
         QCOMPARE(m_closed, 0);
     }
 

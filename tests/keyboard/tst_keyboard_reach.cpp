@@ -8,7 +8,11 @@
 #include "provider/payment_subscribe_dialog.h"
 #include "routes/app_router.h"
 #include "routes/routes.h"
+#include "provider/live_tv_provider.h"
+#include "provider/movie_provider.h"
 #include "screens/dashboard/back_twice_guard.h"
+#include "screens/dashboard/dashboard.h"
+#include "screens/home/new_home.h"
 #include "utils/dialogs.h"
 #include "utils/widgets/app_dialog.h"
 #include "utils/widgets/keyboard_sheet.h"
@@ -239,6 +243,53 @@ private Q_SLOTS:
             QTRY_COMPARE(f.stack(), QStringList{"LoginScreen"});
         else
             QCOMPARE(f.stack(), before);
+        QVERIFY(settles(f));
+    }
+
+    // Each home row of the sample service ends with a See More tile that the arrow keys reach
+    // and Enter opens: the row's whole listing is reachable by keyboard.
+    void seeMoreTilesOpenEveryListing_data()
+    {
+        QTest::addColumn<int>("row");
+        // The sample service composes eight rows.
+        for (int i = 0; i < 8; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("row %1").arg(i))) << i;
+    }
+
+    void seeMoreTilesOpenEveryListing()
+    {
+        QFETCH(int, row);
+        Fixture f;
+        AppRouter::navigateToAndRemoveUntil(f.navigator, QStringLiteral("/dashboard"));
+        auto *dashboard = qobject_cast<Dashboard *>(f.navigator->top());
+        QVERIFY(dashboard);
+        auto *home = qobject_cast<NewHome *>(dashboard->page());
+        QVERIFY(home);
+        MovieProvider &movies = f.stores->get<MovieProvider>();
+        QTRY_VERIFY_WITH_TIMEOUT(home->rowSectionCount() == 8, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.stores->get<LiveTvProvider>().homeLiveList().isEmpty(), 20000);
+        const HomeMovieDataResponse &data = movies.homeRows().at(row);
+        QVERIFY(data.data && !data.data->isEmpty());
+        const MovieInfo &last = data.data->last();
+        QVERIFY2(!last.id && !last.title, "the row does not end with a See More tile");
+        QVERIFY(settles(f));
+
+        press(Qt::Key_Right); // from the side menu into the page: the banners
+        QTRY_COMPARE(home->currentRow(), 1);
+        for (int i = 0; i < row + 2; ++i) // the live strip, then the rows
+            press(Qt::Key_Down);
+        QTRY_COMPARE(home->currentRow(), row + 3);
+        for (qsizetype i = 0; i + 1 < data.data->size(); ++i)
+            press(Qt::Key_Right);
+        QCOMPARE(home->selectedKey(), data.title.value_or(QStringLiteral("null"))
+                                          + QStringLiteral("null"));
+
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.stack().size(), 2);
+        QVERIFY(f.navigator->top() != dashboard);
+        QVERIFY(settles(f));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(f.stack(), QStringList{"Dashboard"});
         QVERIFY(settles(f));
     }
 
