@@ -141,8 +141,9 @@ private Q_SLOTS:
         f.navigator->push(new MovieDetail(*f.stores, QStringLiteral("5")));
         QTRY_VERIFY(f.navigator->top()->isAncestorOf(QApplication::focusWidget())
             || f.navigator->top() == QApplication::focusWidget());
+        // The page takes the back request (it closes); the dashboard's guard sees nothing of it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->top(), dashboard);
         QCOMPARE(guard.backPressCount(), 0);
         QVERIFY(!Toast::current());
         QCOMPARE(m_closed, 0);
