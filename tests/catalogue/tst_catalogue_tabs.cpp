@@ -304,7 +304,8 @@ private Q_SLOTS:
         QTest::qWait(refreshMs / 2);
         QCOMPARE(offsetsAsked(w.server(), path), QList<int>{}); // still waiting
         QTRY_COMPARE_WITH_TIMEOUT(offsetsAsked(w.server(), path), QList<int>{0}, 10000);
-        QVERIFY2(clock.elapsed() >= refreshMs - 50, qPrintable(QString::number(clock.elapsed())));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= refreshMs * 9 / 10, qPrintable(QString::number(clock.elapsed())));
         QTest::qWait(500);
         QCOMPARE(offsetsAsked(w.server(), path), QList<int>{0}); // page 1 waits for page 0
         QTRY_COMPARE_WITH_TIMEOUT(offsetsAsked(w.server(), path), (QList<int>{0, 1}), 10000);

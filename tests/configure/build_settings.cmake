@@ -55,6 +55,8 @@ set(valid
   -DTAVLION_ADULT_PIN=1234
   -DTAVLION_DOWNLOADS_PAGE=https://example.com/downloads
   -DTAVLION_WEBSITE_HOST=example.com
+  -DTAVLION_WEBSITE_URL=https://example.com
+  -DTAVLION_TELEGRAM_CHANNEL_URL=https://example.com/channel
   -DTAVLION_PINNED_CERT=${WORK}/keys/tls.crt)
 
 # Configures scratch build `name`; sets <name>_rc, <name>_out and <name>_source (the generated

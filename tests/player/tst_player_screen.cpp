@@ -52,7 +52,9 @@ Opened openPlayer(PlayerAppFixture &f, const QString &url, bool isLive = false,
 
 bool focusInside(const QWidget *w)
 {
-    const QWidget *focus = QApplication::focusWidget();
+    // The window's own focus widget: with no window manager on the test display, the window can
+    // lose its activation while the video surface is set up, which says nothing about the page.
+    const QWidget *focus = w ? w->window()->focusWidget() : nullptr;
     if (qEnvironmentVariableIsSet("PLAYER_DEBUG_FOCUS"))
         qDebug() << "focus" << focus << "active" << QApplication::activeWindow();
     return focus && w && (focus == w || w->isAncestorOf(focus));

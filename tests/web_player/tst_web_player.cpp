@@ -8,6 +8,7 @@
 #include "test_keys.h"
 #include "screens/live_tv/player_web_page.h"
 
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -226,8 +227,8 @@ private Q_SLOTS:
         Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
     }
 
-    // Keys the page does not use (Escape, the remote's Back) come back out of the web view to the
-    // page that holds the player, where going back is handled.
+    // Escape (and the remote's Back) pressed inside the web view go back like anywhere else: the
+    // page that holds the player closes, and with it the player and its page server.
     void unusedKeysLeaveTheView()
     {
         PlayerWindow w;
@@ -236,21 +237,13 @@ private Q_SLOTS:
                                   QStringLiteral("object"), 30000);
         QTRY_VERIFY(w.isActive());
         QTRY_VERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
-        struct KeySpy : QObject
-        {
-            QList<int> keys;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                if (event->type() == QEvent::KeyPress)
-                    keys << static_cast<QKeyEvent *>(event)->key();
-                return false;
-            }
-        } spy;
-        QWidget *page = w.navigator->top();
-        page->installEventFilter(&spy);
+        const int depth = w.navigator->depth();
+        QPointer<ClearKeyWebPlayer> guard(player);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(spy.keys.contains(Qt::Key_Escape));
-        QVERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
+        QTRY_COMPARE(w.navigator->depth(), depth - 1);
+        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY(QApplication::focusWidget() && w.navigator->top()->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == w.navigator->top());
     }
 
     void staysOnItsPage()
