@@ -75,9 +75,11 @@ int reports(const PlayerAppFixture &f)
 // Presses Tab until `button` holds the focus, then Enter on it.
 bool chooseWithKeys(QAbstractButton *button)
 {
-    for (int i = 0; i < 4 && QApplication::focusWidget() != button; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    if (QApplication::focusWidget() != button)
+    // The window's focus widget: the test display has no window manager to keep it active.
+    QWidget *window = button->window();
+    for (int i = 0; i < 4 && window->focusWidget() != button; ++i)
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    if (window->focusWidget() != button)
         return false;
     QTest::keyClick(button, Qt::Key_Return);
     return true;
@@ -396,7 +398,7 @@ private Q_SLOTS:
         QTRY_VERIFY(back->isVisible());
         QVERIFY(!o.screen->videoView()->geometry().intersects(back->geometry()));
         if (byEscape)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(o.screen->window()->focusWidget(), Qt::Key_Escape);
         else
             QTest::mouseClick(back, Qt::LeftButton);
         QTRY_VERIFY(o.screen.isNull());
