@@ -11,6 +11,7 @@
 #include "routes/navigator.h"
 #include "routes/routes.h"
 #include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/poster_strip.h"
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
@@ -222,6 +223,26 @@ inline void press(int key)
     QWidget *focus = QApplication::focusWidget();
     QTest::keyPress(focus, Qt::Key(key));
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+}
+
+// Strips with a highlighted card.
+inline int highlighted(PosterRowBrowser *page)
+{
+    int n = 0;
+    for (PosterStrip *s : page->findChildren<PosterStrip *>()) {
+        if (s->selectedColumn() >= 0)
+            ++n;
+    }
+    return n;
+}
+
+// The "offset" of every GET of `path`, in order.
+inline QList<int> offsetsAsked(const FakeApiServer &server, const QString &path)
+{
+    QList<int> out;
+    for (const RecordedRequest &r : server.requests("GET", path))
+        out << r.queryValue(QStringLiteral("offset")).toInt();
+    return out;
 }
 
 } // namespace browsertest

@@ -27,24 +27,6 @@ namespace {
 const QString kMovies = QStringLiteral("/api/v2/movies");
 const QString kSeries = QStringLiteral("/api/v2/tv-shows");
 
-QList<int> offsetsAsked(const FakeApiServer &server, const QString &path)
-{
-    QList<int> out;
-    for (const RecordedRequest &r : server.requests("GET", path))
-        out << r.queryValue(QStringLiteral("offset")).toInt();
-    return out;
-}
-
-int highlighted(PosterRowBrowser *page)
-{
-    int n = 0;
-    for (PosterStrip *s : page->findChildren<PosterStrip *>()) {
-        if (s->selectedColumn() >= 0)
-            ++n;
-    }
-    return n;
-}
-
 bool focusInside(const QWidget *w)
 {
     QWidget *f = QApplication::focusWidget();

@@ -31,25 +31,6 @@ PosterRowBrowserOptions pushedOptions(const QString &title = QStringLiteral("Dra
     return PosterRowBrowserOptions::pushed(title, PosterCardKind::Movie, TitleOpener::Movie);
 }
 
-// Strips with a highlighted card.
-int highlighted(PosterRowBrowser *page)
-{
-    int n = 0;
-    for (PosterStrip *s : page->findChildren<PosterStrip *>()) {
-        if (s->selectedColumn() >= 0)
-            ++n;
-    }
-    return n;
-}
-
-QList<int> offsetsAsked(const FakeApiServer &server, const QString &path)
-{
-    QList<int> out;
-    for (const RecordedRequest &r : server.requests("GET", path))
-        out << r.queryValue(QStringLiteral("offset")).toInt();
-    return out;
-}
-
 bool near(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
