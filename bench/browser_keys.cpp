@@ -15,6 +15,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when a
 // figure is over its budget.
 
+#include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "test_keys.h"
 
@@ -30,6 +31,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QApplication>
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -335,7 +337,7 @@ int main(int argc, char *argv[])
     QNetworkAccessManager imageNetwork;
     ImageLoaderSettings settings;
     settings.cacheDirectory = imageCache.path();
-    settings.pinnedCertificateFile = TestKeys::configFor(server).pinnedCertificateFile();
+    settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
     ImageLoader images(&imageNetwork, settings);
     ImageLoader::setInstance(&images);
     AppStores stores(TestKeys::configFor(server));

@@ -5,7 +5,9 @@
 // Starts the client N times (with its own config and data folders, so the first run is a first
 // start and the others are ordinary starts) and reads the moment of the first frame from the
 // client's first-frame probe. Needs a display and, to be realistic, the sample service running;
-// scripts/bench-first-frame.sh provides both.
+// scripts/bench-first-frame.sh provides both. Each start of the client is followed by a start of
+// the minimal Qt window (bench_first_frame_reference) on the same display; the medians of both
+// are printed with their ratio.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -51,39 +53,55 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_first_frame_reference"));
+    // One start of `program`: milliseconds to its first frame, or a negative value.
+    auto startOnce = [&](const QString &program, int run) -> double {
         QProcess client;
         client.setProcessEnvironment(env);
         client.setProcessChannelMode(QProcess::SeparateChannels);
         const qint64 started = nowUs();
-        client.start(parser.value(exeOption), {});
+        client.start(program, {});
         if (!client.waitForFinished(30000)) {
             client.kill();
             client.waitForFinished();
-            out << "run " << i + 1 << ": the client did not paint within 30 s" << Qt::endl;
-            return 2;
+            out << "run " << run << ": " << program << " did not paint within 30 s" << Qt::endl;
+            return -1;
         }
         const QList<QByteArray> lines = client.readAllStandardOutput().split('\n');
-        double ms = -1;
         for (const QByteArray &line : lines) {
             if (line.startsWith("first-frame-monotonic-us "))
-                ms = double(line.mid(25).trimmed().toLongLong() - started) / 1000.0;
+                return double(line.mid(25).trimmed().toLongLong() - started) / 1000.0;
         }
-        if (ms < 0) {
-            out << "run " << i + 1 << ": no first frame reported (exit code " << client.exitCode() << ")\n"
-                << client.readAllStandardError() << Qt::endl;
+        out << "run " << run << ": no first frame reported by " << program << " (exit code " << client.exitCode()
+            << ")\n" << client.readAllStandardError() << Qt::endl;
+        return -1;
+    };
+    // The client and the minimal window start in turns, so both meet the same load.
+    std::vector<double> times, floors;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = startOnce(parser.value(exeOption), i + 1);
+        const double floorMs = startOnce(reference, i + 1);
+        if (ms < 0 || floorMs < 0)
             return 2;
-        }
         times.push_back(ms);
-        out << "run " << i + 1 << (i == 0 ? " (first start)" : "") << ": " << Qt::fixed
-            << qSetRealNumberPrecision(1) << ms << " ms" << Qt::endl;
+        floors.push_back(floorMs);
+        out << "run " << i + 1 << (i == 0 ? " (first start)" : "") << ": client " << Qt::fixed
+            << qSetRealNumberPrecision(1) << ms << " ms, minimal window " << floorMs << " ms" << Qt::endl;
     }
+    auto medianOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
+    const double median = medianOf(times);
+    const double floorMedian = medianOf(floors);
+    const double ratio = median / floorMedian;
     const double limit = parser.value(limitOption).toDouble();
-    out << "first frame: median " << median << " ms, min " << sorted.front() << " ms, max " << sorted.back()
-        << " ms (budget " << limit << " ms) " << (median < limit ? "OK" : "OVER BUDGET") << Qt::endl;
-    return median < limit ? 0 : 1;
+    const bool pass = median < limit && ratio <= 1.10;
+    out << "first frame: client median " << median << " ms (min " << sorted.front() << ", max " << sorted.back()
+        << "), minimal window median " << floorMedian << " ms, ratio " << qSetRealNumberPrecision(2) << ratio
+        << " (limit 1.10, budget " << qSetRealNumberPrecision(0) << limit << " ms) " << (pass ? "PASS" : "FAIL")
+        << Qt::endl;
+    return pass ? 0 : 1;
 }

@@ -9,7 +9,11 @@
 //     asked for, and the window's frame painted synchronously at once; Right along the live
 //     strip and each row, Down to the next, through all 20 rows, with the event loop running
 //     between keys (scroll animations, pictures). Median, 95th percentile and maximum, judged on
-//     the 95th percentile against one 60 Hz frame.
+//     the 95th percentile against one 60 Hz frame;
+//  c) arrow key -> first changed frame: as (b), but a key whose own frame paints nothing waits
+//     for the first frame that does; only keys that change the screen count. Printed beside the
+//     same route on the smallest Qt grid program (bench_key_grid_reference) run right after, with
+//     the ratio of the 95th percentiles. Meant for Xvfb (DISPLAY set, QT_QPA_PLATFORM=xcb).
 //
 //   bench_home_keys [--runs N] [--gap MS] [--size WxH] [--budget MS] [--profile]
 //
@@ -30,6 +34,7 @@
 #include "utils/assets.h"
 #include "utils/share_preference_util.h"
 #include "utils/theme.h"
+#include "network/pinned_certificate.h"
 #include "utils/widgets/image_loader.h"
 
 #include <QApplication>
@@ -45,6 +50,7 @@
 #include <QLinearGradient>
 #include <QNetworkAccessManager>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -374,7 +380,9 @@ int main(int argc, char *argv[])
         s.imageNetwork = std::make_unique<QNetworkAccessManager>();
         ImageLoaderSettings settings;
         settings.cacheDirectory = s.imageCache->path();
-        settings.pinnedCertificateFile = TestKeys::configFor(server).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) {
+            PinnedCertificate::apply(reply, pinned);
+        };
         s.images = std::make_unique<ImageLoader>(s.imageNetwork.get(), settings);
         ImageLoader::setInstance(s.images.get());
         s.stores = std::make_unique<AppStores>(TestKeys::configFor(server));
@@ -547,7 +555,7 @@ int main(int argc, char *argv[])
         app.profiling = true;
     }
 
-    std::vector<double> all, rights, downs, handling, painting;
+    std::vector<double> all, rights, downs, handling, painting, firstChanged;
     int emptyFrames = 0;
     for (const int key : keys) {
         QWidget *focused = QApplication::focusWidget();
@@ -569,6 +577,18 @@ int main(int argc, char *argv[])
         const double ms = msSince(clock, start);
         inKey = false;
         emptyFrames += paints == 0;
+        // What the member waits for: the first frame that shows the key's effect. A key whose own
+        // frame paints nothing waits for the next frame that does (a key that changes nothing at
+        // all, at the end of a row, does not count).
+        {
+            const bool painted = paints > 0;
+            while (paints == 0 && clock.nsecsElapsed() - start < 500000000LL)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (painted)
+                firstChanged.push_back(ms);
+            else if (paints > 0)
+                firstChanged.push_back(msSince(clock, start));
+        }
         handling.push_back(double(handled - start) / 1e6);
         painting.push_back(msSince(clock, handled));
         all.push_back(ms);
@@ -611,7 +631,37 @@ int main(int argc, char *argv[])
     if (!arrived)
         std::printf("   the route did not end on the last card of the last row (row %d, column %d)\n",
                     s.home->currentRow(), s.home->currentColumn());
-    const bool pass = arrived && k.p95 <= budget;
+    bool pass = arrived && k.p95 <= budget;
     std::printf("criterion: 95th percentile of all keys <= %.0f ms: %s\n", budget, pass ? "PASS" : "FAIL");
+
+    // The same route on the smallest Qt program with a grid of tiles, in the same run.
+    if (!firstChanged.empty()) {
+        const Stats c = stats(firstChanged);
+        QProcess reference;
+        reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reference.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_key_grid_reference"),
+                        {QStringLiteral("--size"), parser.value(sizeOption), QStringLiteral("--gap"),
+                         QString::number(gapMs)});
+        double floorP50 = -1, floorP95 = -1, floorMax = -1;
+        if (reference.waitForFinished(300000) && reference.exitCode() == 0) {
+            const QList<QByteArray> parts = reference.readAllStandardOutput().trimmed().split(' ');
+            if (parts.size() >= 4 && parts[0] == "keys-ms") {
+                floorP50 = parts[1].toDouble();
+                floorP95 = parts[2].toDouble();
+                floorMax = parts[3].toDouble();
+            }
+        }
+        std::printf("c) arrow key -> first changed frame, %zu keys that change the screen:\n", firstChanged.size());
+        std::printf("   client         : p50 %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", c.median, c.p95, c.max);
+        if (floorP95 <= 0) {
+            std::printf("   the minimal grid program did not run\n");
+            return 2;
+        }
+        std::printf("   minimal grid   : p50 %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", floorP50, floorP95, floorMax);
+        const double ratio = c.p95 / floorP95;
+        const bool keysPass = ratio <= 1.5 && c.p95 <= 8.0;
+        std::printf("   p95 ratio %.2f (limit 1.5, and p95 <= 8 ms): %s\n", ratio, keysPass ? "PASS" : "FAIL");
+        pass = pass && keysPass;
+    }
     return pass ? 0 : 1;
 }

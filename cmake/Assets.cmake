@@ -10,6 +10,17 @@ set(TAVLION_FONT_FILES
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-brands-400.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-regular-400.ttf
   ${_npm}/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf)
+# The Myanmar-script face comes from the system's Noto fonts (scripts/setup.sh installs them).
+set(TAVLION_MYANMAR_FONT /usr/share/fonts/truetype/noto/NotoSansMyanmar-Regular.ttf)
+list(APPEND TAVLION_FONT_FILES ${TAVLION_MYANMAR_FONT})
+# The web player's library, pinned in package-lock.json, inlined into its page template.
+set(TAVLION_PLAYER_LIBRARY ${_npm}/shaka-player/dist/shaka-player.compiled.js)
+set(TAVLION_PLAYER_LIBRARY_LICENSE ${_npm}/shaka-player/LICENSE)
+foreach(f ${TAVLION_PLAYER_LIBRARY} ${TAVLION_PLAYER_LIBRARY_LICENSE})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "Missing ${f}: run scripts/setup.sh (npm assets) first")
+  endif()
+endforeach()
 foreach(f ${TAVLION_FONT_FILES})
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "Missing font ${f}: run scripts/setup.sh (npm assets) first")
@@ -24,5 +35,12 @@ add_custom_target(tavlion_assets ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/raw
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_PINNED_CERT_SOURCE}
           ${TAVLION_ASSET_DIR}/raw/${TAVLION_PINNED_CERT_NAME}
-  DEPENDS ${_asset_sources} ${TAVLION_FONT_FILES}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/assets/drm_player.html
+          -DLIBRARY=${TAVLION_PLAYER_LIBRARY} -DOUTPUT=${TAVLION_ASSET_DIR}/drm_player.html
+          -P ${CMAKE_SOURCE_DIR}/cmake/InlinePlayerScript.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/licenses
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_PLAYER_LIBRARY_LICENSE}
+          ${TAVLION_ASSET_DIR}/licenses/shaka-player-LICENSE
+  DEPENDS ${_asset_sources} ${TAVLION_FONT_FILES} ${TAVLION_PLAYER_LIBRARY}
+          ${CMAKE_SOURCE_DIR}/cmake/InlinePlayerScript.cmake
   COMMENT "Assembling the asset folder")

@@ -4,7 +4,7 @@
 # service unless it runs already. Extra arguments go to bench_first_frame (--runs N, --limit MS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build --target tavlion bench_first_frame tavlion-sample-service >/dev/null
+cmake --build build -j3 --target tavlion bench_first_frame bench_first_frame_reference tavlion-sample-service >/dev/null
 
 pids=()
 cleanup() { for p in "${pids[@]+"${pids[@]}"}"; do kill "$p" 2>/dev/null || true; done; }

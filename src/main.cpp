@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "app/tavlion_application.h"
 #include "platform/deep_link_source.h"
+#include "platform/memory_tuning.h"
 #include "platform/single_instance.h"
 #include "utils/assets.h"
 #include "utils/log.h"
@@ -50,6 +51,10 @@ void bringForward(MainWindow *window)
 
 int main(int argc, char *argv[])
 {
+    MemoryTuning::apply();
+    // The clear-key player's web view shares GL contexts with the widgets; this must be set
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TavlionApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));

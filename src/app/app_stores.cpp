@@ -5,7 +5,10 @@
 
 #include <QNetworkAccessManager>
 
-AppStores::AppStores(AppConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)) {}
+AppStores::AppStores(AppConfig config, QObject *parent, QNetworkAccessManager *network)
+    : QObject(parent), m_config(std::move(config)), m_sharedNam(network)
+{
+}
 
 AppStores::~AppStores()
 {
@@ -14,8 +17,20 @@ AppStores::~AppStores()
         m_stores[size_t(*it)].reset();
 }
 
+void AppStores::resetMemberState()
+{
+    if (m_network)
+        m_network->dropRepliesInFlight();
+    for (const auto &store : m_stores) {
+        if (store)
+            store->resetMemberData();
+    }
+}
+
 QNetworkAccessManager &AppStores::networkAccessManager()
 {
+    if (m_sharedNam)
+        return *m_sharedNam;
     if (!m_nam)
         m_nam = std::make_unique<QNetworkAccessManager>();
     return *m_nam;

@@ -30,7 +30,9 @@ class AppStores : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppStores(AppConfig config, QObject *parent = nullptr);
+    // `network`, when given, is the application's one manager for the API host (it must outlive
+    // the stores); without it the stores make their own on first use.
+    explicit AppStores(AppConfig config, QObject *parent = nullptr, QNetworkAccessManager *network = nullptr);
     ~AppStores() override;
 
     const AppConfig &config() const { return m_config; }
@@ -39,6 +41,11 @@ public:
     // endpoint catalogue on it; both made on first use.
     QNetworkAccessManager &networkAccessManager();
     NetworkCallController &network();
+
+    // What sign-out and the forced logout do, in one call: replies still on their way for the
+    // member who leaves are dropped, and every store created so far forgets that member's data,
+    // so nothing of it can appear for whoever signs in next.
+    void resetMemberState();
 
     // The include of T's header must be visible where get<T>() is used.
     template <typename T>
@@ -85,6 +92,7 @@ private:
     AppConfig m_config;
     std::array<std::unique_ptr<Store>, kStoreCount> m_stores;
     std::vector<int> m_creationOrder;
+    QNetworkAccessManager *m_sharedNam = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<NetworkCallController> m_network;
 };

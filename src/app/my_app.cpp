@@ -2,6 +2,7 @@
 
 #include "app/activation_keys.h"
 #include "app/app_stores.h"
+#include "app/forced_logout_presenter.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "routes/routes.h"
@@ -29,13 +30,13 @@ MyApp::MyApp(AppStores &stores, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_navigator = new Navigator(stores, this);
-    m_navigator->setRoutes(mainRoutes());
+    m_navigator->setRoutes(appRoutes());
     layout->addWidget(m_navigator);
     Navigator::setInstance(m_navigator);
 
     m_activationKeys = new ActivationKeyFilter(this);
     qApp->installEventFilter(m_activationKeys);
-    installForcedLogoutPresenter([&stores] { stores.get<AppProvider>().clearMemberState(); });
+    installForcedLogoutPresenter([&stores] { stores.resetMemberState(); });
 
     m_navigator->push(new SplashScreen(stores));
 }

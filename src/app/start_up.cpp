@@ -2,6 +2,7 @@
 
 #include "app/app_stores.h"
 #include "app/main_window.h"
+#include "network/pinned_certificate.h"
 #include "platform/crash_reporter_http.h"
 #include "platform/hosted_backend_client.h"
 #include "platform/registry.h"
@@ -9,6 +10,7 @@
 #include "player/mpv_global.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
+#include "utils/widgets/image_loader.h"
 
 #include <QNetworkAccessManager>
 #include <QTimer>
@@ -46,6 +48,7 @@ StartUp::~StartUp()
 {
     m_window.reset();
     m_stores.reset();
+    m_images.reset(); // the application's loader is a guarded pointer: it goes with it
     if (HostedBackendClient::instance() == m_hostedBackend.get())
         HostedBackendClient::setInstance(nullptr);
     m_hostedBackend.reset();
@@ -68,7 +71,7 @@ QStringList StartUp::secrets() const
 void StartUp::run(const RootFactory &makeRoot)
 {
     // Preferences first: from here on everything reads them without waiting.
-    SharedPreferencesUtil::instance().init(m_options.preferencesFile);
+    SharedPreferencesUtil::instance().init(m_options.preferencesFile, m_options.dataDir);
 
     MpvGlobal::initialize();
 
@@ -84,6 +87,14 @@ void StartUp::run(const RootFactory &makeRoot)
     m_window->showCentred();
 
     m_network = std::make_unique<QNetworkAccessManager>();
+    // Images come from the API host too, so they are held to its pinned certificate.
+    ImageLoaderSettings pictures;
+    pictures.checkTls = [pinned = m_options.config.pinnedCertificateFile()](QNetworkReply *reply) {
+        PinnedCertificate::apply(reply, pinned);
+    };
+    ImageLoader::setApplicationSettings(pictures);
+    m_images = std::make_unique<ImageLoader>(m_network.get(), pictures);
+    ImageLoader::setInstance(m_images.get());
     m_hostedBackend = std::make_unique<HostedBackendClient>(m_network.get());
     m_hostedBackend->initialize(m_options.config.hostedBackendUrl, m_options.config.hostedBackendAnonKey,
                                 m_options.config.pinnedCertificateFile());
@@ -102,12 +113,13 @@ void StartUp::run(const RootFactory &makeRoot)
     CrashReporter::setInstance(m_crashReporter.get());
 
     // The stores are made on first lookup; the root decides when.
-    m_stores = std::make_unique<AppStores>(m_options.config);
+    m_stores = std::make_unique<AppStores>(m_options.config, nullptr, m_network.get());
     if (makeRoot)
         m_window->setContent(makeRoot(*m_stores));
 
     // What can wait, waits for the first frame (or a few seconds, for a window that starts
-    // hidden): starting desktop tools, opening libmpv and posting the reports a crash left behind.
+    // hidden): starting desktop tools and posting the reports a crash left behind. libmpv is not
+    // among them: the first player opens it.
     m_makeDefaultHandler = registered.needsDefaultHandler && m_options.makeDefaultHandler;
     QObject::connect(m_window.get(), &MainWindow::firstFramePainted, m_crashReporter.get(),
                      [this] { runDeferredWork(); });
@@ -121,7 +133,5 @@ void StartUp::runDeferredWork()
     m_deferredWorkDone = true;
     if (m_makeDefaultHandler)
         UrlScheme::makeDefaultHandler(m_options.applicationsDir);
-    if (m_options.preloadPlayer)
-        MpvGlobal::preloadInBackground();
     m_crashReporter->sendPending();
 }

@@ -10,6 +10,7 @@
 class AppStores;
 class HostedBackendClient;
 class HttpCrashReporter;
+class ImageLoader;
 class MainWindow;
 class QNetworkAccessManager;
 class QWidget;
@@ -22,13 +23,13 @@ struct StartUpOptions
     AppConfig config;
     QString executablePath;   // the running program (QCoreApplication::applicationFilePath())
     QString preferencesFile;
+    QString dataDir;          // where the protection key lives (never beside the preferences)
     QString registryDir;
     QString applicationsDir;
     QString crashReportDir;
     QString release;          // sent with crash reports, e.g. "tavlion@1.5.1"
     bool makeDefaultHandler = true;  // let the desktop open tlapp: links with this client
     bool installFatalHandlers = true; // process-wide crash hooks (signals, qFatal, terminate)
-    bool preloadPlayer = true;        // open libmpv in the background after the first frame
 };
 
 // The start-up sequence, and the owner of what lives as long as the application: the window,
@@ -50,6 +51,10 @@ public:
     AppStores *stores() const { return m_stores.get(); }
     HostedBackendClient *hostedBackend() const { return m_hostedBackend.get(); }
     HttpCrashReporter *crashReporter() const { return m_crashReporter.get(); }
+    // The one network manager: the stores, the pictures, the hosted backend and the crash
+    // reports all talk through it, so the API host's connections are opened once and reused.
+    QNetworkAccessManager *network() const { return m_network.get(); }
+    ImageLoader *images() const { return m_images.get(); }
     Registry *registry() const { return m_registry.get(); }
 
     static constexpr int kDeferredWorkFallbackMs = 3000;
@@ -61,6 +66,7 @@ private:
     StartUpOptions m_options;
     // Declared so that the window goes first and the stores outlive every view that reads them.
     std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<ImageLoader> m_images;
     std::unique_ptr<Registry> m_registry;
     std::unique_ptr<HttpCrashReporter> m_crashReporter;
     std::unique_ptr<HostedBackendClient> m_hostedBackend;

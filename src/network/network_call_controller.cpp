@@ -88,11 +88,11 @@ constexpr std::array<EndpointEntry, NetworkCallController::kEndpointCount> kEndp
     {E::getSeriesByCasts, "getSeriesByCasts", Get, "/v2/casts/tv-shows/", TextArg, Success},
     {E::setWatchMovie, "setWatchMovie", Post, "/watch/movies", NoArg, Success},
     {E::setWatchSeries, "setWatchSeries", Post, "/watch/tv-shows", NoArg, Success},
-    {E::getMovieDetail, "getMovieDetail", Get, "/movies/", IdArg, Success},
+    {E::getMovieDetail, "getMovieDetail", Get, "/movies/", IdArg, Both},
     {E::getYouMayAlsoLikeMovie, "getYouMayAlsoLikeMovie", Get, "/you-may-also-like/movies/", IdArg, Success},
-    {E::getSeriesSelection, "getSeriesSelection", Get, "/tv-shows/", IdArg, Success},
+    {E::getSeriesSelection, "getSeriesSelection", Get, "/tv-shows/", IdArg, Both},
     {E::getYouMayAlsoLikeSeries, "getYouMayAlsoLikeSeries", Get, "/you-may-also-like/tv-shows/", IdArg, Success},
-    {E::getEpisodeDetail, "getEpisodeDetail", Get, "/tv-shows/episodes/", IdArg, Success},
+    {E::getEpisodeDetail, "getEpisodeDetail", Get, "/tv-shows/episodes/", IdArg, Both},
     {E::addBookMark, "addBookMark", Post, "/bookmark", NoArg, Success},
     {E::deleteBookMark, "deleteBookMark", Delete, "/bookmark/", IdArg, Success},
     {E::getAllBookmarks, "getAllBookmarks", Get, "/v2/bookmark", NoArg, Success},
@@ -146,6 +146,11 @@ NetworkCallController::NetworkCallController(const AppConfig &config, QNetworkAc
     Q_ASSERT(nam);
 }
 
+void NetworkCallController::dropRepliesInFlight()
+{
+    ++*m_session;
+}
+
 const char *NetworkCallController::name(Endpoint endpoint)
 {
     return entry(endpoint).name;
@@ -183,6 +188,26 @@ void NetworkCallController::send(Endpoint endpoint, const QString *pathArgument,
         request.data = QJsonDocument(*body.json).toJson(QJsonDocument::Compact);
     request.formData = std::move(body.form);
     request.params = params;
+
+    // A reply that arrives after its member has signed out lands nowhere.
+    const auto stillCurrent = [session = m_session, sent = *m_session, name = s.name] {
+        if (*session == sent)
+            return true;
+        qCInfo(lcTavlion) << "Dropped the reply of" << name << "- sent for a member who has left";
+        return false;
+    };
+    if (onError) {
+        onError = [stillCurrent, inner = std::move(onError)](const ApiError &error) {
+            if (stillCurrent())
+                inner(error);
+        };
+    }
+    if (onSuccess) {
+        onSuccess = [stillCurrent, inner = std::move(onSuccess)](const ApiResponse &response) {
+            if (stillCurrent())
+                inner(response);
+        };
+    }
 
     auto *service = new ApiService(*m_nam, m_config, std::move(request));
     service->setTransferTimeout(m_transferTimeout);
@@ -416,9 +441,10 @@ void NetworkCallController::setWatchSeries(const QJsonObject &body, const QueryM
 
 // --- Title details, suggestions and bookmarks --------------------------------------------------
 
-void NetworkCallController::getMovieDetail(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess)
+void NetworkCallController::getMovieDetail(const QString &movieId, const QueryMap &params, ApiFailure onError,
+                                           ApiSuccess onSuccess)
 {
-    send(Endpoint::getMovieDetail, &movieId, {}, params, nullptr, std::move(onSuccess));
+    send(Endpoint::getMovieDetail, &movieId, {}, params, std::move(onError), std::move(onSuccess));
 }
 
 void NetworkCallController::getYouMayAlsoLikeMovie(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess)
@@ -426,9 +452,10 @@ void NetworkCallController::getYouMayAlsoLikeMovie(const QString &movieId, const
     send(Endpoint::getYouMayAlsoLikeMovie, &movieId, {}, params, nullptr, std::move(onSuccess));
 }
 
-void NetworkCallController::getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess)
+void NetworkCallController::getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiFailure onError,
+                                               ApiSuccess onSuccess)
 {
-    send(Endpoint::getSeriesSelection, &seriesId, {}, params, nullptr, std::move(onSuccess));
+    send(Endpoint::getSeriesSelection, &seriesId, {}, params, std::move(onError), std::move(onSuccess));
 }
 
 void NetworkCallController::getYouMayAlsoLikeSeries(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess)
@@ -436,9 +463,10 @@ void NetworkCallController::getYouMayAlsoLikeSeries(const QString &seriesId, con
     send(Endpoint::getYouMayAlsoLikeSeries, &seriesId, {}, params, nullptr, std::move(onSuccess));
 }
 
-void NetworkCallController::getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiSuccess onSuccess)
+void NetworkCallController::getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiFailure onError,
+                                             ApiSuccess onSuccess)
 {
-    send(Endpoint::getEpisodeDetail, &episodeId, {}, params, nullptr, std::move(onSuccess));
+    send(Endpoint::getEpisodeDetail, &episodeId, {}, params, std::move(onError), std::move(onSuccess));
 }
 
 void NetworkCallController::addBookMark(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess)

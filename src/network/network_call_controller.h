@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -31,6 +32,10 @@ public:
 
     // How long a request may move no byte before it fails (tests use a short one).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    // The requests sent so far belong to a member who has left: their outcomes, whenever they
+    // arrive, reach none of their callbacks.
+    void dropRepliesInFlight();
 
     // Account, start-up, subscription and payment.
     void login(const QJsonObject &body, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
@@ -85,12 +90,14 @@ public:
     void setWatchMovie(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
     void setWatchSeries(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
 
-    // Title details, suggestions and bookmarks.
-    void getMovieDetail(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess);
+    // Title details, suggestions and bookmarks. A detail's failure reaches its error callback:
+    // the title pages have nothing to show without it and must say so.
+    void getMovieDetail(const QString &movieId, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
     void getYouMayAlsoLikeMovie(const QString &movieId, const QueryMap &params, ApiSuccess onSuccess);
-    void getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess);
+    void getSeriesSelection(const QString &seriesId, const QueryMap &params, ApiFailure onError,
+                            ApiSuccess onSuccess);
     void getYouMayAlsoLikeSeries(const QString &seriesId, const QueryMap &params, ApiSuccess onSuccess);
-    void getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiSuccess onSuccess);
+    void getEpisodeDetail(const QString &episodeId, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
     void addBookMark(const QJsonObject &body, const QueryMap &params, ApiSuccess onSuccess);
     void deleteBookMark(const QJsonObject &body, const QString &bookmarkId, const QueryMap &params,
                         ApiSuccess onSuccess);
@@ -140,4 +147,6 @@ private:
     AppConfig m_config;
     QNetworkAccessManager *m_nam;
     std::chrono::milliseconds m_transferTimeout;
+    // Shared with the callbacks on their way, which may outlive this object.
+    std::shared_ptr<quint64> m_session = std::make_shared<quint64>(0);
 };

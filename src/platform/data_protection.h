@@ -22,4 +22,8 @@ public:
     // The implementation of this platform, keeping its key material in `keyDir`
     // (the user's data folder when empty).
     static std::unique_ptr<DataProtection> createDefault(const QString &keyDir = {});
+    // Where that implementation keeps its key file, if it keeps one: in `keyDir`, by default the
+    // user's data folder, never beside the values it protects (the config folder may be copied
+    // or synchronised as a whole).
+    static QString defaultKeyFile(const QString &keyDir = {});
 };

@@ -2,6 +2,7 @@
 
 #include "utils/log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,10 +42,15 @@ QByteArray readMachineId()
 
 std::unique_ptr<DataProtection> DataProtection::createDefault(const QString &keyDir)
 {
+    return std::make_unique<LinuxDataProtection>(defaultKeyFile(keyDir));
+}
+
+QString DataProtection::defaultKeyFile(const QString &keyDir)
+{
     QString dir = keyDir;
     if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return std::make_unique<LinuxDataProtection>(QDir(dir).filePath(QStringLiteral("protection.key")));
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(dir).filePath(QStringLiteral("protection.key"));
 }
 
 LinuxDataProtection::LinuxDataProtection(QString keyFilePath, QByteArray context)
@@ -62,18 +68,52 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
 {
     if (!m_key.isEmpty())
         return m_key;
-    QFile file(m_keyFilePath);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() != kKeySize)
+    const QFileInfo info(m_keyFilePath);
+    if (info.exists()) {
+        QFile file(m_keyFilePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Not ours to replace: a key we cannot read may still be the right one.
+            qCWarning(lcTavlion).noquote() << "The protection key cannot be read:" << file.errorString();
             return std::nullopt;
-        m_key = bytes;
-        return m_key;
-    }
-    if (!create)
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (bytes.size() == kKeySize) {
+            m_key = bytes;
+            return m_key;
+        }
+        // A key of the wrong size can never open or protect anything: kept for inspection
+        // under another name, and a new one made, so the member signs in once more instead
+        // of at every start.
+        setAside();
+        if (!create)
+            return std::nullopt;
+    } else if (!create) {
         return std::nullopt;
+    }
+    return createKey();
+}
 
-    QDir().mkpath(QFileInfo(m_keyFilePath).absolutePath());
+void LinuxDataProtection::setAside()
+{
+    const QString aside = m_keyFilePath + QStringLiteral(".damaged-")
+                          + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (QFile::rename(m_keyFilePath, aside))
+        qCWarning(lcTavlion).noquote() << "The protection key is damaged; set aside as"
+                                       << QFileInfo(aside).fileName();
+    else
+        qCWarning(lcTavlion) << "The protection key is damaged and could not be set aside";
+}
+
+std::optional<QByteArray> LinuxDataProtection::createKey()
+{
+    const QString dir = QFileInfo(m_keyFilePath).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        qCWarning(lcTavlion) << "The protection key folder cannot be made";
+        return std::nullopt;
+    }
+    // The folder is ours alone, so nobody else even sees which keys it holds.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QByteArray fresh(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), kKeySize) != 1)
         return std::nullopt;
@@ -87,6 +127,7 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
         QFile again(m_keyFilePath);
         if (again.open(QIODevice::ReadOnly) && again.size() == kKeySize)
             return m_key = again.readAll();
+        qCWarning(lcTavlion).noquote() << "The protection key cannot be made:" << out.errorString();
         return std::nullopt;
     }
     const bool written = out.write(fresh) == kKeySize && out.flush();

@@ -16,7 +16,10 @@ public:
     static QByteArray defaultContext();
 
 private:
+    // The key; a key file of the wrong size is set aside, and with `create` a new one made.
     std::optional<QByteArray> key(bool create);
+    std::optional<QByteArray> createKey();
+    void setAside();
 
     QString m_keyFilePath;
     QByteArray m_context;

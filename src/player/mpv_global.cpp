@@ -3,8 +3,6 @@
 #include "player/mpv_library.h"
 #include "utils/log.h"
 
-#include <QThreadPool>
-
 #include <mpv/client.h>
 
 #include <atomic>
@@ -14,7 +12,6 @@ namespace MpvGlobal {
 
 namespace {
 std::atomic<bool> g_initialized{false};
-std::atomic<bool> g_preloadStarted{false};
 }
 
 void initialize()
@@ -43,13 +40,6 @@ bool checkLibrary()
         return false;
     }
     return true;
-}
-
-void preloadInBackground()
-{
-    if (g_preloadStarted.exchange(true))
-        return;
-    QThreadPool::globalInstance()->start([] { checkLibrary(); });
 }
 
 } // namespace MpvGlobal

@@ -22,6 +22,8 @@ struct Loaded
     QString error;
 };
 
+std::atomic<bool> g_open{false};
+
 Loaded &loaded()
 {
     // Never destroyed: players may still call in while static objects go away at exit.
@@ -43,6 +45,7 @@ Loaded &loaded()
             s->ok = s->library.load();
         }
 #endif
+        g_open = s->ok;
         if (!s->ok) {
             s->error = s->library.errorString();
             qCWarning(lcTavlion).noquote() << "libmpv could not be loaded:" << s->error;
@@ -72,7 +75,7 @@ bool load()
 
 bool isLoaded()
 {
-    return load();
+    return g_open;
 }
 
 QString errorString()

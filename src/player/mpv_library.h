@@ -11,6 +11,7 @@ namespace MpvLibrary {
 
 // Opens libmpv once (any thread). False when it is missing; mpv_create() then returns null.
 bool load();
+// True once load() has opened the library; never opens it itself.
 bool isLoaded();
 QString errorString();
 

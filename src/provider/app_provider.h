@@ -56,6 +56,10 @@ public:
     explicit AppProvider(AppStores &stores, QObject *parent = nullptr);
     ~AppProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     AppStores &stores() const { return m_stores; }
 
     // ---- State ----

@@ -6,8 +6,6 @@
 #include "provider/api_reply.h"
 #include "routes/app_router.h"
 #include "routes/navigator.h"
-#include "screens/reset_password/enter_otp.h"
-#include "screens/reset_password/update_password.h"
 #include "utils/connecitivity_helper.h"
 #include "utils/crash_guard.h"
 #include "utils/dialogs.h"
@@ -157,7 +155,7 @@ void AppProvider::logout(QWidget *context)
     // signed in on this computer.
     const auto signOut = [this](Navigator *navigator) {
         m_prefs.removeValue();
-        clearMemberState();
+        m_stores.resetMemberState();
         AppRouter::navigateToAndRemoveUntil(navigator, kLogin);
     };
     sendAccountRequest({.operation = "Sign-out", .context = context, .wait = Wait::Logout,
@@ -169,6 +167,11 @@ void AppProvider::logout(QWidget *context)
         .onFailure = [signOut](Navigator *navigator, const ApiError &) { signOut(navigator); },
         .onReply = [signOut](Navigator *navigator, const ApiResponse &) { signOut(navigator); },
     });
+}
+
+void AppProvider::resetMemberData()
+{
+    clearMemberState();
 }
 
 void AppProvider::clearMemberState()
@@ -215,9 +218,9 @@ void AppProvider::confirmEmail(const QString &email, QWidget *context, bool rese
     }
     const auto moveOn = [this, address, resend, report](Navigator *navigator) {
         if (!resend && navigator) {
-            auto *page = new EnterOtp(m_stores, address);
-            navigator->pushReplacement(page);
-            slideInFromLeft(page);
+            if (QWidget *page = AppRouter::navigateToReplacement(navigator, QStringLiteral("/enterOtp"),
+                                                                 {{QStringLiteral("email"), address}}))
+                slideInFromLeft(page);
         }
         report(true);
     };
@@ -267,9 +270,9 @@ void AppProvider::confirmOtp(const QString &email, const QString &code, QWidget 
                 }
                 if (!navigator)
                     return;
-                auto *page = new UpdatePassword(m_stores, *verifyToken);
-                navigator->pushReplacement(page);
-                slideInFromLeft(page);
+                if (QWidget *page = AppRouter::navigateToReplacement(
+                        navigator, QStringLiteral("/updatePassword"), {{QStringLiteral("verifyToken"), *verifyToken}}))
+                    slideInFromLeft(page);
             },
         .onUnreadable = [](Navigator *navigator) { showErrorDialog(navigator, kError, QString()); },
     });

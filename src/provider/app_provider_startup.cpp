@@ -7,8 +7,6 @@
 #include "platform/hosted_backend_client.h"
 #include "routes/app_router.h"
 #include "routes/navigator.h"
-#include "screens/app_maintainence/app_maintainence.h"
-#include "screens/version_check/version_check.h"
 #include "utils/connecitivity_helper.h"
 #include "utils/crash_guard.h"
 #include "utils/log.h"
@@ -70,7 +68,7 @@ void AppProvider::showMaintenance(QWidget *context)
     if (!navigator)
         return;
     m_heldOnMaintenance = true;
-    navigator->pushReplacement(new AppMaintainence(m_stores));
+    AppRouter::navigateToReplacement(navigator, QStringLiteral("/appMaintainence"));
 }
 
 void AppProvider::initSplashLogic(QWidget *context)
@@ -243,8 +241,9 @@ void AppProvider::initialzeChekToken(QWidget *context)
                 return;
             }
             // Whole days, truncated towards zero. A date we cannot read cannot vouch for the
-            // token, so it is refreshed.
-            if (ageMs && *ageMs / kDayMs <= 1)
+            // token, so it is refreshed; nor can one in the future (a clock that was wrong once),
+            // which would otherwise keep the token from ever being refreshed again.
+            if (ageMs && *ageMs >= 0 && *ageMs / kDayMs <= 1)
                 replaceStartRoute(navigator, kDashboard);
             else
                 refreshToken(navigator);
@@ -314,6 +313,7 @@ void AppProvider::navigateToVCheck(QWidget *context, const QString &message)
     QTimer::singleShot(kUpdatePageDelayMs, Qt::PreciseTimer, this, [this, navigator, message] {
         if (!navigator || m_heldOnMaintenance)
             return;
-        navigator->pushReplacement(new VersionCheck(m_stores, message));
+        AppRouter::navigateToReplacement(navigator, QStringLiteral("/versionCheck"),
+                                         {{QStringLiteral("message"), message}});
     });
 }

@@ -28,6 +28,15 @@ BookMarkProvider::BookMarkProvider(AppStores &stores, QObject *parent)
 
 BookMarkProvider::~BookMarkProvider() = default;
 
+void BookMarkProvider::resetMemberData()
+{
+    // Kept for the store's whole life (pages hold them): emptied in place, pages on their way
+    // dropped.
+    m_bookmarkRows->begin();
+    m_recentRows->begin();
+    notifyListeners();
+}
+
 // --- Bookmarks --------------------------------------------------------------------------------
 
 void BookMarkProvider::getSavedList()

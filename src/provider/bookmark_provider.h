@@ -23,6 +23,10 @@ public:
     explicit BookMarkProvider(AppStores &stores, QObject *parent = nullptr);
     ~BookMarkProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     const RowListPtr &bookmarkRows() const { return m_bookmarkRows; }
     const RowListPtr &recentRows() const { return m_recentRows; }
     bool hasMoreBookmarks() const { return m_bookmarkRows->hasMore(); }

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace DetailReplies {
 
@@ -40,10 +41,25 @@ constexpr F kKeyOnly[] = {F::sKey};
 constexpr F kDetail[] = {F::sKey, F::deviceOs, F::deviceName, F::deviceId};
 constexpr F kSuggestions[] = {F::isAdult, F::sKey, F::deviceOs};
 
+// A detail endpoint reports its failures; a suggestions endpoint has none to report.
+using Endpoint = void (*)(NetworkCallController &, const QString &, const QueryMap &, ApiFailure, ApiSuccess);
+
+template <void (NetworkCallController::*op)(const QString &, const QueryMap &, ApiFailure, ApiSuccess)>
+void withFailure(NetworkCallController &n, const QString &id, const QueryMap &q, ApiFailure e, ApiSuccess s)
+{
+    (n.*op)(id, q, std::move(e), std::move(s));
+}
+
+template <void (NetworkCallController::*op)(const QString &, const QueryMap &, ApiSuccess)>
+void successOnly(NetworkCallController &n, const QString &id, const QueryMap &q, ApiFailure, ApiSuccess s)
+{
+    (n.*op)(id, q, std::move(s));
+}
+
 struct Request
 {
     const char *name; // the endpoint, as the log names it
-    TitleRequests::Endpoint endpoint;
+    Endpoint endpoint;
     RequestFields::Fields fields;
     const char *idText;    // what the log calls the id
     const char *replyText; // what the log calls a reply it drops
@@ -51,11 +67,13 @@ struct Request
 
 // By TitleRequests::Operation.
 const Request kRequests[] = {
-    {"getMovieDetail", &N::getMovieDetail, kDetail, "the movie id", "a movie detail"},
-    {"getYouMayAlsoLikeMovie", &N::getYouMayAlsoLikeMovie, kSuggestions, "the movie id", "the movie suggestions"},
-    {"getSeriesSelection", &N::getSeriesSelection, kDetail, "the series id", "a series detail"},
-    {"getYouMayAlsoLikeSeries", &N::getYouMayAlsoLikeSeries, kSuggestions, "the series id", "the series suggestions"},
-    {"getEpisodeDetail", &N::getEpisodeDetail, kDetail, "the episode id", "an episode"},
+    {"getMovieDetail", &withFailure<&N::getMovieDetail>, kDetail, "the movie id", "a movie detail"},
+    {"getYouMayAlsoLikeMovie", &successOnly<&N::getYouMayAlsoLikeMovie>, kSuggestions, "the movie id",
+     "the movie suggestions"},
+    {"getSeriesSelection", &withFailure<&N::getSeriesSelection>, kDetail, "the series id", "a series detail"},
+    {"getYouMayAlsoLikeSeries", &successOnly<&N::getYouMayAlsoLikeSeries>, kSuggestions, "the series id",
+     "the series suggestions"},
+    {"getEpisodeDetail", &withFailure<&N::getEpisodeDetail>, kDetail, "the episode id", "an episode"},
 };
 
 bool namesTheDevice(RequestFields::Fields fields)
@@ -69,7 +87,7 @@ bool namesTheDevice(RequestFields::Fields fields)
 TitleRequests::TitleRequests(AppStores &stores) : m_stores(stores), m_fields(stores.config()) { }
 
 void TitleRequests::send(QObject *owner, Operation kind, const QString &id, DetailRequests &requests, Decode decode,
-                         Hold hold)
+                         Hold hold, Failed failed)
 {
     const Request &operation = kRequests[int(kind)];
     if (!DetailReplies::isWholeNumber(id)) {
@@ -83,18 +101,30 @@ void TitleRequests::send(QObject *owner, Operation kind, const QString &id, Deta
     if (!query)
         return;
     const DetailRequests::Ticket ticket = requests.ask(id);
-    (m_stores.network().*operation.endpoint)(
-        id, *query,
-        [owner = QPointer<QObject>(owner), &requests, ticket, replyText = operation.replyText,
-         decode = std::move(decode), hold = std::move(hold)](const ApiResponse &r) {
+    const QPointer<QObject> guard(owner);
+    // Both outcomes share the failure step; only one of them ever runs.
+    auto fail = std::make_shared<std::function<void(const QString &)>>(
+        [guard, &requests, ticket, failed = std::move(failed)](const QString &message) {
+            if (guard && failed && requests.accept(ticket))
+                failed(message);
+        });
+    operation.endpoint(
+        m_stores.network(), id, *query,
+        [fail, replyText = operation.replyText](const ApiError &error) {
+            qCWarning(lcTavlion).noquote() << "No" << replyText << "-" << error.toString();
+            (*fail)(error.message());
+        },
+        [guard, &requests, ticket, replyText = operation.replyText, decode = std::move(decode),
+         hold = std::move(hold), fail](const ApiResponse &r) {
             (void)hold; // a bookmark change stays on its way until the reloaded title is dealt with
-            if (!owner)
+            if (!guard)
                 return;
             std::function<void()> apply;
             try {
                 apply = decode(r.body);
             } catch (const DecodeError &e) {
                 qCWarning(lcTavlion).noquote() << "Dropped" << replyText << "-" << e.what();
+                (*fail)(QString());
                 return;
             }
             if (requests.accept(ticket)) // else another id was asked for since

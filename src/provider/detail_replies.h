@@ -34,8 +34,9 @@ QList<MovieInfo> suggestionsFrom(const QByteArray &body);
 class TitleRequests
 {
 public:
-    using Endpoint = void (NetworkCallController::*)(const QString &, const QueryMap &, ApiSuccess);
     using Hold = PendingBookmarks::Hold;
+    // Why a detail did not arrive: the server's "message" when its answer carried one, else empty.
+    using Failed = std::function<void(const QString &message)>;
 
     // The kinds of detail request.
     enum class Operation { movieDetail, movieSuggestions, seriesDetail, seriesSuggestions, episodeDetail };
@@ -58,17 +59,20 @@ public:
     // Asks for `id` through `operation`, tracked by `requests`. Nothing is sent unless `id` is a
     // whole number and the query can be built (the device is read first when the query names
     // it). The reply is decoded whole by `decode` (a DecodeError drops it, logged) and reaches
-    // `apply` only while `owner` lives and `requests` still takes it. `hold` stays with the
-    // request until its reply has been dealt with.
+    // `apply` only while `owner` lives and `requests` still takes it. A request that ends
+    // without a reply to apply (another status, no answer, a time-out, an undecodable body)
+    // reaches `failed` instead, under the same conditions, where one is given. `hold` stays
+    // with the request until its outcome has been dealt with.
     template <typename Reply>
     void fetch(QObject *owner, Operation operation, const QString &id, DetailRequests &requests,
-               Reply (*decode)(const QByteArray &), std::function<void(Reply)> apply, Hold hold = nullptr)
+               Reply (*decode)(const QByteArray &), std::function<void(Reply)> apply, Hold hold = nullptr,
+               Failed failed = {})
     {
         send(owner, operation, id, requests,
              [decode, apply = std::move(apply)](const QByteArray &body) -> std::function<void()> {
                  return [apply, reply = decode(body)]() mutable { apply(std::move(reply)); };
              },
-             std::move(hold));
+             std::move(hold), std::move(failed));
     }
 
     // The hold of a bookmark change of `postId` (kept under `key`), or null, logged, when the
@@ -85,7 +89,7 @@ private:
     // Decodes a reply body into the step that applies it; throws DecodeError.
     using Decode = std::function<std::function<void()>(const QByteArray &)>;
     void send(QObject *owner, Operation operation, const QString &id, DetailRequests &requests, Decode decode,
-              Hold hold);
+              Hold hold, Failed failed);
 
     AppStores &m_stores;
     RequestFields m_fields;

@@ -40,6 +40,13 @@ public:
 
     const QString &askedId() const { return m_askedId; }
 
+    // Forgets the id asked for; no ticket handed out so far may land any more.
+    void reset()
+    {
+        m_askedId.clear();
+        m_applied = ++m_serial;
+    }
+
 private:
     QString m_askedId;
     quint64 m_serial = 0;

@@ -71,6 +71,16 @@ LiveTvProvider::LiveTvProvider(AppStores &stores, QObject *parent)
 
 LiveTvProvider::~LiveTvProvider() = default;
 
+void LiveTvProvider::resetMemberData()
+{
+    RowList::retire(m_channelRows);
+    m_liveGroups.clear();
+    m_homeLiveList.clear();
+    m_liveTvDetail.reset();
+    m_detailAskedId.clear();
+    notifyListeners();
+}
+
 const LiveGroup *LiveTvProvider::liveGroup(const QString &title) const
 {
     for (const LiveGroup &group : m_liveGroups) {

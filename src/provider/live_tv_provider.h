@@ -35,6 +35,10 @@ public:
     explicit LiveTvProvider(AppStores &stores, QObject *parent = nullptr);
     ~LiveTvProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     // Groups in the reply's order; of two groups with one title the first is kept.
     const QList<LiveGroup> &liveGroups() const { return m_liveGroups; }
     // The group titled `title`, or null.

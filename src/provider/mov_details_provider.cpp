@@ -25,13 +25,27 @@ MovDetailsProvider::MovDetailsProvider(AppStores &stores, QObject *parent)
 
 MovDetailsProvider::~MovDetailsProvider() = default;
 
+void MovDetailsProvider::resetMemberData()
+{
+    m_suggestedMovies.clear();
+    m_movieDetail.reset();
+    m_detailRequests.reset();
+    m_suggestionRequests.reset();
+    // Changes of the member who left still on their way must not hold back the next one's.
+    m_pendingBookmarks = PendingBookmarks();
+    notifyListeners();
+}
+
 bool MovDetailsProvider::detailLoadFailed() const
 {
-    return m_movieDetail && (m_movieDetail->success == false || !m_movieDetail->data);
+    return m_requestFailed || (m_movieDetail && (m_movieDetail->success == false || !m_movieDetail->data));
 }
 
 void MovDetailsProvider::updateMovieDetail(std::optional<MovieDetailModel> detail)
 {
+    m_requestFailed = false;
+    m_failureMessage = detail && (detail->success == false || !detail->data) ? detail->message.value_or(QString())
+                                                                             : QString();
     m_movieDetail = std::move(detail);
     notifyListeners();
 }
@@ -60,7 +74,13 @@ void MovDetailsProvider::fetchMovieDetail(const QString &movieId, Hold hold)
                 qCInfo(lcTavlion) << "The movie detail came without a movie";
             updateMovieDetail(std::move(detail));
         },
-        std::move(hold));
+        std::move(hold),
+        [this](const QString &message) {
+            // What the store held stays: a page that shows a movie keeps showing it.
+            m_requestFailed = true;
+            m_failureMessage = message;
+            notifyListeners();
+        });
 }
 
 void MovDetailsProvider::getMoviesYouMayLike(const QString &movieId)
@@ -129,7 +149,7 @@ void MovDetailsProvider::fetchSeries(const QString &seriesId, Hold hold)
     const auto query = m_requests.fields().tryBuild("getSeriesSelection", kKeyOnly);
     if (!query)
         return;
-    m_stores.network().getSeriesSelection(seriesId, *query, [hold = std::move(hold)](const ApiResponse &r) {
+    m_stores.network().getSeriesSelection(seriesId, *query, nullptr, [hold = std::move(hold)](const ApiResponse &r) {
         (void)hold; // a bookmark change of the series stays on its way until this reply
         try {
             SeriesModel::fromJson(r.body);

@@ -22,12 +22,22 @@ public:
     explicit MovDetailsProvider(AppStores &stores, QObject *parent = nullptr);
     ~MovDetailsProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     const QList<MovieInfo> &suggestedMovies() const { return m_suggestedMovies; }
     // Null while the page loads.
     const std::optional<MovieDetailModel> &movieDetail() const { return m_movieDetail; }
-    // The detail answer arrived but holds no movie (its "success" false or no "data"): the page
-    // will get nothing more and should offer a way back.
+    // The last detail asked for will not come: its answer holds no movie ("success" false or no
+    // "data"), or the request failed (another status, no answer, a time-out, an undecodable
+    // body). The page will get nothing more and should offer a way back. Cleared by the next
+    // detail that lands and by updateMovieDetail().
     bool detailLoadFailed() const;
+    // The server's "message" that came with the failed load, when there was one.
+    const QString &detailFailureMessage() const { return m_failureMessage; }
+    // The movie id the last detail request asked for (its answer may still be on its way).
+    const QString &detailAskedId() const { return m_detailRequests.askedId(); }
     const QString &deviceOs() const { return m_requests.device().deviceOs; }
     const QString &deviceId() const { return m_requests.device().deviceId; }
     const QString &deviceName() const { return m_requests.device().deviceName; }
@@ -72,6 +82,8 @@ private:
 
     QList<MovieInfo> m_suggestedMovies;
     std::optional<MovieDetailModel> m_movieDetail;
+    bool m_requestFailed = false;
+    QString m_failureMessage;
 
     DetailRequests m_detailRequests;
     DetailRequests m_suggestionRequests;

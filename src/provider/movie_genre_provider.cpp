@@ -119,6 +119,13 @@ MovieGenreProvider::RowListPtr MovieGenreProvider::loadMoreGetSeriesByCast(const
     return getSeriesByCasts(castName, more(std::move(list)));
 }
 
+void MovieGenreProvider::resetMemberData()
+{
+    for (RowListPtr *list : {&m_movieRows, &m_seriesRows, &m_castMovieRows, &m_castSeriesRows})
+        RowList::retire(*list);
+    notifyListeners();
+}
+
 void MovieGenreProvider::resetCastData()
 {
     m_castMovieRows = RowList::create(Paging::open);

@@ -27,6 +27,10 @@ public:
     explicit MovieGenreProvider(AppStores &stores, QObject *parent = nullptr);
     ~MovieGenreProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     const RowListPtr &movieRows() const { return m_movieRows; }
     const RowListPtr &seriesRows() const { return m_seriesRows; }
     const RowListPtr &castMovieRows() const { return m_castMovieRows; }

@@ -57,6 +57,20 @@ MovieProvider::MovieProvider(AppStores &stores, QObject *parent)
 
 MovieProvider::~MovieProvider() = default;
 
+void MovieProvider::resetMemberData()
+{
+    for (RowListPtr *list : {&m_keywordSearchRows, &m_movieRows, &m_seriesCollectionRows, &m_seriesRows})
+        RowList::retire(*list);
+    m_banners.clear();
+    m_homeRows.clear();
+    m_movieCategories.clear();
+    m_seriesCategories.clear();
+    m_tags.clear();
+    m_movieCollections.clear();
+    m_seriesCollections.clear();
+    notifyListeners();
+}
+
 bool MovieProvider::getLugi() const
 {
     return m_fields.getLugi();

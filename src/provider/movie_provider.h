@@ -30,6 +30,10 @@ public:
     explicit MovieProvider(AppStores &stores, QObject *parent = nullptr);
     ~MovieProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     // The newest listing of each kind.
     const RowListPtr &keywordSearchRows() const { return m_keywordSearchRows; }
     const RowListPtr &movieRows() const { return m_movieRows; }

@@ -135,6 +135,14 @@ public:
     }
     // Empties the rows in place and drops the page in flight; the page index and the flag stay.
     void clear() { restart(); }
+    // Sign-out: a page that still holds `list` sees it empty and gets none of its pages on
+    // the way; `list` then points at a new list of the same paging, which is returned.
+    static Pointer retire(Pointer &list)
+    {
+        list->begin();
+        list = create(list->paging());
+        return list;
+    }
 
     // The page the next load-more may ask for; nothing while a page is in flight, after the
     // last page, or when the listing has only its first page.

@@ -20,13 +20,31 @@ SeriesDetailProvider::SeriesDetailProvider(AppStores &stores, QObject *parent)
 
 SeriesDetailProvider::~SeriesDetailProvider() = default;
 
+void SeriesDetailProvider::resetMemberData()
+{
+    m_seriesDetail.reset();
+    m_episodeDetail.reset();
+    m_premiumExpired.reset();
+    m_suggestedSeries.clear();
+    m_episodeLoadFailed = false;
+    m_seriesRequests.reset();
+    m_suggestionRequests.reset();
+    m_episodeRequests.reset();
+    m_pendingBookmarks = PendingBookmarks();
+    notifyListeners();
+}
+
 bool SeriesDetailProvider::detailLoadFailed() const
 {
-    return m_seriesDetail && (m_seriesDetail->success == false || !m_seriesDetail->data);
+    return m_detailRequestFailed || (m_seriesDetail && (m_seriesDetail->success == false || !m_seriesDetail->data));
 }
 
 void SeriesDetailProvider::updateSerieDetail(std::optional<SeriesModel> detail)
 {
+    m_detailRequestFailed = false;
+    m_detailFailureMessage = detail && (detail->success == false || !detail->data)
+                                 ? detail->message.value_or(QString())
+                                 : QString();
     m_seriesDetail = std::move(detail);
     notifyListeners();
 }
@@ -55,7 +73,13 @@ void SeriesDetailProvider::fetchSeries(const QString &seriesId, Hold hold)
                 qCInfo(lcTavlion) << "The series detail came without a series";
             updateSerieDetail(std::move(detail));
         },
-        std::move(hold));
+        std::move(hold),
+        [this](const QString &message) {
+            // What the store held stays: a page that shows a series keeps showing it.
+            m_detailRequestFailed = true;
+            m_detailFailureMessage = message;
+            notifyListeners();
+        });
 }
 
 void SeriesDetailProvider::getSeriesYouMayLike(const QString &seriesId)
@@ -77,18 +101,26 @@ void SeriesDetailProvider::getSeriesDetail(const QString &episodeId)
         this, Op::episodeDetail, episodeId, m_episodeRequests, &EpisodeDetailResponse::fromJson,
         [this](EpisodeDetailResponse reply) {
             m_episodeLoadFailed = reply.success == false || !reply.data;
+            m_episodeFailureMessage = m_episodeLoadFailed ? reply.message.value_or(QString()) : QString();
             if (m_episodeLoadFailed)
                 qCInfo(lcTavlion) << "The episode answer came without an episode";
             const QPointer<SeriesDetailProvider> self(this);
             setEpisode(std::move(reply.data));
             if (self) // a listener of the first notification may have ended the store
                 updatePremium(reply.premiumExpired.value_or(true));
+        },
+        nullptr,
+        [this](const QString &message) {
+            m_episodeLoadFailed = true;
+            m_episodeFailureMessage = message;
+            notifyListeners();
         });
 }
 
 void SeriesDetailProvider::updateEpisodeData(std::optional<Episodes> episode)
 {
     m_episodeLoadFailed = false;
+    m_episodeFailureMessage.clear();
     setEpisode(std::move(episode));
 }
 

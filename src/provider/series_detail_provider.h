@@ -23,17 +23,26 @@ public:
     explicit SeriesDetailProvider(AppStores &stores, QObject *parent = nullptr);
     ~SeriesDetailProvider() override;
 
+    // Every list, row and detail of the member who leaves; replies of theirs still on the way
+    // land nowhere.
+    void resetMemberData() override;
+
     // Null while the series page loads.
     const std::optional<SeriesModel> &seriesDetail() const { return m_seriesDetail; }
     const std::optional<Episodes> &episodeDetail() const { return m_episodeDetail; }
     // Null until the first episode answer; true when that answer said nothing.
     std::optional<bool> premiumExpired() const { return m_premiumExpired; }
     const QList<MovieInfo> &suggestedSeries() const { return m_suggestedSeries; }
-    // The series answer arrived but holds no series ("success" false or no "data").
+    // The last series asked for will not come: its answer holds no series ("success" false or
+    // no "data"), or the request failed (another status, no answer, a time-out, an undecodable
+    // body). Cleared by the next series that lands and by updateSerieDetail().
     bool detailLoadFailed() const;
-    // The latest episode answer held no episode ("success" false or no "data"); cleared when
-    // a page sets the episode.
+    const QString &detailFailureMessage() const { return m_detailFailureMessage; }
+    const QString &detailAskedId() const { return m_seriesRequests.askedId(); }
+    // The last episode asked for will not come, for the same reasons; cleared when a page sets
+    // the episode.
     bool episodeLoadFailed() const { return m_episodeLoadFailed; }
+    const QString &episodeFailureMessage() const { return m_episodeFailureMessage; }
     const QString &deviceOs() const { return m_requests.device().deviceOs; }
     const QString &deviceId() const { return m_requests.device().deviceId; }
     const QString &deviceName() const { return m_requests.device().deviceName; }
@@ -79,6 +88,9 @@ private:
     std::optional<bool> m_premiumExpired;
     QList<MovieInfo> m_suggestedSeries;
     bool m_episodeLoadFailed = false;
+    bool m_detailRequestFailed = false;
+    QString m_detailFailureMessage;
+    QString m_episodeFailureMessage;
 
     DetailRequests m_seriesRequests;
     DetailRequests m_suggestionRequests;

@@ -13,27 +13,47 @@ Navigator *navigatorFor(QWidget *context, const QString &routeName)
 }
 } // namespace
 
-void AppRouter::navigateTo(QWidget *context, const QString &routeName,
-                           std::function<void()> onClosed)
+namespace {
+QWidget *build(Navigator *navigator, const QString &routeName, const RouteArguments &arguments)
 {
-    if (Navigator *navigator = navigatorFor(context, routeName)) {
-        if (QWidget *page = navigator->buildRoute(routeName))
-            navigator->push(page, std::move(onClosed));
+    for (const Route &route : navigator->routes()) {
+        if (route.name == routeName && route.withArguments)
+            return route.withArguments(navigator->stores(), arguments);
     }
+    return navigator->buildRoute(routeName);
+}
+} // namespace
+
+QWidget *AppRouter::navigateTo(QWidget *context, const QString &routeName, std::function<void()> onClosed)
+{
+    return navigateToWith(context, routeName, {}, std::move(onClosed));
 }
 
-void AppRouter::navigateToReplacement(QWidget *context, const QString &routeName)
+QWidget *AppRouter::navigateToWith(QWidget *context, const QString &routeName, const RouteArguments &arguments,
+                                   std::function<void()> onClosed)
 {
-    if (Navigator *navigator = navigatorFor(context, routeName)) {
-        if (QWidget *page = navigator->buildRoute(routeName))
-            navigator->pushReplacement(page);
-    }
+    Navigator *navigator = navigatorFor(context, routeName);
+    QWidget *page = navigator ? build(navigator, routeName, arguments) : nullptr;
+    if (page)
+        navigator->push(page, std::move(onClosed));
+    return page;
 }
 
-void AppRouter::navigateToAndRemoveUntil(QWidget *context, const QString &routeName)
+QWidget *AppRouter::navigateToReplacement(QWidget *context, const QString &routeName, const RouteArguments &arguments)
 {
-    if (Navigator *navigator = navigatorFor(context, routeName)) {
-        if (QWidget *page = navigator->buildRoute(routeName))
-            navigator->pushAndRemoveAll(page);
-    }
+    Navigator *navigator = navigatorFor(context, routeName);
+    QWidget *page = navigator ? build(navigator, routeName, arguments) : nullptr;
+    if (page)
+        navigator->pushReplacement(page);
+    return page;
+}
+
+QWidget *AppRouter::navigateToAndRemoveUntil(QWidget *context, const QString &routeName,
+                                             const RouteArguments &arguments)
+{
+    Navigator *navigator = navigatorFor(context, routeName);
+    QWidget *page = navigator ? build(navigator, routeName, arguments) : nullptr;
+    if (page)
+        navigator->pushAndRemoveAll(page);
+    return page;
 }

@@ -11,4 +11,6 @@ QString path(const QString &relative);
 int loadFonts();
 inline constexpr const char *kAppFontFamily = "Poppins";
 inline constexpr const char *kIconFontFamily = "Font Awesome 6 Free";
+// Burmese texts from the server (a title's overview) need a face with the Myanmar script.
+inline constexpr const char *kMyanmarFontFamily = "Noto Sans Myanmar";
 } // namespace Assets

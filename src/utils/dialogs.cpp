@@ -1,10 +1,8 @@
 #include "utils/dialogs.h"
 #include "utils/choice_dialog.h"
 
-#include "network/forced_logout.h"
 #include "routes/app_router.h"
 #include "routes/navigator.h"
-#include "screens/payment_form/select_package.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"
 #include "utils/crash_guard.h"
@@ -154,7 +152,8 @@ AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
             QPointer<Navigator> nav = Navigator::of(dialog);
             dialog->closeDialog();
             if (nav)
-                nav->push(new SelectPackage(nav->stores(), true));
+                AppRouter::navigateToWith(nav, QStringLiteral("/selectPackage"),
+                                          {{QStringLiteral("showHeader"), true}});
         });
     });
 
@@ -265,19 +264,6 @@ AppDialog *showForceLogout(QWidget *context, std::function<void()> closed, std::
     });
     navigator->showDialog(dialog, finish);
     return dialog;
-}
-
-void installForcedLogoutPresenter(std::function<void()> signedOut)
-{
-    ForcedLogout::setPresenter([signedOut](std::function<void()> closed) {
-        if (!showForceLogout(nullptr, closed, signedOut))
-            closed();
-    });
-}
-
-void removeForcedLogoutPresenter()
-{
-    ForcedLogout::setPresenter({});
 }
 
 void setAppCloser(std::function<void()> closer)

@@ -39,10 +39,6 @@ AppDialog *showOptionalDialog(QWidget *context,
 AppDialog *showForceLogout(QWidget *context, std::function<void()> closed,
                            std::function<void()> signedOut = {});
 
-// Lets the request layer show showForceLogout on the global navigator.
-void installForcedLogoutPresenter(std::function<void()> signedOut = {});
-void removeForcedLogoutPresenter();
-
 // Ends the application. The closer is replaceable (tests; the window may want to close first).
 void setAppCloser(std::function<void()> closer);
 void closeApp();

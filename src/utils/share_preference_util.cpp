@@ -30,11 +30,49 @@ bool SharedPreferencesUtil::isProtectedKey(const QString &key)
     return key == QLatin1String("token") || key == QLatin1String("uPwd");
 }
 
+bool SharedPreferencesUtil::moveProtectionKey(const QString &oldKeyFile, const QString &keyFile)
+{
+    if (!QFileInfo(oldKeyFile).isFile() || QFileInfo(oldKeyFile).absoluteFilePath() == QFileInfo(keyFile).absoluteFilePath())
+        return true;
+    if (QFileInfo::exists(keyFile)) {
+        // The key in the data folder is the one in use; a copy beside the preferences only
+        // undoes the separation.
+        QFile::remove(oldKeyFile);
+        qCInfo(lcTavlion) << "Removed a stale protection key beside the preferences";
+        return true;
+    }
+    const QString dir = QFileInfo(keyFile).absolutePath();
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A rename keeps the owner-only rights; across file systems it becomes a copy, whose
+    // rights are set before the old one goes.
+    QFile old(oldKeyFile);
+    if (!old.rename(keyFile)) {
+        qCWarning(lcTavlion).noquote() << "Could not move the protection key to the data folder:" << old.errorString();
+        return false;
+    }
+    QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qCInfo(lcTavlion) << "Moved the protection key to the data folder";
+    return true;
+}
+
+void SharedPreferencesUtil::init(const QString &filePath, const QString &keyDir)
+{
+    const QString file = filePath.isEmpty() ? defaultFilePath() : filePath;
+    const QString keyFile = DataProtection::defaultKeyFile(keyDir);
+    const QString oldKeyFile = QDir(QFileInfo(file).absolutePath()).filePath(QFileInfo(keyFile).fileName());
+    moveProtectionKey(oldKeyFile, keyFile);
+    init(file, DataProtection::createDefault(QFileInfo(keyFile).absolutePath()));
+}
+
 void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataProtection> protection)
 {
+    if (!protection) {
+        init(filePath, QString());
+        return;
+    }
     m_filePath = filePath.isEmpty() ? defaultFilePath() : filePath;
-    m_protection = protection ? std::move(protection)
-                              : DataProtection::createDefault(QFileInfo(m_filePath).absolutePath());
+    m_protection = std::move(protection);
     m_values.clear();
     m_protectedForms.clear();
 
@@ -43,7 +81,9 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
         if (!doc.isObject())
-            qCWarning(lcTavlion) << "Preferences unreadable, starting empty:" << error.errorString();
+            qCWarning(lcTavlion) << "Preferences unreadable, starting empty:"
+                                 << (error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                                             : error.errorString());
         const QJsonObject object = doc.object();
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QJsonValue v = it.value();
@@ -51,13 +91,23 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
                 if (!v.isString())
                     continue;
                 m_protectedForms.insert(it.key(), v.toString());
-                // A value protected elsewhere or damaged reads as absent.
+                // A value protected elsewhere or damaged reads as absent: the member signs in
+                // again.
                 if (const auto plain = m_protection->unprotect(v.toString()))
                     m_values.insert(it.key(), *plain);
+                else
+                    qCWarning(lcTavlion) << "Could not read the protected" << it.key() << "- treated as absent";
             } else if (v.isBool()) {
                 m_values.insert(it.key(), v.toBool());
             } else if (v.isDouble()) {
-                m_values.insert(it.key(), qint64(v.toDouble()));
+                // Only whole numbers of the 64-bit range are integers; anything else (1e19, 2.5)
+                // is a value of the wrong kind and reads as absent.
+                const qint64 a = v.toInteger(0);
+                const qint64 b = v.toInteger(1);
+                if (a == b)
+                    m_values.insert(it.key(), a);
+                else
+                    qCWarning(lcTavlion) << "Ignored the preference" << it.key() << "- not a whole number in range";
             } else if (v.isString()) {
                 m_values.insert(it.key(), v.toString());
             }

@@ -18,8 +18,13 @@ public:
     static SharedPreferencesUtil &instance();
 
     // Loads the store from `filePath` (the user's config folder when empty). Secrets go
-    // through `protection` (the platform's default when null).
+    // through `protection`; when null, through the platform's default as the next overload
+    // sets it up with the user's data folder.
     void init(const QString &filePath = {}, std::unique_ptr<DataProtection> protection = nullptr);
+    // The application's set-up: the protection key lives in `keyDir` (the user's data folder
+    // when empty), never beside the preferences. A key an older version left beside them is
+    // moved there first, so the stored secrets stay readable.
+    void init(const QString &filePath, const QString &keyDir);
     bool isInitialised() const { return m_initialised; }
     QString filePath() const { return m_filePath; }
 
@@ -44,6 +49,9 @@ public:
     static QDateTime parseDateText(const QString &text);
 
     static QString defaultFilePath();
+    // Moves `oldKeyFile` to `keyFile` when only the old one exists; an old one beside a key
+    // already in place is removed. False when the key could not be moved (it stays put).
+    static bool moveProtectionKey(const QString &oldKeyFile, const QString &keyFile);
 
 private:
     SharedPreferencesUtil() = default;

@@ -70,7 +70,7 @@ public:
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         navigator = new Navigator(*stores, window.get());
-        navigator->setRoutes(mainRoutes());
+        navigator->setRoutes(appRoutes());
         layout->addWidget(navigator);
         Navigator::setInstance(navigator);
         caller = new PlaceholderPage(*stores, QStringLiteral("Caller"), true, nullptr);

@@ -4,15 +4,18 @@
 // catalogue store (all movies, or the titles of a tag), in a window with the navigator, served
 // by the fake API with generated posters.
 
+#include "network/pinned_certificate.h"
 #include "../stores/stores_fixture.h"
 
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
 #include "routes/routes.h"
 #include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/poster_strip.h"
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
@@ -101,7 +104,7 @@ public:
         m_images.reset(new QTemporaryDir);
         ImageLoaderSettings settings;
         settings.cacheDirectory = m_images->path();
-        settings.pinnedCertificateFile = TestKeys::configFor(m_fx.server()).pinnedCertificateFile();
+        settings.checkTls = [pinned = TestKeys::configFor(m_fx.server()).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         m_loader = std::make_unique<ImageLoader>(&m_network, settings);
         ImageLoader::setInstance(m_loader.get());
     }
@@ -220,6 +223,26 @@ inline void press(int key)
     QWidget *focus = QApplication::focusWidget();
     QTest::keyPress(focus, Qt::Key(key));
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+}
+
+// Strips with a highlighted card.
+inline int highlighted(PosterRowBrowser *page)
+{
+    int n = 0;
+    for (PosterStrip *s : page->findChildren<PosterStrip *>()) {
+        if (s->selectedColumn() >= 0)
+            ++n;
+    }
+    return n;
+}
+
+// The "offset" of every GET of `path`, in order.
+inline QList<int> offsetsAsked(const FakeApiServer &server, const QString &path)
+{
+    QList<int> out;
+    for (const RecordedRequest &r : server.requests("GET", path))
+        out << r.queryValue(QStringLiteral("offset")).toInt();
+    return out;
 }
 
 } // namespace browsertest

@@ -31,25 +31,6 @@ PosterRowBrowserOptions pushedOptions(const QString &title = QStringLiteral("Dra
     return PosterRowBrowserOptions::pushed(title, PosterCardKind::Movie, TitleOpener::Movie);
 }
 
-// Strips with a highlighted card.
-int highlighted(PosterRowBrowser *page)
-{
-    int n = 0;
-    for (PosterStrip *s : page->findChildren<PosterStrip *>()) {
-        if (s->selectedColumn() >= 0)
-            ++n;
-    }
-    return n;
-}
-
-QList<int> offsetsAsked(const FakeApiServer &server, const QString &path)
-{
-    QList<int> out;
-    for (const RecordedRequest &r : server.requests("GET", path))
-        out << r.queryValue(QStringLiteral("offset")).toInt();
-    return out;
-}
-
 bool near(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
@@ -307,6 +288,46 @@ private Q_SLOTS:
         press(Qt::Key_Left); // the first key clears the flag
         QVERIFY(!app().tapEnter());
         QCOMPARE(page->controller().selectionKey(), QStringLiteral("1:7"));
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::newRow("full: the clicked card again") << int(ClickSelection::Full) << "1:8";
+        QTest::newRow("key only: the row's first card") << int(ClickSelection::KeyOnly) << "1:6";
+        QTest::newRow("none: the row's first card") << int(ClickSelection::None) << "1:6";
+    }
+
+    // The pointer highlights the card under it; a click opens the title, and what is highlighted
+    // when the opened page closes follows the page's click selection.
+    void clicks()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, afterReturn);
+        Window &w = window();
+        w.serve(kMovies, {grid(3, 5)});
+        PosterRowBrowserOptions o = PosterRowBrowserOptions::moviesTab();
+        o.clickSelection = ClickSelection(mode);
+        PosterRowBrowser *page = w.openTab(o);
+        QTRY_VERIFY(rowsShown(page, 3));
+        QTRY_VERIFY(page->row(0)->hasFocus());
+        press(Qt::Key_Down);
+        QTRY_VERIFY(page->row(1)->hasFocus());
+
+        PosterStrip *strip = page->strip(1);
+        const QPoint card = strip->cardBox(2).center().toPoint();
+        QTest::mouseMove(strip, card);
+        QTRY_COMPARE(page->controller().selectionKey(), QStringLiteral("1:8"));
+        const int depth = w.navigator()->depth();
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, card);
+        QTRY_COMPARE(w.navigator()->depth(), depth + 1);
+        QCOMPARE(w.navigator()->top()->objectName(), QStringLiteral("MovieDetail"));
+        QTest::mouseMove(w.window(), QPoint(-10, -10));
+        w.navigator()->back();
+        QTRY_VERIFY(page->row(1)->hasFocus());
+        QCOMPARE(page->controller().selectionKey(), afterReturn);
+        QCOMPARE(highlighted(page), 1);
     }
 
     void sizes_data()

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "utils/app_colors.h"
+#include "network/pinned_certificate.h"
 #include "utils/widgets/image_loader.h"
 #include "utils/widgets/image_view.h"
 
@@ -55,7 +56,9 @@ class TestImageLoader : public QObject
     {
         ImageLoaderSettings s;
         s.cacheDirectory = cacheDir.isEmpty() ? m_cache->path() : cacheDir;
-        s.pinnedCertificateFile = TestKeys::configFor(m_server).pinnedCertificateFile();
+        s.checkTls = [pinned = TestKeys::configFor(m_server).pinnedCertificateFile()](QNetworkReply *reply) {
+            PinnedCertificate::apply(reply, pinned);
+        };
         return s;
     }
 
@@ -280,7 +283,7 @@ private Q_SLOTS:
     void refusesAnUnpinnedCertificate()
     {
         ImageLoaderSettings unpinned = settings();
-        unpinned.pinnedCertificateFile.clear();
+        unpinned.checkTls = nullptr;
         // A network of its own: the shared one keeps connections that were accepted before.
         QNetworkAccessManager network;
         ImageLoader loader(&network, unpinned);

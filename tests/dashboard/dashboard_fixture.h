@@ -41,7 +41,7 @@ struct DashboardFixture
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         navigator = new Navigator(stores, window.get());
-        navigator->setRoutes(mainRoutes());
+        navigator->setRoutes(appRoutes());
         layout->addWidget(navigator);
         Navigator::setInstance(navigator);
         qApp->installEventFilter(&activationKeys);

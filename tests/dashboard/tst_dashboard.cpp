@@ -163,9 +163,9 @@ private Q_SLOTS:
         QTest::newRow("other keys take the menu's focus too")
             << 1 << false << "A" << 1 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
             << "NewHome";
-        // A row page without rows takes nothing but still acts on UI once.
+        // A row page without rows takes nothing: UI waits for its first rows.
         QTest::newRow("right on a row page")
-            << 2 << false << "Right" << 2 << "IDLE" << "SLIDER" << 3 << 0 << true << true
+            << 2 << false << "Right" << 2 << "UI" << "SLIDER" << 3 << 0 << true << true
             << "Movies";
         QTest::newRow("right on search leaves the focus on the menu")
             << 0 << false << "Right" << 0 << "UI" << "SLIDER" << 3 << 0 << true << true

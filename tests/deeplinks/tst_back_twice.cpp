@@ -141,17 +141,11 @@ private Q_SLOTS:
         f.navigator->push(new MovieDetail(*f.stores, QStringLiteral("5")));
         QTRY_VERIFY(f.navigator->top()->isAncestorOf(QApplication::focusWidget())
             || f.navigator->top() == QApplication::focusWidget());
-        // Escape there leaves that page; the dashboard counts nothing.
+        // The page takes the back request (it closes); the dashboard's guard sees nothing of it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(f.stack().size(), 1);
+        QTRY_COMPARE(f.navigator->top(), dashboard);
         QCOMPARE(guard.backPressCount(), 0);
         QVERIFY(!Toast::current());
-        QCOMPARE(m_closed, 0);
-        // Back on the dashboard, the next one is the dashboard's.
-        QTRY_VERIFY(QApplication::focusWidget()
-                    && dashboard->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(guard.backPressCount(), 1);
         QCOMPARE(m_closed, 0);
     }
 

@@ -39,6 +39,49 @@ class TestBookmarkHistoryStore : public QObject
 private Q_SLOTS:
     void init() { m_fx.reset(); }
 
+    // A reload while the first page is on its way: the older page, arriving first, is the
+    // same page of the same list but of an earlier generation, and must not land.
+    void olderReloadArrivingFirstIsDropped_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("bookmarks") << false;
+        QTest::newRow("watch history") << true;
+    }
+    void olderReloadArrivingFirstIsDropped()
+    {
+        QFETCH(bool, history);
+        const QString path = history ? QStringLiteral("/api/v2/recent-lists") : QStringLiteral("/api/v2/bookmark");
+        auto asked = std::make_shared<int>(0);
+        // The first load answers page 5's items, the reload page 6's; both wait.
+        m_fx.server().on("GET", path, [asked](const RecordedRequest &) {
+            ScriptedAnswer a = ScriptedAnswer::json(pageBody(5 + (*asked)++, false));
+            a.hold = true;
+            return a;
+        });
+        const auto list = history ? store().recentRows() : store().bookmarkRows();
+        auto reload = [&] { history ? store().getRecentList() : store().getSavedList(); };
+        QSignalSpy changed(&store(), &Store::changed);
+
+        reload();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 1, 15000);
+        reload();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 2, 15000);
+
+        const int older = int(m_fx.stores().networkAccessManager().findChildren<ApiService *>().size());
+        int seen = 0;
+        QCOMPARE(m_fx.server().releaseHeld([&seen](const RecordedRequest &) { return seen++ == 0; }), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_fx.stores().networkAccessManager().findChildren<ApiService *>().size()),
+                                  older - 1, 15000);
+        QVERIFY(list->rows().isEmpty());
+        QVERIFY(list->isLoading());
+        QCOMPARE(changed.count(), 0);
+
+        QCOMPARE(m_fx.server().releaseHeld(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isLoading(), 15000);
+        QCOMPARE(idsOf(list->rows()), idsOfPages({6}));
+        QCOMPARE(changed.count(), 1);
+    }
+
     // Both lists page alike: page 0, then each next page while the last reply said so.
     void paging_data()
     {

@@ -33,6 +33,12 @@ private Q_SLOTS:
                                         << QStringList{"email", "tiktok"};
         QTest::newRow("extra keys kept") << 201 << QByteArray(R"({"data":{"website":"w","hours":{"from":9},"open":true}})") << true
                                          << QStringList{"hours", "open", "website"};
+        QTest::newRow("first of two equal keys") << 200 << QByteArray(R"({"data":{"email":"first","email":"second"}})")
+                                                 << true << QStringList{"email"};
+        QTest::newRow("first of two data members")
+            << 200 << QByteArray(R"({"data":{"email":"e"},"data":"none"})") << true << QStringList{"email"};
+        QTest::newRow("trailing garbage") << 200 << QByteArray(R"({"data":{"email":"e"}} x)") << false
+                                          << QStringList{"viber"};
         QTest::newRow("an empty object") << 200 << QByteArray(R"({"data":{}})") << true << QStringList{};
         QTest::newRow("data an array") << 200 << QByteArray(R"({"data":[{"email":"x"}]})") << false << QStringList{"viber"};
         QTest::newRow("data a text") << 200 << QByteArray(R"({"data":"none"})") << false << QStringList{"viber"};
@@ -62,6 +68,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.apiRequests().size() == 2 && m_fx.allRequestsDone(), 15000);
         QCOMPARE(changed.count(), applied ? 2 : 1);
         QCOMPARE(contact().contactInfo().keys(), keys);
+        if (keys == QStringList{"email"})
+            QVERIFY(contact().contactInfo().value("email").toString() == "first"
+                    || contact().contactInfo().value("email").toString() == "e");
+        if (keys.contains("hours"))
+            QCOMPARE(contact().contactInfo().value("hours").toObject().value("from").toInteger(), 9);
 
         for (const RecordedRequest &r : m_fx.apiRequests()) {
             QCOMPARE(r.queryKeys(), QStringList{"s_key"});

@@ -78,6 +78,35 @@ class TestMovieDetailStore : public QObject
 private Q_SLOTS:
     void init() { m_fx.reset(); }
 
+    // The member opens one movie, goes back and opens another before the first answer came:
+    // the first answer, arriving first, is for an id no longer asked for and must not show.
+    void replyForAnEarlierMovieArrivingFirstIsDropped()
+    {
+        m_fx.server().onPrefix("GET", QStringLiteral("/api/movies/"), [](const RecordedRequest &r) {
+            const qint64 id = r.path.section(QLatin1Char('/'), -1).toLongLong();
+            ScriptedAnswer a = ScriptedAnswer::json(
+                compact({{"success", true}, {"data", QJsonObject{{"id", id}, {"title", QStringLiteral("Movie %1").arg(id)}}}}));
+            a.hold = true;
+            return a;
+        });
+        QSignalSpy changed(&store(), &Store::changed);
+        store().getMovieDetail("12");
+        store().getMovieDetail("13");
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 2, 15000);
+        const auto inFlight = [this] {
+            return int(m_fx.stores().networkAccessManager().findChildren<ApiService *>().size());
+        };
+
+        QCOMPARE(m_fx.server().releaseHeld([](const RecordedRequest &r) { return r.path.endsWith(QLatin1String("/12")); }), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(inFlight(), 1, 15000);
+        QVERIFY(!store().movieDetail());
+        QCOMPARE(changed.count(), 0);
+
+        QCOMPARE(m_fx.server().releaseHeld(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
+        QCOMPARE(store().movieDetail()->data->id, std::optional<qint64>(13));
+    }
+
     // Each request carries exactly its fields; the device is read by the first detail request
     // only, never by the suggestions.
     void requestFieldsAndDeviceReads()
@@ -142,6 +171,8 @@ private Q_SLOTS:
     }
 
     // A detail answer is kept whole; one without a movie is kept too, and says the load failed.
+    // A request that brings no usable answer keeps what the store held and says so as well,
+    // with the server's message when its answer had one.
     void detailAnswers_data()
     {
         QTest::addColumn<int>("status");
@@ -149,17 +180,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("hasMovie");
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("message");
         QTest::newRow("a movie") << 200 << QByteArray(R"({"success":true,"data":{"id":12,"title":"Twelve"},"premium_expired":false})")
-                                 << true << true << false;
-        QTest::newRow("no success flag") << 201 << QByteArray(R"({"data":{"id":12}})") << true << true << false;
+                                 << true << true << false << "";
+        QTest::newRow("no success flag") << 201 << QByteArray(R"({"data":{"id":12}})") << true << true << false << "";
         QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"data":{"id":12},"message":"Not available"})")
-                                       << true << true << true;
-        QTest::newRow("data missing") << 200 << QByteArray(R"({"success":true,"message":"Removed"})") << true << false << true;
-        QTest::newRow("data null") << 200 << QByteArray(R"({"success":true,"data":null})") << true << false << true;
-        QTest::newRow("a wrong kind") << 200 << QByteArray(R"({"success":true,"data":{"id":"12"}})") << false << false << false;
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << false << false << false;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"success":true,"data":{"id":12}})") << false << false << false;
-        QTest::newRow("not found") << 404 << QByteArray(R"({"success":false})") << false << false << false;
+                                       << true << true << true << "Not available";
+        QTest::newRow("data missing") << 200 << QByteArray(R"({"success":true,"message":"Removed"})") << true << false << true
+                                      << "Removed";
+        QTest::newRow("data null") << 200 << QByteArray(R"({"success":true,"data":null})") << true << false << true << "";
+        QTest::newRow("a wrong kind") << 200 << QByteArray(R"({"success":true,"data":{"id":"12"}})") << false << false << true
+                                      << "";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << false << false << true << "";
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":true,"data":{"id":12}})") << false << false << true
+                                      << "";
+        QTest::newRow("server error with a message") << 503 << QByteArray(R"({"message":"Down for repairs"})") << false
+                                                     << false << true << "Down for repairs";
+        QTest::newRow("not found") << 404 << QByteArray(R"({"success":false})") << false << false << true << "";
     }
     void detailAnswers()
     {
@@ -168,24 +205,47 @@ private Q_SLOTS:
         QFETCH(bool, applied);
         QFETCH(bool, hasMovie);
         QFETCH(bool, failed);
+        QFETCH(QString, message);
 
         m_fx.server().on("GET", QStringLiteral("/api/movies/12"), ScriptedAnswer::json(body, status));
         store().updateMovieDetail(std::nullopt);
         QSignalSpy changed(&store(), &Store::changed);
+        if (!applied)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a movie detail")));
         store().getMovieDetail("12");
-        if (applied) {
-            QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
-            QVERIFY(store().movieDetail().has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
+        QCOMPARE(store().movieDetail().has_value(), applied);
+        if (applied)
             QCOMPARE(store().movieDetail()->data.has_value(), hasMovie);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(m_fx.apiRequests().size() == 1 && m_fx.allRequestsDone(), 15000);
-            QCOMPARE(changed.count(), 0);
-            QVERIFY(!store().movieDetail().has_value());
-        }
         QCOMPARE(store().detailLoadFailed(), failed);
+        QCOMPARE(store().detailFailureMessage(), message);
+        QCOMPARE(store().detailAskedId(), QStringLiteral("12"));
 
         // Opening the page again starts from its loading state.
         store().updateMovieDetail(std::nullopt);
+        QVERIFY(!store().detailLoadFailed());
+        QVERIFY(store().detailFailureMessage().isEmpty());
+    }
+
+    // A failed reload leaves the movie shown in place; the next answer clears the failure.
+    void failedReloadKeepsTheMovie()
+    {
+        m_fx.server().on("GET", QStringLiteral("/api/movies/12"),
+                         ScriptedAnswer::json(R"({"success":true,"data":{"id":12,"title":"Twelve"}})"));
+        store().updateMovieDetail(std::nullopt);
+        store().getMovieDetail("12");
+        QTRY_VERIFY_WITH_TIMEOUT(store().movieDetail().has_value(), 15000);
+        m_fx.server().on("GET", QStringLiteral("/api/movies/12"), ScriptedAnswer::json(R"({})", 502));
+        QSignalSpy changed(&store(), &Store::changed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a movie detail")));
+        store().getMovieDetail("12");
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
+        QVERIFY(store().detailLoadFailed());
+        QCOMPARE(store().movieDetail()->data->title, QStringLiteral("Twelve"));
+        m_fx.server().on("GET", QStringLiteral("/api/movies/12"),
+                         ScriptedAnswer::json(R"({"success":true,"data":{"id":12,"title":"Twelve again"}})"));
+        store().getMovieDetail("12");
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 15000);
         QVERIFY(!store().detailLoadFailed());
     }
 

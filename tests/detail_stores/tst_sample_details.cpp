@@ -101,11 +101,13 @@ private Q_SLOTS:
             QCOMPARE(m.type, QStringLiteral("movie"));
         }
 
-        // A series id on the movie path is not a movie.
+        // A series id on the movie path is not a movie: the load fails with the service's word.
         QSignalSpy changed(&store, &Store::changed);
         store.getMovieDetail(QString::number(firstTitle(true).id));
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(store.detailLoadFailed());
+        QCOMPARE(store.detailFailureMessage(), QStringLiteral("Movie not found."));
     }
 
     void seriesSeasonsAndEpisodes()

@@ -161,7 +161,8 @@ private Q_SLOTS:
         disconnect(&store(), &Store::changed, this, nullptr);
     }
 
-    // An episode answer that cannot be used changes neither the episode nor the flag.
+    // An episode answer that cannot be used changes neither the episode nor the flag, and
+    // counts as a failed load.
     void unusableEpisodeAnswers_data()
     {
         QTest::addColumn<int>("status");
@@ -178,37 +179,53 @@ private Q_SLOTS:
         store().updatePremium(false);
         m_fx.server().on("GET", QStringLiteral("/api/tv-shows/episodes/700"), ScriptedAnswer::json(body, status));
         QSignalSpy changed(&store(), &Store::changed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("an episode")));
         store().getSeriesDetail("700");
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.apiRequests().size() == 1 && m_fx.allRequestsDone(), 15000);
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(changed.count(), 1);
         QVERIFY(!store().episodeDetail());
         QCOMPARE(store().premiumExpired(), std::optional<bool>(false));
+        QVERIFY(store().episodeLoadFailed());
+        store().updateEpisodeData(std::nullopt);
+        QVERIFY(!store().episodeLoadFailed());
     }
 
     // The series answer is kept whole; one without a series is kept and says the load failed.
+    // A request without a usable answer keeps what the store held and says the load failed.
     void seriesAnswers_data()
     {
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("a series") << QByteArray(R"({"success":true,"data":{"id":5,"seasons":[{"id":51,"episodes":[{"id":700}]}]}})") << true << false;
-        QTest::newRow("success false") << QByteArray(R"({"success":false,"data":{"id":5}})") << true << true;
-        QTest::newRow("no data") << QByteArray(R"({"success":true})") << true << true;
-        QTest::newRow("an episode of the wrong kind") << QByteArray(R"({"data":{"id":5,"seasons":[{"episodes":[{"id":"700"}]}]}})") << false << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a series") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"seasons":[{"id":51,"episodes":[{"id":700}]}]}})") << true << false << "";
+        QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"data":{"id":5},"message":"Gone"})") << true << true << "Gone";
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << true << true << "";
+        QTest::newRow("an episode of the wrong kind") << 200 << QByteArray(R"({"data":{"id":5,"seasons":[{"episodes":[{"id":"700"}]}]}})") << false << true << "";
+        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"Resting"})") << false << true << "Resting";
+        QTest::newRow("not found") << 404 << QByteArray(R"({"success":false})") << false << true << "";
     }
     void seriesAnswers()
     {
+        QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, applied);
         QFETCH(bool, failed);
-        m_fx.server().on("GET", QStringLiteral("/api/tv-shows/5"), ScriptedAnswer::json(body));
+        QFETCH(QString, message);
+        m_fx.server().on("GET", QStringLiteral("/api/tv-shows/5"), ScriptedAnswer::json(body, status));
         store().updateSerieDetail(std::nullopt);
         QSignalSpy changed(&store(), &Store::changed);
+        if (!applied)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a series detail")));
         store().getSeriesWithId("5");
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.apiRequests().size() == 1 && m_fx.allRequestsDone(), 15000);
-        QCOMPARE(changed.count(), applied ? 1 : 0);
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(store().seriesDetail().has_value(), applied);
         QCOMPARE(store().detailLoadFailed(), failed);
+        QCOMPARE(store().detailFailureMessage(), message);
+        store().updateSerieDetail(std::nullopt);
+        QVERIFY(!store().detailLoadFailed());
     }
 
     // Only the reply for the id asked for last lands, and never one older than a reply

@@ -3,10 +3,13 @@
 #include "platform/data_protection_linux.h"
 #include "utils/share_preference_util.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <stdexcept>
 
 class TestPreferences : public QObject
@@ -141,6 +144,85 @@ private Q_SLOTS:
         reopen();
         QCOMPARE(prefs().getString(QStringLiteral("uPwd")), QString());
         QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("a@b.c"));
+    }
+
+    // Numbers written by hand or by another program: only whole numbers of the 64-bit range
+    // are integers; anything else reads as absent and is never written back changed.
+    void numbersOutsideTheIntegerRangeAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("1e19") << QByteArray("1e19") << false << qint64(0);
+        QTest::newRow("-1e19") << QByteArray("-1e19") << false << qint64(0);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("fraction") << QByteArray("2.5") << false << qint64(0);
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << true
+                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << true
+                                  << std::numeric_limits<qint64>::min();
+        QTest::newRow("whole as real") << QByteArray("3.0") << true << qint64(3);
+    }
+    void numbersOutsideTheIntegerRangeAreRefused()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, value);
+        {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("{\"isShowCasts\": " + stored + ", \"uName\": \"a@b.c\"}");
+        }
+        reopen();
+        const QVariant v = prefs().getValue(QStringLiteral("isShowCasts"));
+        QCOMPARE(v.isValid(), accepted);
+        if (accepted)
+            QCOMPARE(v.toLongLong(), value);
+        else
+            QCOMPARE(prefs().getInt(QStringLiteral("isShowCasts")), 0);
+        QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("a@b.c"));
+        // Any write rewrites the file; a refused number must not come back as another one.
+        prefs().setValue(QStringLiteral("lugi"), false);
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = f.readAll();
+        QVERIFY2(!onDisk.contains("-9223372036854775808") || value == std::numeric_limits<qint64>::min(),
+                 onDisk.constData());
+        QCOMPARE(onDisk.contains("isShowCasts"), accepted);
+    }
+
+    // A key of the wrong size can never open anything: it is set aside, the secrets read as
+    // absent (the member signs in again), and the next secret is protected with a new key.
+    void keyOfTheWrongSizeIsSetAsideAndReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("damagedKey");
+        QTest::newRow("short") << QByteArray(16, 'k');
+        QTest::newRow("long") << QByteArray(48, 'k');
+        QTest::newRow("empty") << QByteArray();
+    }
+    void keyOfTheWrongSizeIsSetAsideAndReplaced()
+    {
+        QFETCH(QByteArray, damagedKey);
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("tok-old"));
+        prefs().setValue(QStringLiteral("uName"), QStringLiteral("a@b.c"));
+        const QString keyFile = m_dir.filePath(QStringLiteral("protection.key"));
+        {
+            QFile key(keyFile);
+            QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            key.write(damagedKey);
+        }
+        reopen();
+        QCOMPARE(prefs().getString(QStringLiteral("token")), QString());
+        QCOMPARE(prefs().getString(QStringLiteral("uName")), QStringLiteral("a@b.c"));
+        const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("protection.key.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("tok-new"));
+        QCOMPARE(QFileInfo(keyFile).size(), 32);
+        reopen();
+        QCOMPARE(prefs().getString(QStringLiteral("token")), QStringLiteral("tok-new"));
+        for (const QString &name : aside)
+            QFile::remove(m_dir.filePath(name));
     }
 
     void dateTextIsWrittenWithMilliseconds()

@@ -146,7 +146,7 @@ class TestHome : public QObject
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_navigator = new Navigator(m_fx.stores(), m_window.get());
-        m_navigator->setRoutes(mainRoutes());
+        m_navigator->setRoutes(appRoutes());
         layout->addWidget(m_navigator);
         Navigator::setInstance(m_navigator);
         m_window->show();

@@ -4,10 +4,13 @@
 #include "network_test_support.h"
 #include "test_keys.h"
 
+#include "app/app_stores.h"
 #include "network/api_service.h"
+#include "network/network_call_controller.h"
 #include "network/default_server_response.h"
 #include "utils/encrypt_helper.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -302,6 +305,32 @@ private Q_SLOTS:
         QCOMPARE(record->error().kind, ApiError::Kind::Timeout);
         QVERIFY(!record->error().hasResponse());
         QVERIFY(clock.elapsed() >= 350);
+    }
+
+    // Nothing in the application sets a time-out of its own: the catalogue's default is what
+    // every request gets. It must be there (Qt's 0 means "wait for ever", and a withheld answer
+    // would leave a loading dialog up for good) and be 30 s, not shorter.
+    void defaultTransferTimeoutIsThirtySeconds()
+    {
+        ScriptedAnswer never;
+        never.withhold = true;
+        m_server.on("GET", QStringLiteral("/api/contact-info"), never);
+        AppStores stores(m_config);
+        Recorder record;
+        QElapsedTimer clock;
+        clock.start();
+        stores.network().getContactInfo({{QStringLiteral("s_key"), QStringLiteral("k")}}, record.failure(),
+                                        record.success());
+        QTest::qWait(25000);
+        QCOMPARE(record->calls(), 0);
+        // A plain wait: QTRY would wait three times as long before it reports a request that
+        // never ends.
+        QDeadlineTimer deadline(90000);
+        while (record->calls() == 0 && !deadline.hasExpired())
+            QTest::qWait(100);
+        QCOMPARE(record->calls(), 1);
+        QCOMPARE(record->error().kind, ApiError::Kind::Timeout);
+        QVERIFY(clock.elapsed() >= 29000);
     }
 
     void shuttingTheManagerDownEndsRequestsQuietly()

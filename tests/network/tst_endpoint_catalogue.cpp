@@ -107,11 +107,11 @@ const QList<OperationCase> &operations()
         {"getSeriesByCasts", "GET", "/v2/casts/tv-shows/{}", kPage, None, {}, false, ONLY_ARG(getSeriesByCasts)},
         {"setWatchMovie", "POST", "/watch/movies", kSKey, Json, {"stream_id"}, false, ONLY_BODY(setWatchMovie)},
         {"setWatchSeries", "POST", "/watch/tv-shows", kSKey, Json, {"stream_id"}, false, ONLY_BODY(setWatchSeries)},
-        {"getMovieDetail", "GET", "/movies/{}", kDevice, None, {}, false, ONLY_ARG(getMovieDetail)},
+        {"getMovieDetail", "GET", "/movies/{}", kDevice, None, {}, true, BOTH_ARG(getMovieDetail)},
         {"getYouMayAlsoLikeMovie", "GET", "/you-may-also-like/movies/{}", {"is_adult", "s_key", "device_os"}, None, {}, false, ONLY_ARG(getYouMayAlsoLikeMovie)},
-        {"getSeriesSelection", "GET", "/tv-shows/{}", kDevice, None, {}, false, ONLY_ARG(getSeriesSelection)},
+        {"getSeriesSelection", "GET", "/tv-shows/{}", kDevice, None, {}, true, BOTH_ARG(getSeriesSelection)},
         {"getYouMayAlsoLikeSeries", "GET", "/you-may-also-like/tv-shows/{}", {"is_adult", "s_key", "device_os"}, None, {}, false, ONLY_ARG(getYouMayAlsoLikeSeries)},
-        {"getEpisodeDetail", "GET", "/tv-shows/episodes/{}", kDevice, None, {}, false, ONLY_ARG(getEpisodeDetail)},
+        {"getEpisodeDetail", "GET", "/tv-shows/episodes/{}", kDevice, None, {}, true, BOTH_ARG(getEpisodeDetail)},
         {"addBookMark", "POST", "/bookmark", kSKey, Json, {"member_id", "post_id", "post_type"}, false, ONLY_BODY(addBookMark)},
         {"deleteBookMark", "DELETE", "/bookmark/{}", kSKey, Json, {"member_id", "post_id", "post_type"}, false,
          [](NC &c, const Args &a) { c.deleteBookMark(a.body, a.pathArgument, a.query, a.onSuccess); }},
@@ -327,7 +327,7 @@ private Q_SLOTS:
         if (operation == QLatin1String("deleteDevice"))
             c.deleteDevice(argument, {}, record.failure(), record.success());
         else if (operation == QLatin1String("getMovieDetail"))
-            c.getMovieDetail(argument, {}, record.success());
+            c.getMovieDetail(argument, {}, record.failure(), record.success());
         else if (operation == QLatin1String("getLiveChannels"))
             c.getLiveChannels(argument, {}, record.success());
         else if (operation == QLatin1String("getMoviesByTag"))
@@ -336,7 +336,7 @@ private Q_SLOTS:
             c.getSeriesByCasts(argument, {}, record.success());
         QVERIFY(allRequestsDone(m_nam)); // no request object was even made
 
-        if (operation == QLatin1String("deleteDevice")) {
+        if (operation == QLatin1String("deleteDevice") || operation == QLatin1String("getMovieDetail")) {
             QCOMPARE(record->calls(), 0); // reported later, like any failure
             QTRY_COMPARE(record->errors, 1);
             QCOMPARE(record->error().kind, ApiError::Kind::InvalidRequest);

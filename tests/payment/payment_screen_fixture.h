@@ -5,6 +5,7 @@
 // 600 window with a navigator on the application's routes. The browser is the test's own: every
 // address handed to it is recorded instead of opened.
 
+#include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "screenshot.h"
 #include "test_keys.h"
@@ -20,6 +21,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
+#include <QNetworkReply>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -91,7 +93,7 @@ public:
         stores = std::make_unique<AppStores>(config);
         ImageLoaderSettings settings;
         settings.cacheDirectory = m_dir.filePath(QStringLiteral("images-%1").arg(++m_generation));
-        settings.pinnedCertificateFile = config.pinnedCertificateFile();
+        settings.checkTls = [pinned = config.pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
         images = std::make_unique<ImageLoader>(&stores->networkAccessManager(), settings);
         ImageLoader::setInstance(images.get());
 

@@ -532,7 +532,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, select);
         openForm(false);
-        auto *menu = new QWidget(f.window.get());
+        // The side menu shares the dashboard's entry with the page, so it stands inside the
+        // top entry here too (the navigator hands the focus back to an entry that lost it).
+        auto *menu = new QWidget(m_page);
         menu->setObjectName(QStringLiteral("sideMenu"));
         menu->setFocusPolicy(Qt::StrongFocus);
         menu->setGeometry(0, 0, 2, 2);

@@ -76,7 +76,8 @@ private Q_SLOTS:
     {
         ShellFixture f;
         int closed = 0;
-        AppRouter::navigateTo(f.navigator, "/movies", [&] { ++closed; });
+        // A page with a back control of its own.
+        AppRouter::navigateTo(f.navigator, "/search", [&] { ++closed; });
         QPointer<QWidget> movies = f.navigator->top();
         QVERIFY(movies->isVisible());
         QVERIFY(!f.navigator->entries().first()->isVisible()); // covered, kept
@@ -99,12 +100,12 @@ private Q_SLOTS:
         QVERIFY(!f.navigator->canPop());
         QVERIFY(!f.navigator->maybePop());
         // The splash screen has no controls: a screen with a back control stands alone instead.
-        AppRouter::navigateToAndRemoveUntil(f.navigator, "/movies");
-        QCOMPARE(f.stack(), QStringList{"Movies"});
+        AppRouter::navigateToAndRemoveUntil(f.navigator, "/search");
+        QCOMPARE(f.stack(), QStringList{"Search"});
         auto *back = f.find<QAbstractButton>("backButton");
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(f.stack(), QStringList{"Movies"});
+        QCOMPARE(f.stack(), QStringList{"Search"});
     }
 
     void replacementDestroysTheReplacedScreen()
@@ -181,12 +182,12 @@ private Q_SLOTS:
     void focusReturnsToWhereItWasWhenTheScreenAboveGoes()
     {
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/movies");
+        AppRouter::navigateTo(f.navigator, "/search");
         auto *moviesBack = f.find<QWidget>("backButton");
         moviesBack->setFocus();
         QVERIFY(moviesBack->hasFocus());
 
-        AppRouter::navigateTo(f.navigator, "/series");
+        AppRouter::navigateTo(f.navigator, "/profile");
         QVERIFY(!moviesBack->hasFocus());
         QVERIFY(f.navigator->top()->isAncestorOf(QApplication::focusWidget())
                 || f.navigator->top() == QApplication::focusWidget());
@@ -199,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(!moviesBack->hasFocus());
         QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget *>("okButton"));
         pressKey(Qt::Key_Return);
-        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "Movies"}));
+        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "Search"}));
         QVERIFY(moviesBack->hasFocus());
     }
 

@@ -52,13 +52,14 @@ private Q_SLOTS:
         QVERIFY(!libmpvIsMapped());
     }
 
-    void preloadOpensTheLibraryInTheBackground()
+    // Asking whether it is open opens nothing; the first player's check opens it.
+    void theFirstCheckOpensTheLibrary()
     {
+        QVERIFY(!MpvLibrary::isLoaded());
         QVERIFY(!libmpvIsMapped());
-        MpvGlobal::preloadInBackground();
-        QTRY_VERIFY_WITH_TIMEOUT(libmpvIsMapped(), 30000);
         QVERIFY(MpvGlobal::checkLibrary());
         QVERIFY(MpvLibrary::isLoaded());
+        QVERIFY(libmpvIsMapped());
     }
 
     // The forwarders reach the real library: a player is made, plays a generated source and

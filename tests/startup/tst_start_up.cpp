@@ -11,6 +11,7 @@
 #include "platform/registry_linux.h"
 #include "platform/url_scheme.h"
 #include "utils/share_preference_util.h"
+#include "utils/widgets/image_loader.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,16 @@
 #include <QtTest>
 
 #include <clocale>
+
+namespace {
+
+bool libmpvIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv.so");
+}
+
+} // namespace
 
 class TestStartUp : public QObject
 {
@@ -34,6 +45,7 @@ class TestStartUp : public QObject
         o.config = TestKeys::configFor(m_server);
         o.executablePath = executable;
         o.preferencesFile = m_dir.filePath(QStringLiteral("config/preferences.json"));
+        o.dataDir = m_dir.filePath(QStringLiteral("data"));
         o.registryDir = m_dir.filePath(QStringLiteral("config/registry"));
         o.applicationsDir = m_dir.filePath(QStringLiteral("applications"));
         o.crashReportDir = m_dir.filePath(QStringLiteral("crash-reports"));
@@ -41,7 +53,6 @@ class TestStartUp : public QObject
         // Process-wide hooks and desktop tools stay out of the test process.
         o.makeDefaultHandler = false;
         o.installFatalHandlers = false;
-        o.preloadPlayer = false;
         return o;
     }
 
@@ -92,6 +103,10 @@ private Q_SLOTS:
             // No "CurrentBuild" here: no build line.
             QVERIFY(log.linesStartingWith(QStringLiteral("Windows build")).isEmpty());
 
+            // One network manager for the API host: the stores and the pictures share it.
+            QCOMPARE(&startUp.stores()->networkAccessManager(), startUp.network());
+            QCOMPARE(ImageLoader::instance(), startUp.images());
+
             QCOMPARE(HostedBackendClient::instance(), startUp.hostedBackend());
             HostedBackendClient::Result rows;
             HostedBackendClient::instance()->selectAll(QStringLiteral("app_configs"),
@@ -108,6 +123,9 @@ private Q_SLOTS:
             levels.sort();
             QCOMPARE(levels, (QStringList{QStringLiteral("fatal"), QStringLiteral("info")}));
             QTRY_VERIFY(!left.exists());
+            // The work that waited for the first frame has run, and the player library is still
+            // closed: only a player opens it.
+            QVERIFY(!libmpvIsMapped());
         }
         // The window and everything under it go with the start-up object.
         QVERIFY(root.isNull());

@@ -211,6 +211,9 @@ void TestStartupDecision::scenarios_data()
     QTest::newRow("token 48 hours old is refreshed")
         << 200 << plainRows << 200 << ok27 << 200 << refreshOk << kOldToken << 48 * h << none
         << kNever << dashboard << 2000 << true << true;
+    QTest::newRow("token dated a day in the future is refreshed")
+        << 200 << plainRows << 200 << ok27 << 200 << refreshOk << kOldToken << -24 * h << none
+        << kNever << dashboard << 2000 << true << true;
     QTest::newRow("failed refresh")
         << 200 << plainRows << 200 << ok27 << 500 << QByteArray("{\"message\":\"expired\"}")
         << kOldToken << 48 * h << none << kNever << login << 2000 << true << true;

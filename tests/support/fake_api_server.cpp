@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 QString formDecode(QByteArray value)
@@ -25,6 +27,7 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 307: return "Temporary Redirect";
@@ -32,6 +35,7 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
@@ -102,6 +106,13 @@ struct FakeApiServer::Connection
     QByteArray buffer;
 };
 
+struct FakeApiServer::Held
+{
+    QPointer<QTcpSocket> socket;
+    ScriptedAnswer answer;
+    RecordedRequest request;
+};
+
 FakeApiServer::FakeApiServer(bool tls, QObject *parent) : QObject(parent), m_tls(tls)
 {
     if (m_tls) {
@@ -114,6 +125,7 @@ FakeApiServer::FakeApiServer(bool tls, QObject *parent) : QObject(parent), m_tls
 FakeApiServer::~FakeApiServer()
 {
     qDeleteAll(m_connections);
+    qDeleteAll(m_held);
 }
 
 void FakeApiServer::setCertificate(const QSslCertificate &certificate, const QSslKey &key)
@@ -349,6 +361,10 @@ void FakeApiServer::dispatch(QTcpSocket *socket, const RecordedRequest &request)
                                           : ScriptedAnswer::json(R"({"message":"Not found"})", 404);
     if (answer.withhold)
         return;
+    if (answer.hold) {
+        m_held.append(new Held{QPointer<QTcpSocket>(socket), answer, request});
+        return;
+    }
     if (answer.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
@@ -358,6 +374,26 @@ void FakeApiServer::dispatch(QTcpSocket *socket, const RecordedRequest &request)
         return;
     }
     sendAnswer(socket, answer);
+}
+
+int FakeApiServer::releaseHeld(const std::function<bool(const RecordedRequest &)> &which)
+{
+    int sent = 0;
+    const QList<Held *> held = std::exchange(m_held, {});
+    for (Held *h : held) {
+        if (which && !which(h->request)) {
+            m_held.append(h);
+            continue;
+        }
+        if (h->socket) {
+            ScriptedAnswer answer = h->answer;
+            answer.hold = false;
+            sendAnswer(h->socket, answer);
+            ++sent;
+        }
+        delete h;
+    }
+    return sent;
 }
 
 void FakeApiServer::sendAnswer(QTcpSocket *socket, const ScriptedAnswer &answer)

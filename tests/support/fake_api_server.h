@@ -49,6 +49,8 @@ struct ScriptedAnswer
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool withhold = false;
+    bool hold = false; // kept back until releaseHeld() lets it go
+
 
     static ScriptedAnswer json(const QByteArray &body, int status = 200);
 };
@@ -85,6 +87,11 @@ public:
     int count(const QByteArray &method, const QString &path) const;
     void clearLog() { m_log.clear(); }
 
+    // Answers scripted with `hold`, waiting in arrival order. releaseHeld() sends those whose
+    // request `which` accepts (all when none is given) and returns how many went out.
+    int heldCount() const { return int(m_held.size()); }
+    int releaseHeld(const std::function<bool(const RecordedRequest &)> &which = {});
+
     // Parses a request body that is multipart/form-data (exposed for the sample service).
     static QList<RecordedRequest::Part> parseMultipart(const QByteArray &contentType,
                                                        const QByteArray &body);
@@ -108,4 +115,6 @@ private:
     QList<QPair<QString, Handler>> m_prefixRoutes;         // "METHOD prefix"
     QList<RecordedRequest> m_log;
     QHash<QTcpSocket *, Connection *> m_connections;
+    struct Held;
+    QList<Held *> m_held;
 };

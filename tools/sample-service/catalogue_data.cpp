@@ -230,6 +230,10 @@ void SampleCatalogue::makeTitles()
         make(1001 + i, false);
     for (int i = 0; i < 118; ++i)
         make(5001 + i, true);
+    // Later additions come after the series, so the titles above keep their ids and contents;
+    // with them the catalogue has more than 400 posters to browse.
+    for (int i = 0; i < 40; ++i)
+        make(1265 + i, false);
 }
 
 void SampleCatalogue::makeHomeRows()
@@ -341,6 +345,20 @@ void SampleCatalogue::makeLive()
             group.channelIds << c.id;
         }
         liveGroups.append(group);
+    }
+
+    SampleChannel secure;
+    secure.id = kClearKeyChannelId;
+    secure.title = QStringLiteral("Tavlion Premiere");
+    secure.slug = slugOf(secure.title);
+    secure.type = QStringLiteral("entertainment");
+    secure.group = QStringLiteral("Movies & Series");
+    secure.description = QStringLiteral("Premieres around the clock, protected with clear-key encryption.");
+    secure.premium = false;
+    channels.append(secure);
+    for (SampleLiveGroup &g : liveGroups) {
+        if (g.title == secure.group)
+            g.channelIds.prepend(secure.id);
     }
 }
 

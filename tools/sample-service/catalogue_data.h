@@ -92,7 +92,11 @@ class SampleCatalogue
 public:
     static const SampleCatalogue &instance();
 
-    QList<SampleTitle> titles; // movies first, then series
+    // The channel whose link is clear-key protected (first in "Movies & Series"); its detail
+    // answer comes from routes_clear_key.cpp.
+    static constexpr qint64 kClearKeyChannelId = 700;
+
+    QList<SampleTitle> titles; // movies first, then series, then the later movies
     QList<SampleCategory> movieCategories;
     QList<SampleCategory> seriesCategories;
     QList<SampleTag> tags;

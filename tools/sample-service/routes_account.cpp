@@ -1,6 +1,7 @@
 // The member's account: sign-in, registration, sign-out, password change and recovery, the
 // profile with its devices, banners, subscription texts, and the payment form, submission and
 // history. Members live in memory for the run; the sample member is always there.
+#include "member_status.h"
 #include "sample_routes.h"
 
 #include <QCryptographicHash>
@@ -250,6 +251,11 @@ TAVLION_SAMPLE_ROUTES(accountRoutes)
                        {state->nextPaymentId++, 1, QStringLiteral("0042778"), 1,
                         QStringLiteral("receipt-0042778.png?w=600&h=900"), QStringLiteral("Pending"), QString()}};
     state->members.insert(kSampleEmail, sample);
+    // The title answers say whether the signed-in member's premium has run out.
+    SampleMembers::premiumExpiredLookup() = [state](const RecordedRequest &r) {
+        const Member *member = state->memberOf(r);
+        return !member || member->premiumLife == 0;
+    };
     Member suspended{state->nextMemberId++, QStringLiteral("Suspended Member"), kSuspendedEmail, kSamplePassword, 0, 0, {}, {}};
     suspended.paymentsSuspended = true;
     state->members.insert(kSuspendedEmail, suspended);

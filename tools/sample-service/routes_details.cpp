@@ -4,6 +4,7 @@
 // the client adds or deletes shows up in the next answer; playing a link (its watch report)
 // puts its title on top of the history.
 #include "catalogue_data.h"
+#include "member_status.h"
 #include "sample_routes.h"
 
 #include "test_keys.h"
@@ -450,7 +451,7 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
         return json({{QStringLiteral("success"), true},
                      {QStringLiteral("data"), data},
                      {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), false}});
+                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
     });
     onPrefix("GET", QStringLiteral("/api/tv-shows/"), [origin, state](const RecordedRequest &r) {
         const auto id = idAfter(r, QStringLiteral("/api/tv-shows/"));
@@ -460,7 +461,7 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
         return json({{QStringLiteral("success"), true},
                      {QStringLiteral("data"), seriesJson(*t, *state, origin)},
                      {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), false}});
+                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
     });
     onPrefix("GET", QStringLiteral("/api/tv-shows/episodes/"), [context](const RecordedRequest &r) {
         const auto id = idAfter(r, QStringLiteral("/api/tv-shows/episodes/"));
@@ -470,7 +471,7 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
         return json({{QStringLiteral("success"), true},
                      {QStringLiteral("data"), episodeJson(hit, *context)},
                      {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), false}});
+                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
     });
 
     // You may also like.

@@ -9,8 +9,8 @@
 // painter draws the card scaled about the box's centre (`scale` eases between the two looks).
 // The inner sizes, the year's colour and the frame switch at once, so a key press shows its
 // effect in the very frame it is handled in. Pictures come from the shared ImageLoader (decoded
-// off the GUI thread); each card keeps one copy scaled to the size it is shown at, and its texts
-// laid out once per size.
+// off the GUI thread). Each card draws each of its two looks once into a picture of its own
+// (texts laid out at the look's size); a paint only places that picture, scaled while it eases.
 
 #include <QColor>
 #include <QImage>

@@ -5,6 +5,7 @@
 #include "provider/mov_details_provider.h"
 #include "screens/home/home_openers.h"
 #include "screens/movie/movie_detail.h"
+#include "utils/widgets/quiet_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,7 @@ PageFrame buildPage(QWidget *page, const QString &scrollName, const QColor &back
     frame.scroll->setFrameShape(QFrame::NoFrame);
     frame.scroll->setFocusPolicy(Qt::NoFocus);
     frame.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame.scroll->setVerticalScrollBar(new QuietScrollBar(Qt::Vertical));
     frame.scroll->setWidgetResizable(true);
     outer->addWidget(frame.scroll);
 

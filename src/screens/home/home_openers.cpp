@@ -5,8 +5,10 @@
 #include "screens/gener/series_by_collections.h"
 #include "screens/gener/series_by_tags.h"
 #include "screens/live_tv/live_tv_by_group.h"
+#include "screens/movie/movies_advanc_search.h"
 #include "screens/placeholder_page.h"
 #include "screens/series/serie_selection.h"
+#include "screens/series/series_advance_search.h"
 
 #include <QVariantMap>
 
@@ -55,12 +57,13 @@ QWidget *liveTvByGroup(AppStores &stores, const QString &groupTitle, const QStri
 QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keyword,
                  const QString &title)
 {
+    // The whole catalogue of one kind; the row's keyword is not theirs, they always get none.
     if (rowType == QLatin1String("movie"))
-        return page(stores, QStringLiteral("MoviesAdvanceSearch"), QStringLiteral("Movies"),
-                    {{QStringLiteral("keyword"), QString()}});
+        return withArguments(new MoviesAdvanceSearch(stores, ArgumentMap{{QStringLiteral("keyword"), QString()}}),
+                             {{QStringLiteral("keyword"), QString()}});
     if (rowType == QLatin1String("serie"))
-        return page(stores, QStringLiteral("SeriesAdvanceSearch"), QStringLiteral("Series"),
-                    {{QStringLiteral("keyword"), QString()}});
+        return withArguments(new SeriesAdvanceSearch(stores, ArgumentMap{{QStringLiteral("keyword"), QString()}}),
+                             {{QStringLiteral("keyword"), QString()}});
     if (rowType == QLatin1String("movie-tag"))
         return listing<MoviesByTags>(stores, keyword, title);
     if (rowType == QLatin1String("serie-tag"))

@@ -9,6 +9,7 @@
 #include "utils/widgets/shimmer.h"
 #include "utils/widgets/widget_fonts.h"
 
+#include <QCache>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace {
 
@@ -124,6 +127,34 @@ void HomeSection::jumpTo(int offset)
     m_animation->stop();
     m_target = offset;
     scrollBar()->setValue(offset);
+}
+
+void HomeSection::keepInSight(QWidget *tile)
+{
+    if (!tile || tile->parentWidget() != m_strip || !isVisible())
+        return;
+    QScrollBar *bar = scrollBar();
+    const int view = m_scroll->viewport()->width();
+    const int value = bar->value();
+    const int lowest = qMax(0, tile->x() + tile->width() - view);
+    const int highest = qMin(bar->maximum(), tile->x());
+    if (lowest > highest || (value >= lowest && value <= highest))
+        return;
+    const int inSight = qBound(lowest, value, highest);
+    const bool easing = m_animation->state() == QAbstractAnimation::Running;
+    const int remaining = easing ? m_animation->duration() - m_animation->currentTime() : 0;
+    m_animation->stop();
+    bar->setValue(inSight);
+    if (!easing || inSight == m_target) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(inSight);
+        m_animation->setEndValue(m_target);
+        m_animation->setDuration(qMax(1, remaining));
+    }
+    m_animation->start();
 }
 
 void HomeSection::keyPressEvent(QKeyEvent *event)
@@ -278,6 +309,16 @@ void HomeTile::setSelected(bool selected)
     }
     m_animation->start();
     redraw();
+    // The selection shows in the frame of the key that made it, even when the strip is still
+    // easing towards an earlier tile.
+    if (selected) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *section = qobject_cast<HomeSection *>(w)) {
+                section->keepInSight(this);
+                break;
+            }
+        }
+    }
 }
 
 void HomeTile::setPicture(const QString &url)
@@ -362,18 +403,29 @@ void HomeTile::layoutFor(int w)
     applyLook();
 }
 
+QRectF HomeTile::pictureRect(const Look &l, qreal progress) const
+{
+    QRectF p = l.picture;
+    // Framed tiles keep their picture inside the frame.
+    if (m_kind == Kind::Live || m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
+        p.adjust(2, 2, -2, -2);
+    else if (m_kind == Kind::Card) // the card's frame and its horizontal scale
+        p = scaled(p, 1.0 - 0.05 * (1.0 - progress), 1.0).adjusted(1, 1, -1, 0);
+    return p;
+}
+
 void HomeTile::applyLook()
 {
     const Look l = currentLook();
     setFixedSize(l.size.toSize());
     if (m_picture) {
-        QRectF p = l.picture;
-        // Framed tiles keep their picture inside the frame.
-        if (m_kind == Kind::Live || m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore)
-            p.adjust(2, 2, -2, -2);
-        else if (m_kind == Kind::Card) // the card's frame and its horizontal scale
-            p = scaled(p, 1.0 - 0.05 * (1.0 - m_progress), 1.0).adjusted(1, 1, -1, 0);
-        m_picture->setGeometry(p.toRect());
+        m_picture->setGeometry(pictureRect(l, m_progress).toRect());
+        // The picture is asked for at the size it comes to rest at; between the two looks that
+        // copy is drawn scaled, instead of a new one decoded for every frame of the change.
+        const qreal rest = m_selected ? 1.0 : 0.0;
+        const QSize shown = pictureRect(look(m_selected), rest).toRect().size();
+        const qreal ratio = devicePixelRatioF();
+        m_picture->setPictureSize(QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)));
     }
     if (m_badges) {
         m_badges->setGeometry(rect());
@@ -432,23 +484,45 @@ void HomeTile::paintEvent(QPaintEvent *)
         paintPlaceholder(p);
         return;
     }
-    // Tiles repaint on every frame in which their strip scrolls or a section above them grows;
-    // what they draw changes only with their look or texts, so it is drawn once and reused.
+    // Tiles repaint on every frame in which their strip scrolls or a section above them grows.
+    // Their frame depends only on their kind, size and look, so tiles at rest share one drawing
+    // of it (a pixmap per tile cost half a megabyte each at 1080p, for hundreds of tiles); only
+    // their texts, shaped once, are drawn per tile. Opaque on the page's own background: copying
+    // an opaque picture is far cheaper than blending one, and the page behind the tile need not
+    // be painted first.
+    const bool changing = m_animation && m_animation->state() == QAbstractAnimation::Running;
+    if (changing) {
+        p.fillRect(rect(), kPageBackground);
+        paintTile(p, TilePart::Frame);
+        paintTile(p, TilePart::Texts);
+        return;
+    }
+    static QCache<QString, QPixmap> frames(16 * 1024); // cost in kilobytes
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    if (m_drawn.size() != pixels) {
-        // Opaque on the page's own background: copying an opaque picture is far cheaper than
-        // blending one, and the page behind the tile need not be painted first.
-        m_drawn = QPixmap(pixels);
-        m_drawn.setDevicePixelRatio(ratio);
-        m_drawn.fill(kPageBackground);
-        QPainter d(&m_drawn);
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6|%7")
+                            .arg(int(m_kind))
+                            .arg(width())
+                            .arg(height())
+                            .arg(m_selected)
+                            .arg(m_progress)
+                            .arg(ratio)
+                            .arg(font().key());
+    QPixmap *frame = frames.object(key);
+    if (!frame) {
+        const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+        frame = new QPixmap(pixels);
+        frame->setDevicePixelRatio(ratio);
+        frame->fill(kPageBackground);
+        QPainter d(frame);
         d.setRenderHint(QPainter::Antialiasing);
         d.setRenderHint(QPainter::TextAntialiasing);
         d.setRenderHint(QPainter::SmoothPixmapTransform);
-        paintTile(d);
+        paintTile(d, TilePart::Frame);
+        d.end();
+        frames.insert(key, frame, int(qMax<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024)));
     }
-    p.drawPixmap(0, 0, m_drawn);
+    p.drawPixmap(0, 0, *frame);
+    paintTile(p, TilePart::Texts);
 }
 
 void HomeTile::changeEvent(QEvent *event)
@@ -460,12 +534,35 @@ void HomeTile::changeEvent(QEvent *event)
 
 void HomeTile::redraw()
 {
-    m_drawn = QPixmap();
     update();
 }
 
-void HomeTile::paintTile(QPainter &p)
+void HomeTile::drawLine(QPainter &p, TextLine &line, const QString &text, const QFont &font, const QRectF &box,
+                        Qt::Alignment align)
 {
+    // Elided and shaped once per text, font and width: a tile redraws on every frame of its
+    // change of look, and shaping the same title each time was most of that work.
+    const int width = int(box.width());
+    if (line.width != width || line.font != font || line.source != text) {
+        line.width = width;
+        line.font = font;
+        line.source = text;
+        line.laid = QStaticText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        line.laid.setTextFormat(Qt::PlainText);
+        line.laid.prepare(QTransform(), font);
+    }
+    const QSizeF size = line.laid.size();
+    qreal x = box.left();
+    if (align & Qt::AlignHCenter)
+        x += (box.width() - size.width()) / 2;
+    const qreal y = box.top() + (box.height() - size.height()) / 2;
+    p.setFont(font);
+    p.drawStaticText(QPointF(x, y), line.laid);
+}
+
+void HomeTile::paintTile(QPainter &p, TilePart part)
+{
+    const bool frame = part == TilePart::Frame;
 
     const Look l = currentLook();
     const QRectF pic = l.picture.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -474,7 +571,7 @@ void HomeTile::paintTile(QPainter &p)
     small.setPixelSize(10);
 
     if (m_kind == Kind::Banner) {
-        if (t > 0) {
+        if (frame && t > 0) {
             QColor accent = kAccent;
             accent.setAlphaF(t);
             p.setPen(QPen(accent, 2));
@@ -485,6 +582,8 @@ void HomeTile::paintTile(QPainter &p)
     }
 
     if (m_kind == Kind::LiveSeeMore || m_kind == Kind::CardSeeMore) {
+        if (!frame)
+            return;
         // A soft yellow glow under the live See More card.
         if (m_kind == Kind::LiveSeeMore) {
             p.setPen(Qt::NoPen);
@@ -506,16 +605,18 @@ void HomeTile::paintTile(QPainter &p)
     }
 
     if (m_kind == Kind::Live) {
-        p.setPen(QPen(m_selected ? kAccent : QColor(255, 255, 255, 178), m_selected ? 2 : 1));
-        p.setBrush(QColor(255, 255, 255, 40));
-        p.drawRoundedRect(pic, 8, 8);
+        if (frame) {
+            p.setPen(QPen(m_selected ? kAccent : QColor(255, 255, 255, 178), m_selected ? 2 : 1));
+            p.setBrush(QColor(255, 255, 255, 40));
+            p.drawRoundedRect(pic, 8, 8);
+            return;
+        }
         QFont f = font();
         f.setPixelSize(qRound(14 + 2 * t));
         p.setFont(f);
         p.setPen(QColor(255, 255, 255, 153));
         const QRectF caption(pic.left(), pic.bottom() + 1, pic.width(), kCaptionHeight);
-        p.drawText(caption, Qt::AlignCenter,
-                   QFontMetrics(f).elidedText(m_title, Qt::ElideRight, int(caption.width())));
+        drawLine(p, m_captionLine, m_title, f, caption, Qt::AlignCenter);
         return;
     }
 
@@ -523,9 +624,12 @@ void HomeTile::paintTile(QPainter &p)
     // its centre.
     const qreal sx = 1.0 - 0.05 * (1.0 - t);
     const QRectF card = scaled(QRectF(rect()), sx, 1.0).adjusted(1, 1, -1, -1);
-    p.setPen(QPen(m_selected ? kAccent : QColor(0x37, 0x39, 0x3F), m_selected ? 2 : 1));
-    p.setBrush(QColor(0, 0, 0, 26));
-    p.drawRoundedRect(card, 10, 10);
+    if (frame) {
+        p.setPen(QPen(m_selected ? kAccent : QColor(0x37, 0x39, 0x3F), m_selected ? 2 : 1));
+        p.setBrush(QColor(0, 0, 0, 26));
+        p.drawRoundedRect(card, 10, 10);
+        return;
+    }
     const QRectF poster(card.left(), pic.top() + 1, card.width(), pic.height() - 1);
     const qreal textSize = qMax<qreal>(11, 0.011 * m_w);
     QFont title = font();
@@ -534,8 +638,7 @@ void HomeTile::paintTile(QPainter &p)
     p.setPen(QColor(255, 255, 255, 166));
     const int lineH = QFontMetrics(title).height();
     const QRectF titleRect(card.left() + 7, poster.bottom() + 5, card.width() - 14, lineH);
-    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(title).elidedText(m_title, Qt::ElideRight, int(titleRect.width())));
+    drawLine(p, m_titleLine, m_title, title, titleRect, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(m_selected ? kAccent : QColor(0xD8, 0xD8, 0xD8, 204));
     p.drawText(titleRect.translated(0, lineH + 2), Qt::AlignLeft | Qt::AlignVCenter, m_year);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QFont>
 #include <QFrame>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +40,9 @@ public:
     int targetOffset() const { return m_target; }
     void animateTo(int offset, int durationMs, QEasingCurve::Type easing);
     void jumpTo(int offset);
+    // A tile just selected is brought just into sight at once when the strip lags behind (keys
+    // faster than its easing); the easing then goes on to where it was heading.
+    void keepInSight(QWidget *tile);
     // The section's height, eased over `durationMs` while it is shown (at once otherwise, or with 0).
     void setHeight(int height, int durationMs);
     int targetHeight() const { return m_targetHeight; }
@@ -103,10 +108,21 @@ private:
     };
     Look look(bool selected) const;
     Look currentLook() const;
+    QRectF pictureRect(const Look &l, qreal progress) const;
     void applyLook();
     void paintPlaceholder(QPainter &p);
     void paintBadges(QPainter &p);
-    void paintTile(QPainter &p);
+    enum class TilePart { Frame, Texts };
+    void paintTile(QPainter &p, TilePart part);
+    struct TextLine
+    {
+        QString source;
+        QFont font;
+        int width = -1;
+        QStaticText laid;
+    };
+    void drawLine(QPainter &p, TextLine &line, const QString &text, const QFont &font, const QRectF &box,
+                  Qt::Alignment align);
     void redraw();
 
     Kind m_kind;
@@ -116,8 +132,9 @@ private:
     int m_w = 1280;
     ImageView *m_picture = nullptr;
     QWidget *m_badges = nullptr;
-    QPixmap m_drawn; // what the tile last painted, kept until its look or texts change
     QVariantAnimation *m_animation = nullptr;
+    TextLine m_titleLine;
+    TextLine m_captionLine;
     QString m_title;
     QString m_year;
     QString m_badge;

@@ -1,8 +1,504 @@
 #include "screens/movie/movie_detail.h"
 
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
+#include "provider/detail_replies.h"
+#include "provider/mov_details_provider.h"
+#include "routes/navigator.h"
+#include "screens/movie/movie_detail_parts.h"
+#include "screens/movie/movies_by_cast_ui.h"
+#include "screens/movie/movies_tags_by_detail_cate.h"
+#include "screens/movie/video_stream_link_select.h"
+#include "screens/title/blurred_backdrop.h"
+#include "screens/title/title_style.h"
+#include "screens/title/details_panel.h"
+#include "screens/title/flow_layout.h"
+#include "screens/title/title_header.h"
+#include "screens/title/title_buttons.h"
+#include "utils/app_colors.h"
+#include "utils/extension.h"
+#include "utils/log.h"
+#include "utils/share_preference_util.h"
+#include "utils/theme.h"
+#include "utils/widgets/directional_focus.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kKeyProperty = "selectionKey";
+
+QString idText(const std::optional<qint64> &id)
+{
+    return id ? QString::number(*id) : QString();
+}
+
+// The selection key of the element that holds the focus inside `page`, empty when none does.
+QString focusedKey(const QWidget *page)
+{
+    for (QWidget *w = QApplication::focusWidget(); w && w != page; w = w->parentWidget()) {
+        const QVariant key = w->property(kKeyProperty);
+        if (key.isValid())
+            return key.toString();
+    }
+    return {};
+}
+
+QWidget *withKey(QWidget *root, const QString &key)
+{
+    if (key.isEmpty() || !root)
+        return nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->property(kKeyProperty).toString() == key && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+// The first element whose key has the same kind as `key` ("...sug", "...cat", "cast:...").
+QWidget *firstWithSuffix(QWidget *root, const QString &key)
+{
+    const auto kindOf = [](const QString &k) {
+        if (k.startsWith(QLatin1String("cast:")))
+            return QStringLiteral("cast:");
+        if (k.endsWith(QLatin1String("sug")) || k.endsWith(QLatin1String("cat")))
+            return k.right(3);
+        return QString();
+    };
+    const QString kind = kindOf(key);
+    if (kind.isEmpty())
+        return nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const QString own = w->property(kKeyProperty).toString();
+        if (!own.isEmpty() && kindOf(own) == kind && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Movie"), true, parent)
-    , m_movieId(std::move(movieId))
+    : QWidget(parent), m_stores(stores), m_movieId(std::move(movieId))
 {
     setObjectName(QStringLiteral("MovieDetail"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::darkGrey);
+    setPalette(pal);
+    setStyleSheet(TitleStyle::scrollBars());
+    DirectionalFocus::install(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_currentId = m_movieId.value_or(QStringLiteral("0"));
+    MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
+    connect(&store, &Store::changed, this, &MovieDetail::storeChanged);
+    store.getDevicesData();
+    store.getMovieDetail(m_currentId);
+    m_key = QStringLiteral("watch");
+    store.getMoviesYouMayLike(m_currentId);
+    rebuild();
+}
+
+MovieDetail::~MovieDetail()
+{
+    if (m_details) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->remove(m_details);
+    }
+}
+
+bool MovieDetail::isLoading() const
+{
+    return m_view == View::Loading;
+}
+
+bool MovieDetail::showsError() const
+{
+    return m_view == View::Failed;
+}
+
+MovieDetail::View MovieDetail::viewFor() const
+{
+    const MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
+    const std::optional<MovieDetailModel> &detail = store.movieDetail();
+    const auto holds = [&](const QString &id) {
+        return !id.isEmpty() && detail && detail->success != false && detail->data && idText(detail->data->id) == id;
+    };
+    if (holds(m_currentId))
+        return View::Content;
+    // An id that is no whole number is never asked for: nothing will come.
+    if (!DetailReplies::isWholeNumber(m_currentId))
+        return View::Failed;
+    // While a suggestion loads in place, or when its load failed, the movie shown stays.
+    if (holds(m_shownId))
+        return View::Content;
+    if (store.detailLoadFailed() && store.detailAskedId() == m_currentId)
+        return View::Failed;
+    return View::Loading;
+}
+
+const MovieInfo *MovieDetail::shownRecord() const
+{
+    if (m_view != View::Content)
+        return nullptr;
+    const std::optional<MovieDetailModel> &detail = m_stores.get<MovDetailsProvider>().movieDetail();
+    return detail && detail->data ? &*detail->data : nullptr;
+}
+
+void MovieDetail::storeChanged()
+{
+    rebuild();
+}
+
+void MovieDetail::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The element that asked for the focus while the page was not shown yet takes it now,
+    // unless something of the page holds it already.
+    const QPointer<MovieDetail> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_pendingFocus || !self->isVisible())
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !self->isAncestorOf(focus))
+            self->m_pendingFocus->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MovieDetail::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    rebuild();
+}
+
+void MovieDetail::rebuild()
+{
+    // The element that held the focus keeps it across a rebuild of the content; coming from the
+    // loading view, the content starts afresh (the Watch button takes the focus).
+    const QString keepFocus = m_view == View::Content ? focusedKey(this) : QString();
+    const int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    QHash<QString, int> rowScrolls;
+    if (m_body) {
+        for (QScrollArea *row : m_body->findChildren<QScrollArea *>())
+            rowScrolls.insert(row->objectName(), row->horizontalScrollBar()->value());
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+        m_body = nullptr;
+        m_scroll = nullptr;
+        m_backdrop = nullptr;
+    }
+
+    m_view = viewFor();
+    if (m_view == View::Content) {
+        const MovieInfo *movie = shownRecord();
+        m_shownId = idText(movie->id);
+        buildContent(*movie);
+    } else {
+        buildLoading(m_view == View::Failed);
+    }
+    layout()->addWidget(m_body);
+    m_body->show();
+    applyHighlight();
+
+    QWidget *focus = withKey(m_body, keepFocus);
+    if (!focus && !keepFocus.isEmpty()) {
+        // Its element is gone (a suggestion row of another movie): the focus stays in its band.
+        focus = firstWithSuffix(m_body, keepFocus);
+        if (!focus)
+            focus = withKey(m_body, QStringLiteral("backbtn"));
+    }
+    if (!focus && m_view == View::Content && !m_watchFocused) {
+        // The Watch button asks for the focus when it is first shown. Without it nothing is
+        // highlighted until the user moves, but the keys still need a control to land on.
+        m_watchFocused = true;
+        focus = withKey(m_body, QStringLiteral("watch"));
+        if (!focus)
+            focus = withKey(m_body, QStringLiteral("backbtn"));
+    }
+    if (!focus && m_view != View::Content)
+        focus = withKey(m_body, QStringLiteral("backbtn"));
+    m_pendingFocus = focus;
+    // Where the focus goes when the page is on top again and nothing of it holds the focus.
+    QWidget *fallback = withKey(m_body, m_view == View::Content && withKey(m_body, QStringLiteral("watch"))
+                                            ? QStringLiteral("watch")
+                                            : QStringLiteral("backbtn"));
+    Navigator::setDefaultFocus(this, fallback);
+    if (focus && isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    if (m_view == View::Content) {
+        QPointer<QScrollArea> scroll = m_scroll;
+        QTimer::singleShot(0, this, [scroll, pageScroll, rowScrolls] {
+            if (!scroll)
+                return;
+            scroll->verticalScrollBar()->setValue(pageScroll);
+            for (QScrollArea *row : scroll->findChildren<QScrollArea *>())
+                row->horizontalScrollBar()->setValue(rowScrolls.value(row->objectName()));
+        });
+    }
+}
+
+void MovieDetail::buildLoading(bool failed)
+{
+    m_body = new QWidget(this);
+    m_body->setObjectName(failed ? QStringLiteral("loadFailed") : QStringLiteral("loadingView"));
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(16, qRound(height() * 0.03), 16, 16);
+    auto *back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, m_body);
+    back->setProperty(kKeyProperty, QStringLiteral("backbtn"));
+    MovieDetailParts::wireBack(back, this, [this](const QString &key) { setKey(key); }, [this] { closePage(); });
+    column->addWidget(back, 0, Qt::AlignLeft);
+    if (failed) {
+        const QString message = m_stores.get<MovDetailsProvider>().detailFailureMessage();
+        auto *error = new QLabel(message.isEmpty() ? QStringLiteral("This movie could not be loaded.") : message, m_body);
+        error->setObjectName(QStringLiteral("errorText"));
+        error->setTextFormat(Qt::PlainText);
+        error->setWordWrap(true);
+        error->setAlignment(Qt::AlignCenter);
+        error->setFont(Themes::current().textTheme.titleMedium.font);
+        QPalette pal = error->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        error->setPalette(pal);
+        column->addStretch(1);
+        column->addWidget(error);
+    }
+    column->addStretch(2);
+}
+
+void MovieDetail::buildContent(const MovieInfo &movie)
+{
+    const int w = width();
+    const int h = height();
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("content"));
+    auto *grid = new QGridLayout(m_body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_backdrop = new BlurredBackdrop(m_body);
+    m_backdrop->setObjectName(QStringLiteral("backdrop"));
+    m_backdrop->setFill(AppColors::darkGrey);
+    m_backdrop->setShade(true);
+    m_backdrop->setUrl(movie.poster.value_or(QString()));
+    grid->addWidget(m_backdrop, 0, 0);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    grid->addWidget(m_scroll, 0, 0);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, qRound(h * 0.03), 24, 24);
+    column->setSpacing(0);
+    const MovieDetailParts::SetKey setKey = [this](const QString &key) { this->setKey(key); };
+
+    auto *back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, content);
+    back->setProperty(kKeyProperty, QStringLiteral("backbtn"));
+    MovieDetailParts::wireBack(back, this, setKey, [this] { closePage(); });
+    column->addWidget(back, 0, Qt::AlignLeft);
+
+    TitleHeader *header = MovieDetailParts::header(movie, w, content);
+    for (const Categories &category : movie.categories.value_or(QList<Categories>()))
+        header->chips()->addWidget(buildChip(category, header));
+    column->addWidget(header);
+    column->addSpacing(16);
+    column->addWidget(buildActions(movie, content), 0, Qt::AlignLeft);
+    column->addSpacing(20);
+    if (movie.casts && !movie.casts->isEmpty())
+        column->addWidget(buildCasts(*movie.casts, content));
+    column->addWidget(MovieDetailParts::divider(content));
+    column->addSpacing(8);
+    column->addWidget(MovieDetailParts::heading(QStringLiteral("You may also like"), content));
+    column->addWidget(buildSuggestions(content));
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+}
+
+QWidget *MovieDetail::buildChip(const Categories &category, QWidget *parent)
+{
+    const QString key = idText(category.id) + QStringLiteral("cat");
+    return MovieDetailParts::chip(category.name.value_or(QString()), key, parent, {
+        .setKey = [this](const QString &k) { setKey(k); },
+        .activate = [this, category] { openCategory(category); },
+    });
+}
+
+QWidget *MovieDetail::buildActions(const MovieInfo &movie, QWidget *parent)
+{
+    MovieDetailParts::Actions actions;
+    actions.watch = watchAllowed();
+    actions.bookmarked = movie.isBookmark == 1;
+    actions.setKey = [this](const QString &key) { setKey(key); };
+    actions.onWatch = [this] { openLinks(); };
+    actions.onReviews = [this] { openDetails(); };
+    actions.onBookmark = [this] { toggleBookmark(); };
+    return MovieDetailParts::actions(actions, width(), parent);
+}
+
+QWidget *MovieDetail::buildCasts(const QList<Casts> &casts, QWidget *parent)
+{
+    return MovieDetailParts::casts(casts, parent, [this](const QString &k) { setKey(k); },
+                                   [this](const QString &name) { openCast(name); });
+}
+
+QWidget *MovieDetail::buildSuggestions(QWidget *parent)
+{
+    return MovieDetailParts::suggestions(m_stores.get<MovDetailsProvider>().suggestedMovies(), width(), parent,
+                                         [this](const QString &k) { setKey(k); },
+                                         [this](qint64 id) { loadSuggestion(id); });
+}
+
+void MovieDetail::setKey(const QString &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    applyHighlight();
+}
+
+void MovieDetail::applyHighlight()
+{
+    if (m_body)
+        MovieDetailParts::highlight(m_body, m_key);
+}
+
+bool MovieDetail::watchAllowed() const
+{
+    const SharedPreferencesUtil &prefs = SharedPreferencesUtil::instance();
+    const QVariant kyiMal = prefs.getValue(QStringLiteral("kyiMal"));
+    const bool watchOn = !kyiMal.isValid() || kyiMal.toBool();
+    return watchOn && !prefs.getValue(QStringLiteral("token")).toString().isEmpty();
+}
+
+void MovieDetail::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        event->accept();
+        closePage();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MovieDetail::closePage()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->back();
+}
+
+void MovieDetail::openLinks()
+{
+    // Only the links of the movie this page asked for, never of another one left in the store.
+    const MovieInfo *movie = shownRecord();
+    Navigator *navigator = Navigator::of(this);
+    if (!movie || idText(movie->id) != m_currentId || !navigator)
+        return;
+    navigator->push(new VideoStreamLinkSelect(m_stores, *movie));
+}
+
+void MovieDetail::openDetails()
+{
+    const MovieInfo *movie = shownRecord();
+    Navigator *navigator = Navigator::of(this);
+    if (!movie || !navigator || m_details)
+        return;
+    QStringList tags;
+    for (const Tags &tag : movie->tags.value_or(QList<Tags>()))
+        tags << tag.name.value_or(QString());
+    const std::optional<QStringList> tagNames = movie->tags ? std::optional<QStringList>(tags) : std::nullopt;
+    auto *panel = new DetailsPanel(movie->overview.value_or(QString()),
+                                   m_stores.get<MovDetailsProvider>().getDirectorList().value_or(QString()),
+                                   StringList::formatWithComma(tagNames).value_or(QString()));
+    m_details = panel;
+    panel->setOnClose([this, navigator, panel](DetailsPanel::ClosedBy by) {
+        navigator->remove(panel);
+        QString next;
+        if (by == DetailsPanel::ClosedBy::Left)
+            next = QStringLiteral("watch");
+        else if (by == DetailsPanel::ClosedBy::Right)
+            next = QStringLiteral("bookmark");
+        if (next.isEmpty())
+            return;
+        const QPointer<MovieDetail> self(this);
+        // After the navigator has handed the focus back to the page.
+        QTimer::singleShot(0, this, [self, next] {
+            if (!self)
+                return;
+            if (QWidget *target = withKey(self->m_body, next)) {
+                target->setFocus(Qt::OtherFocusReason);
+                self->setKey(next);
+            }
+        });
+    });
+    navigator->showDialog(panel);
+    panel->setFocus(Qt::OtherFocusReason);
+}
+
+void MovieDetail::toggleBookmark()
+{
+    const MovieInfo *movie = shownRecord();
+    if (!movie)
+        return;
+    const std::optional<ProfileData> &profile = m_stores.get<AppProvider>().profileData();
+    const QString memberId = profile && profile->id ? QString::number(*profile->id) : QString();
+    m_stores.get<MovDetailsProvider>().bookMark(memberId, idText(movie->id), movie->type.value_or(QString()),
+                                                int(movie->isBookmark.value_or(0)), movie->bookmarkId.value_or(0));
+}
+
+void MovieDetail::openCategory(const Categories &category)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const ArgumentMap arguments{{QStringLiteral("title"), category.name.value_or(QString())},
+                                {QStringLiteral("category"), idText(category.id)}};
+    const QPointer<MovieDetail> self(this);
+    navigator->push(new MoviesTagsByDetailCate(m_stores, arguments), [self] {
+        if (self)
+            self->reload(true);
+    });
+}
+
+void MovieDetail::openCast(const QString &name)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QPointer<MovieDetail> self(this);
+    navigator->push(new MoviesByCastUI(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}), [self] {
+        if (self)
+            self->reload(false);
+    });
+}
+
+void MovieDetail::loadSuggestion(qint64 id)
+{
+    // The suggestion becomes this page's movie: its own suggestions follow, and every later
+    // reload brings it back, not the movie the page was opened with.
+    m_currentId = QString::number(id);
+    MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
+    store.getMovieDetail(m_currentId);
+    store.getMoviesYouMayLike(m_currentId);
+}
+
+void MovieDetail::reload(bool clearFirst)
+{
+    MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
+    if (clearFirst) {
+        m_shownId.clear();
+        store.updateMovieDetail(std::nullopt);
+    }
+    store.getMovieDetail(m_currentId);
 }

@@ -1,13 +1,25 @@
 #include "screens/movie/movies.h"
 
 #include "app/app_stores.h"
-#include "provider/app_provider.h"
-#include "screens/focus_handover.h"
+#include "provider/movie_provider.h"
+
+namespace {
+
+PosterRowSource allMovies(AppStores &stores)
+{
+    MovieProvider *store = &stores.get<MovieProvider>();
+    PosterRowSource source;
+    source.store = store;
+    source.firstPage = [store] { return store->getAllMovies(); };
+    // The tab's own list, even when a listing of all movies was opened above it meanwhile.
+    source.nextPage = [store](const PosterRowSource::RowListPtr &list) { store->loadMoreMovies(list); };
+    return source;
+}
+
+} // namespace
 
 Movies::Movies(AppStores &stores, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Movies"), true, parent)
+    : PosterRowBrowser(stores, allMovies(stores), PosterRowBrowserOptions::moviesTab(), parent)
 {
     setObjectName(QStringLiteral("Movies"));
-    // No rows yet: the page still takes part in the focus hand-over.
-    new RowPageFocus(this, stores.get<AppProvider>(), {});
 }

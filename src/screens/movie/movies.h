@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/catalogue/poster_row_browser.h"
 
-class Movies : public PlaceholderPage
+// The Movies tab of the dashboard: every movie, page by page, beside the side menu.
+class Movies : public PosterRowBrowser
 {
     Q_OBJECT
 public:

@@ -1,13 +1,25 @@
 #include "screens/series/new_series.h"
 
 #include "app/app_stores.h"
-#include "provider/app_provider.h"
-#include "screens/focus_handover.h"
+#include "provider/movie_provider.h"
+
+namespace {
+
+PosterRowSource allSeries(AppStores &stores)
+{
+    MovieProvider *store = &stores.get<MovieProvider>();
+    PosterRowSource source;
+    source.store = store;
+    source.firstPage = [store] { return store->getAllSeries(); };
+    // The tab's own list, even when a listing of all series was opened above it meanwhile.
+    source.nextPage = [store](const PosterRowSource::RowListPtr &list) { store->loadMoreSeries(list); };
+    return source;
+}
+
+} // namespace
 
 NewSeries::NewSeries(AppStores &stores, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Series"), true, parent)
+    : PosterRowBrowser(stores, allSeries(stores), PosterRowBrowserOptions::seriesTab(), parent)
 {
     setObjectName(QStringLiteral("NewSeries"));
-    // No rows yet: the page still takes part in the focus hand-over.
-    new RowPageFocus(this, stores.get<AppProvider>(), {});
 }

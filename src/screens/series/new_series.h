@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/catalogue/poster_row_browser.h"
 
-class NewSeries : public PlaceholderPage
+// The Series tab of the dashboard: every series, page by page, beside the side menu.
+class NewSeries : public PosterRowBrowser
 {
     Q_OBJECT
 public:

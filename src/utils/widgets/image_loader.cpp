@@ -1,7 +1,5 @@
 #include "utils/widgets/image_loader.h"
 
-#include "app/app_config.h"
-#include "network/pinned_certificate.h"
 #include "utils/crash_guard.h"
 #include "utils/log.h"
 
@@ -24,7 +22,6 @@
 #include <QTimer>
 #include <QtConcurrent>
 
-#include <limits>
 
 namespace {
 
@@ -65,6 +62,24 @@ struct ImageLoader::Result
 
 namespace {
 
+// Posters and banners are opaque, but PNG files often carry an alpha channel all the same: kept
+// as they come, every paint would blend them pixel by pixel instead of copying them.
+QImage opaqueWherePossible(QImage image)
+{
+    if (!image.hasAlphaChannel())
+        return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return image;
+        }
+    }
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+}
+
 QImage decodeScaled(const QByteArray &bytes, const QSize &target, QString *error)
 {
     QBuffer buffer;
@@ -89,7 +104,7 @@ QImage decodeScaled(const QByteArray &bytes, const QSize &target, QString *error
         if (scaled.width() < image.width() && scaled.height() < image.height())
             image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return opaqueWherePossible(std::move(image));
 }
 
 void pruneDiskCache(const QString &dir, qint64 limit)
@@ -165,6 +180,7 @@ ImageLoader::ImageLoader(QNetworkAccessManager *network, ImageLoaderSettings set
     , m_network(network)
     , m_settings(std::move(settings))
     , m_pool(std::make_unique<QThreadPool>())
+    , m_budget(m_settings.memoryCacheBytes)
 {
     m_cacheDir = m_settings.cacheDirectory;
     if (m_cacheDir.isEmpty())
@@ -172,7 +188,6 @@ ImageLoader::ImageLoader(QNetworkAccessManager *network, ImageLoaderSettings set
     m_settings.maxConcurrentDownloads = qMax(1, m_settings.maxConcurrentDownloads);
     // Decoding must not starve the rest of a small machine while a page of posters arrives.
     m_pool->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
-    m_memory.setMaxCost(int(qMin<qint64>(m_settings.memoryCacheBytes / 1024, std::numeric_limits<int>::max())));
     m_writesSincePrune = kPruneEveryWrites; // prune once with the first write of a session
 }
 
@@ -188,17 +203,28 @@ ImageLoader::~ImageLoader()
     m_pool->clear();
 }
 
+namespace {
+ImageLoaderSettings &applicationSettings()
+{
+    static ImageLoaderSettings settings;
+    return settings;
+}
+} // namespace
+
 ImageLoader *ImageLoader::instance()
 {
     if (!g_instance) {
         QCoreApplication *app = QCoreApplication::instance();
         auto *network = new QNetworkAccessManager(app);
-        ImageLoaderSettings settings;
-        settings.pinnedCertificateFile = AppConfig::defaults().pinnedCertificateFile();
-        g_instance = new ImageLoader(network, settings, app);
+        g_instance = new ImageLoader(network, applicationSettings(), app);
         network->setParent(g_instance);
     }
     return g_instance;
+}
+
+void ImageLoader::setApplicationSettings(ImageLoaderSettings settings)
+{
+    applicationSettings() = std::move(settings);
 }
 
 void ImageLoader::setInstance(ImageLoader *loader)
@@ -229,14 +255,24 @@ QString ImageLoader::cachePath(const QString &urlKey) const
     return QDir(m_cacheDir).filePath(QString::fromLatin1(hash) + QLatin1String(kSuffix));
 }
 
+QString ImageLoader::pictureKey(const QUrl &url, const QSize &size)
+{
+    const QSize normal = size.isValid() && !size.isEmpty() ? size : QSize(0, 0);
+    return variantKey(urlKey(url), normal);
+}
+
 QImage ImageLoader::cached(const QUrl &url, const QSize &size) const
 {
     if (!isSupportedUrl(url))
         return {};
-    const QSize normal = size.isValid() && !size.isEmpty() ? size : QSize(0, 0);
-    if (const QImage *image = m_memory.object(variantKey(urlKey(url), normal)))
-        return *image;
-    return {};
+    return m_budget.find(pictureKey(url, size));
+}
+
+QImage ImageLoader::hold(const QUrl &url, const QSize &size, PictureBudget::Holder *holder)
+{
+    if (!isSupportedUrl(url))
+        return {};
+    return m_budget.hold(pictureKey(url, size), holder);
 }
 
 void ImageLoader::post(QObject *context, const Callback &callback, const QImage &image, const QString &error)
@@ -257,8 +293,8 @@ void ImageLoader::load(const QUrl &url, const QSize &size, QObject *context, Cal
     const QSize normal = size.isValid() && !size.isEmpty() ? size : QSize(0, 0);
     const QString key = urlKey(url);
     const QString vkey = variantKey(key, normal);
-    if (const QImage *image = m_memory.object(vkey)) {
-        post(context, callback, *image, {});
+    if (const QImage image = m_budget.find(vkey); !image.isNull()) {
+        post(context, callback, image, {});
         return;
     }
     if (auto failed = m_failures.constFind(key); failed != m_failures.constEnd()) {
@@ -385,7 +421,8 @@ void ImageLoader::startDownload(const QString &key, Job &job)
     request.setTransferTimeout(m_settings.transferTimeoutMs);
     request.setRawHeader("Accept", "image/*");
     QNetworkReply *reply = m_network->get(request);
-    PinnedCertificate::apply(reply, m_settings.pinnedCertificateFile);
+    if (m_settings.checkTls)
+        m_settings.checkTls(reply);
     job.reply = reply;
     ++m_active;
 
@@ -440,7 +477,7 @@ void ImageLoader::onDownloaded(const QString &key, QNetworkReply *reply)
 void ImageLoader::deliver(const QString &vkey, const QImage &image, const QString &error)
 {
     if (!image.isNull())
-        m_memory.insert(vkey, new QImage(image), int(qMax<qint64>(1, image.sizeInBytes() / 1024)));
+        m_budget.insert(vkey, image);
     const QList<Waiter> waiters = m_waiters.take(vkey);
     for (const Waiter &waiter : waiters) {
         if (waiter.hasContext && !waiter.context)

@@ -6,17 +6,11 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QTimer>
+#include <QtMath>
 
 namespace {
-
-// Sizes asked for are rounded up to this step, so resizing a window does not decode every poster
-// again for each pixel of width.
-constexpr int kSizeStep = 64;
-
-int roundUp(int value)
-{
-    return ((qMax(1, value) + kSizeStep - 1) / kSizeStep) * kSizeStep;
-}
 
 QPainterPath roundedPath(const QRectF &r, const qreal radii[4])
 {
@@ -47,6 +41,16 @@ ImageView::ImageView(QWidget *parent, ImageLoader *loader)
 {
 }
 
+ImageView::~ImageView()
+{
+    letGo();
+}
+
+ImageLoader *ImageView::heldFrom() const
+{
+    return m_holdingLoader.data();
+}
+
 ImageLoader *ImageView::loader() const
 {
     return m_loader ? m_loader.data() : ImageLoader::instance();
@@ -57,7 +61,7 @@ void ImageView::setUrl(const QString &url)
     if (url == m_url && m_state != State::Failed)
         return;
     m_url = url;
-    m_image = QImage();
+    letGo();
     m_requested = QSize();
     m_state = State::Empty;
     ++m_generation;
@@ -69,8 +73,68 @@ void ImageView::setUrl(const QString &url)
 void ImageView::setFit(Fit fit)
 {
     m_fit = fit;
-    m_rendered = QPixmap();
     update();
+}
+
+void ImageView::setPictureSize(const QSize &pixels)
+{
+    if (pixels == m_pictureSize)
+        return;
+    m_pictureSize = pixels;
+    if (isVisible())
+        request();
+}
+
+void ImageView::letGo()
+{
+    if (m_holdingLoader && !m_key.isEmpty())
+        m_holdingLoader->budget().release(m_key, this);
+    m_holdingLoader = nullptr;
+    m_key.clear();
+    m_image = QImage();
+    m_cornersKey.clear();
+    for (QImage &corner : m_corners)
+        corner = QImage();
+}
+
+void ImageView::pictureEvicted(const QString &key)
+{
+    if (key != m_key)
+        return;
+    // Called from inside the budget: no release, the entry is gone already.
+    m_holdingLoader = nullptr;
+    m_key.clear();
+    m_image = QImage();
+    m_cornersKey.clear();
+    for (QImage &corner : m_corners)
+        corner = QImage();
+    m_requested = QSize();
+    if (m_state == State::Ready)
+        m_state = State::Loading;
+    // Shown again, it asks again (the loader reads its disk cache). Only a paint tells that it
+    // is on screen: a view scrolled out of sight is still "visible" to Qt, and asking at once
+    // would push the next picture out of the budget, over and over.
+    update();
+}
+
+void ImageView::showPicture(const QSize &size)
+{
+    ImageLoader *images = loader();
+    const QUrl url(m_url);
+    const QString key = ImageLoader::pictureKey(url, size);
+    if (key == m_key && m_holdingLoader == images)
+        return;
+    // Held from the budget before the old one is let go: the same pixels, counted once.
+    const QImage held = images->hold(url, size, this);
+    if (held.isNull())
+        return;
+    letGo();
+    m_image = held;
+    m_key = key;
+    m_holdingLoader = images;
+    m_state = State::Ready;
+    update();
+    Q_EMIT loaded();
 }
 
 void ImageView::setCornerRadii(qreal topLeft, qreal topRight, qreal bottomRight, qreal bottomLeft)
@@ -79,7 +143,6 @@ void ImageView::setCornerRadii(qreal topLeft, qreal topRight, qreal bottomRight,
     m_radii[1] = topRight;
     m_radii[2] = bottomRight;
     m_radii[3] = bottomLeft;
-    m_rendered = QPixmap();
     update();
 }
 
@@ -97,8 +160,10 @@ void ImageView::setPlaceholderIconVisible(bool visible)
 
 QSize ImageView::wantedSize() const
 {
+    if (!m_pictureSize.isEmpty())
+        return m_pictureSize;
     const qreal ratio = devicePixelRatioF();
-    return QSize(roundUp(qCeil(width() * ratio)), roundUp(qCeil(height() * ratio)));
+    return QSize(qCeil(width() * ratio), qCeil(height() * ratio));
 }
 
 void ImageView::request()
@@ -115,38 +180,37 @@ void ImageView::request()
         return;
     }
     const QSize wanted = wantedSize();
-    // A picture at least as big as needed is kept; only growing asks again.
-    if (m_requested.isValid() && m_requested.width() >= wanted.width() && m_requested.height() >= wanted.height())
+    // One copy per size shown: a view asks again whenever the size it shows changes (keeping the
+    // copy it has until the new one is there), and the budget lets the old one go in time.
+    if (m_requested == wanted)
         return;
     m_requested = wanted;
     ImageLoader *images = loader();
-    const QImage ready = images->cached(url, wanted);
-    if (!ready.isNull()) {
-        m_image = ready;
-        m_state = State::Ready;
-        update();
-        Q_EMIT loaded();
+    showPicture(wanted);
+    if (m_state == State::Ready && m_key == ImageLoader::pictureKey(url, wanted))
         return;
-    }
     if (m_state != State::Ready)
         m_state = State::Loading;
     const quint64 generation = m_generation;
-    images->load(url, wanted, this, [this, generation, wanted](const QImage &image, const QString &error) {
-        // An answer for another address, or a smaller copy overtaken by a bigger one, is late.
-        if (generation != m_generation || (wanted != m_requested && m_state == State::Ready))
+    images->load(url, wanted, this, [this, generation, wanted, url](const QImage &image, const QString &error) {
+        // An answer for another address, or for a size no longer shown, is late.
+        if (generation != m_generation || wanted != m_requested)
             return;
         if (image.isNull()) {
             if (m_state == State::Ready)
-                return; // a bigger copy failed; the smaller one stays
+                return; // the copy of the other size stays
             m_state = State::Failed;
             update();
             Q_EMIT failed(error);
             return;
         }
-        m_image = image;
-        m_state = State::Ready;
-        update();
-        Q_EMIT loaded();
+        showPicture(wanted);
+        if (m_key != ImageLoader::pictureKey(url, wanted)) {
+            // The budget let the answer go before it got here (many pictures at once): the
+            // next paint asks again, from the loader's disk cache.
+            m_requested = QSize();
+            update();
+        }
     });
 }
 
@@ -172,6 +236,11 @@ void ImageView::paintEvent(QPaintEvent *)
     const QPainterPath shape = roundedPath(area, m_radii);
 
     if (m_image.isNull()) {
+        if (m_requested.isEmpty() && m_state == State::Loading)
+            QTimer::singleShot(0, this, [this] {
+                if (m_image.isNull() && m_requested.isEmpty() && isVisible())
+                    request();
+            });
         p.setClipPath(shape);
         p.fillPath(shape, m_placeholder);
         if (m_placeholderIcon && area.width() >= 24 && area.height() >= 24) {
@@ -184,22 +253,69 @@ void ImageView::paintEvent(QPaintEvent *)
         return;
     }
 
-    // Scaling and clipping a picture is the costly part of a frame; a tile repaints far more often
-    // (scrolling, a neighbour's highlight) than its picture or its size change.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(qCeil(area.width() * ratio), qCeil(area.height() * ratio));
-    if (m_rendered.size() != pixels || m_renderedFrom != m_image.cacheKey()) {
-        m_rendered = QPixmap(pixels);
-        m_rendered.setDevicePixelRatio(ratio);
-        m_rendered.fill(Qt::transparent);
-        QPainter r(&m_rendered);
-        r.setRenderHint(QPainter::Antialiasing);
-        r.setRenderHint(QPainter::SmoothPixmapTransform);
-        r.setClipPath(shape);
-        paintPicture(r, area);
-        m_renderedFrom = m_image.cacheKey();
+    if (m_holdingLoader)
+        m_holdingLoader->budget().touch(m_key); // least recently shown goes first
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const bool rounded = m_radii[0] > 0 || m_radii[1] > 0 || m_radii[2] > 0 || m_radii[3] > 0;
+    if (!rounded) {
+        paintPicture(p, area);
+        return;
     }
-    p.drawPixmap(0, 0, m_rendered);
+    // Only the corners need the antialiased clip; the rest of the picture is copied as it is.
+    // Clipping the whole picture to the rounded shape would make every pixel of it a blend.
+    const QRect whole = rect();
+    QRegion plain(whole);
+    QRect corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const int r = qCeil(qMin(m_radii[i], qMin(area.width(), area.height()) / 2));
+        if (r <= 0)
+            continue;
+        const int x = (i == 0 || i == 3) ? whole.left() : whole.right() - r + 1;
+        const int y = (i == 0 || i == 1) ? whole.top() : whole.bottom() - r + 1;
+        corners[i] = QRect(x, y, r, r);
+        plain -= corners[i];
+    }
+    p.save();
+    p.setClipRegion(plain);
+    paintPicture(p, area);
+    p.restore();
+    // The corners, antialiased against the rounded shape, are drawn once into small images and
+    // reused until the picture, the size or the shape changes: clipping to the whole rounded
+    // path on every paint cost more than the rest of the picture.
+    const qreal ratio = devicePixelRatioF();
+    const QString cornersKey = QStringLiteral("%1|%2x%3|%4|%5,%6,%7,%8|%9")
+                                   .arg(m_image.cacheKey())
+                                   .arg(width())
+                                   .arg(height())
+                                   .arg(ratio)
+                                   .arg(m_radii[0])
+                                   .arg(m_radii[1])
+                                   .arg(m_radii[2])
+                                   .arg(m_radii[3])
+                                   .arg(int(m_fit));
+    if (cornersKey != m_cornersKey) {
+        m_cornersKey = cornersKey;
+        for (int i = 0; i < 4; ++i) {
+            m_corners[i] = QImage();
+            if (corners[i].isEmpty())
+                continue;
+            QImage piece(corners[i].size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            piece.setDevicePixelRatio(ratio);
+            piece.fill(Qt::transparent);
+            QPainter c(&piece);
+            c.setRenderHint(QPainter::Antialiasing);
+            c.setRenderHint(QPainter::SmoothPixmapTransform);
+            c.translate(-corners[i].topLeft());
+            c.setClipPath(shape);
+            paintPicture(c, area);
+            c.end();
+            m_corners[i] = piece;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!m_corners[i].isNull())
+            p.drawImage(corners[i].topLeft(), m_corners[i]);
+    }
 }
 
 void ImageView::paintPicture(QPainter &p, const QRectF &area)
@@ -215,5 +331,13 @@ void ImageView::paintPicture(QPainter &p, const QRectF &area)
         const QSizeF shown = source.scaled(area.size(), Qt::KeepAspectRatio);
         target = QRectF(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
     }
+    // At the size it was decoded for this is a plain copy; a view between two sizes (an
+    // animation) scales its copy.
+    const qreal ratio = devicePixelRatioF();
+    const bool exact = qAbs(from.width() - target.width() * ratio) < 0.5
+                       && qAbs(from.height() - target.height() * ratio) < 0.5;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+    if (exact)
+        from = QRectF(QPointF(qRound(from.x()), qRound(from.y())), from.size());
     p.drawImage(target, m_image, from);
 }

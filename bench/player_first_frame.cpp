@@ -1,0 +1,249 @@
+// Time from choosing a link to the first picture of the stream on the screen.
+//
+//   bench_player_first_frame [--runs N] [--limit MS] [--port P] [--clip SLUG]
+//
+// Starts the sample service on its own port and, in turns, opens one of its stream addresses
+// in (a) a minimal libmpv program: a bare QOpenGLWidget with a render context that loads the
+// address once GL is up, and (b) the client's PlayerScreen pushed on a navigator, as a link
+// chooser does. Each is measured from the moment the link is chosen (the widget is made) to the
+// first frame of the video swapped to the window. Needs an X server (Xvfb is fine); build in
+// Release. Prints each run, median and p95 of both, and the ratio of the medians.
+#include "app/app_config.h"
+#include "app/app_stores.h"
+#include "player/mpv_global.h"
+#include "player/mpv_player.h"
+#include "player/player_screen.h"
+#include "player/video_view.h"
+#include "routes/navigator.h"
+#include "utils/share_preference_util.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The reference: the least a Qt program needs to show a libmpv stream.
+class MinimalMpvView : public QOpenGLWidget
+{
+public:
+    MinimalMpvView(const QByteArray &url, const QByteArray &caFile, std::function<void()> firstFrame)
+        : m_url(url), m_firstFrame(std::move(firstFrame))
+    {
+        m_mpv = mpv_create();
+        mpv_set_option_string(m_mpv, "vo", "libmpv");
+        mpv_set_option_string(m_mpv, "ao", "null");
+        mpv_set_option_string(m_mpv, "config", "no");
+        mpv_set_option_string(m_mpv, "tls-verify", "yes");
+        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
+        mpv_initialize(m_mpv);
+        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+            if (m_videoPainted && m_firstFrame)
+                std::exchange(m_firstFrame, nullptr)();
+        });
+    }
+    ~MinimalMpvView() override
+    {
+        makeCurrent();
+        if (m_render)
+            mpv_render_context_free(m_render);
+        doneCurrent();
+        mpv_terminate_destroy(m_mpv);
+    }
+
+protected:
+    void initializeGL() override
+    {
+        mpv_opengl_init_params gl{[](void *, const char *name) -> void * {
+                                      return reinterpret_cast<void *>(
+                                          QOpenGLContext::currentContext()->getProcAddress(name));
+                                  },
+                                  nullptr};
+        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_create(&m_render, m_mpv, params);
+        mpv_render_context_set_update_callback(
+            m_render, [](void *self) { QMetaObject::invokeMethod(static_cast<QOpenGLWidget *>(self), "update"); }, this);
+        const char *cmd[]{"loadfile", m_url.constData(), nullptr};
+        mpv_command_async(m_mpv, 0, cmd);
+    }
+    void paintGL() override
+    {
+        if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+            mpv_render_frame_info info{};
+            mpv_render_param p{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+            if (mpv_render_context_get_info(m_render, p) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
+                m_videoPresent = true;
+        }
+        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), width(), height(), 0};
+        int flip = 1;
+        mpv_render_param params[]{{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(m_render, params);
+        m_videoPainted = m_videoPainted || m_videoPresent;
+    }
+
+private:
+    QByteArray m_url;
+    std::function<void()> m_firstFrame;
+    mpv_handle *m_mpv = nullptr;
+    mpv_render_context *m_render = nullptr;
+    bool m_videoPresent = false;
+    bool m_videoPainted = false;
+};
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct Figures
+{
+    double median = 0;
+    double p95 = 0;
+};
+
+Figures figures(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        return values[std::min(values.size() - 1, size_t(q * double(values.size() - 1) + 0.5))];
+    };
+    return {at(0.5), at(0.95)};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    MpvGlobal::initialize();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("n"),
+                                  QStringLiteral("10"));
+    QCommandLineOption limitOption(QStringLiteral("limit"), QStringLiteral("Budget for the client's median, in ms."),
+                                   QStringLiteral("ms"), QStringLiteral("250"));
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port for the sample service."),
+                                  QStringLiteral("port"), QStringLiteral("9150"));
+    QCommandLineOption clipOption(QStringLiteral("clip"), QStringLiteral("Slug of the stream."), QStringLiteral("slug"),
+                                  QStringLiteral("the-last-harbour"));
+    parser.addOptions({runsOption, limitOption, portOption, clipOption});
+    parser.process(app);
+    QTextStream out(stdout);
+
+    const QString port = parser.value(portOption);
+    QProcess service;
+    service.setProgram(QDir(QCoreApplication::applicationDirPath())
+                           .filePath(QStringLiteral("../tools/sample-service/tavlion-sample-service")));
+    service.setArguments({QStringLiteral("--port"), port});
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start();
+    const bool up = waitFor([&] {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
+        return probe.waitForConnected(100);
+    }, 15000);
+    if (!up) {
+        out << "the sample service did not start on port " << port << Qt::endl;
+        return 2;
+    }
+
+    const QString origin = QStringLiteral("https://127.0.0.1:") + port;
+    const QString url = origin + QStringLiteral("/media/") + parser.value(clipOption) + QStringLiteral(".mp4");
+    const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
+    AppConfig config = AppConfig::defaults();
+    config.apiHost = QStringLiteral("127.0.0.1:") + port;
+    config.apiBaseUrl = origin + QStringLiteral("/api");
+    config.pinnedCertificatePath = caFile;
+    AppStores stores(config);
+    QTemporaryDir prefs;
+    SharedPreferencesUtil::instance().init(prefs.filePath(QStringLiteral("prefs.json")));
+    MpvPlayer::defaultConfiguration().audioOutput = false; // as the reference: no sound device
+    MpvPlayer::defaultConfiguration().caFile = caFile;
+
+    QWidget window;
+    window.resize(900, 600);
+    Navigator navigator(stores, &window);
+    navigator.resize(window.size());
+    window.show();
+    waitFor([&] { return window.isVisible(); }, 5000);
+
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    std::vector<double> reference, client;
+    // One unmeasured run of each opens the library and warms the service's file cache.
+    for (int i = -1; i < runs; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer timer;
+            bool painted = false;
+            double ms = -1;
+            if (which == 0) {
+                timer.start();
+                auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8(), [&] { painted = true; });
+                view->setParent(&window);
+                view->setGeometry(window.rect());
+                view->show();
+                if (waitFor([&] { return painted; }, 30000))
+                    ms = double(timer.nsecsElapsed()) / 1e6;
+                delete view;
+            } else {
+                timer.start();
+                auto *screen = new PlayerScreen(stores, url, QStringLiteral("1"), false, std::nullopt, std::nullopt,
+                                                false, QStringLiteral("movies"));
+                QObject::connect(screen->videoView(), &VideoView::firstFramePainted, [&] { painted = true; });
+                navigator.push(screen);
+                if (waitFor([&] { return painted; }, 30000))
+                    ms = double(timer.nsecsElapsed()) / 1e6;
+                navigator.remove(screen);
+                waitFor([&] { return navigator.depth() == 0; }, 5000);
+            }
+            if (ms < 0) {
+                out << (which == 0 ? "reference" : "client") << ": no first frame within 30 s" << Qt::endl;
+                service.kill();
+                return 2;
+            }
+            if (i >= 0) {
+                (which == 0 ? reference : client).push_back(ms);
+                out << "run " << i + 1 << (which == 0 ? " reference " : " client    ") << Qt::fixed
+                    << qSetRealNumberPrecision(1) << ms << " ms" << Qt::endl;
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    service.kill();
+    service.waitForFinished();
+
+    const Figures ref = figures(reference);
+    const Figures ours = figures(client);
+    const double limit = parser.value(limitOption).toDouble();
+    out << Qt::fixed << qSetRealNumberPrecision(1);
+    out << "link to first frame, minimal libmpv program: median " << ref.median << " ms, p95 " << ref.p95 << " ms"
+        << Qt::endl;
+    out << "link to first frame, PlayerScreen:            median " << ours.median << " ms, p95 " << ours.p95
+        << " ms (ratio " << qSetRealNumberPrecision(2) << ours.median / ref.median << qSetRealNumberPrecision(1)
+        << "; budget " << limit << " ms) " << (ours.median <= limit ? "OK" : "OVER BUDGET") << Qt::endl;
+    return ours.median <= limit ? 0 : 1;
+}

@@ -1,0 +1,342 @@
+// Resident memory of the client after a member has looked at 400 posters, beside the smallest
+// Qt Widgets program that shows the same posters at the same window size
+// (bench_poster_memory_reference), measured in the same run.
+//
+// The client side is the real home page: 20 rows of 20 titles (400 different poster addresses),
+// the live strip and the banners, served over HTTPS by a local fake API in the same process (its
+// own few megabytes count against the client). The member walks every row to its end with the
+// arrow keys, waiting for each poster in sight; then the resident set is read.
+//
+//   bench_poster_memory [--sizes 900x600,1920x1080] [--gap MS]
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Each
+// measurement is a fresh process. Exits 1 when over the limits (2.5 x the minimal program at
+// 900x600, 120 MB at 1920x1080).
+
+#include "network/pinned_certificate.h"
+#include "fake_api_server.h"
+#include "test_keys.h"
+
+#include "app/app_stores.h"
+#include "platform/data_protection.h"
+#include "platform/memory_tuning.h"
+#include "provider/app_provider.h"
+#include "routes/navigator.h"
+#include "screens/home/home_widgets.h"
+#include "screens/home/new_home.h"
+#include "utils/assets.h"
+#include "utils/share_preference_util.h"
+#include "utils/theme.h"
+#include "utils/widgets/image_loader.h"
+
+#include <QNetworkReply>
+#include <QApplication>
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 20;
+constexpr int kTitles = 20;
+constexpr int kLiveEntries = 12;
+constexpr int kBanners = 5;
+
+QByteArray picture(int width, int height, const QColor &colour, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, colour);
+    g.setColorAt(1, colour.darker(300));
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::white);
+    p.drawEllipse(QRect(width / 4, height / 4, width / 2, width / 2));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 85);
+    return bytes;
+}
+
+QJsonObject titleJson(int id, const QString &origin)
+{
+    const QString n = QString::number(id);
+    return QJsonObject{{"id", id},
+                       {"title", QStringLiteral("Title %1 of the Long Evening").arg(id)},
+                       {"year", QString::number(2000 + id % 25)},
+                       {"poster", origin + "/images/poster/" + n + ".jpg"},
+                       {"rating", QStringLiteral("7.%1").arg(id % 10)},
+                       {"resolution", id % 3 ? "HD" : "4K"},
+                       {"type", id % 2 ? "tv-show" : "movie"},
+                       {"is_adult", 0},
+                       {"categories", QJsonArray{QJsonObject{{"id", 28}, {"tmdb_genre_id", 28}, {"name", "Action"}}}},
+                       {"directors", QJsonArray{"Ana Vidal"}}};
+}
+
+QByteArray homeBody(const QString &origin)
+{
+    static const char *types[] = {"movie", "serie", "movie-tag", "serie-tag", "movie-collection", "serie-collection"};
+    QJsonArray rows;
+    for (int r = 0; r < kRows; ++r) {
+        QJsonArray items;
+        for (int t = 0; t < kTitles; ++t)
+            items.append(titleJson(1000 + r * 100 + t, origin));
+        rows.append(QJsonObject{{"title", QStringLiteral("Row %1").arg(r + 1)},
+                                {"type", types[r % 6]},
+                                {"keyword", QStringLiteral("keyword-%1").arg(r + 1)},
+                                {"data", items}});
+    }
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", rows}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray liveBody(const QString &origin)
+{
+    QJsonArray data;
+    for (int i = 0; i < kLiveEntries; ++i) {
+        data.append(QJsonObject{{"id", 900 + i},
+                                {"title", QStringLiteral("Channel %1").arg(i + 1)},
+                                {"logo", origin + QStringLiteral("/images/logo/%1.png").arg(i)},
+                                {"type", i < 6 ? "sport" : "news"},
+                                {"banner_text", i % 4 == 0 ? "LIVE" : ""}});
+    }
+    data.append(QJsonObject{});
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray bannerBody(const QString &origin)
+{
+    QJsonArray data;
+    for (int i = 0; i < kBanners; ++i)
+        data.append(QJsonObject{{"banner", origin + QStringLiteral("/images/banner/%1.jpg").arg(i)},
+                                {"url", QStringLiteral("https://tavlion.example/offer/%1").arg(i)}});
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QTest::qWait(5);
+    return done();
+}
+
+// The client's side: one fresh process, one window size.
+int runClient(const QSize &size, int gapMs)
+{
+    FakeApiServer server(true);
+    if (!server.listen()) {
+        std::fprintf(stderr, "the fake API could not listen\n");
+        return 2;
+    }
+    const QString origin = server.origin();
+    std::vector<QByteArray> posters, logos, bannerPictures;
+    for (int i = 0; i < 8; ++i)
+        posters.push_back(picture(342, 513, QColor::fromHsv(i * 45, 160, 200), "JPG"));
+    for (int i = 0; i < 4; ++i)
+        logos.push_back(picture(256, 256, QColor::fromHsv(i * 90 + 20, 120, 230), "PNG"));
+    for (int i = 0; i < kBanners; ++i)
+        bannerPictures.push_back(picture(1280, 400, QColor::fromHsv(i * 70 + 10, 180, 180), "JPG"));
+    server.on("GET", "/api/home-3", ScriptedAnswer::json(homeBody(origin)));
+    server.on("GET", "/api/live/group/list-two", ScriptedAnswer::json(liveBody(origin)));
+    server.on("GET", "/api/banner-2", ScriptedAnswer::json(bannerBody(origin)));
+    server.onPrefix("GET", "/images/", [&](const RecordedRequest &r) {
+        const int n = r.path.section('/', -1).section('.', 0, 0).toInt();
+        if (r.path.startsWith("/images/poster/"))
+            return ScriptedAnswer{200, posters[size_t(n % posters.size())], "image/jpeg"};
+        if (r.path.startsWith("/images/logo/"))
+            return ScriptedAnswer{200, logos[size_t(n % logos.size())], "image/png"};
+        return ScriptedAnswer{200, bannerPictures[size_t(n % bannerPictures.size())], "image/jpeg"};
+    });
+
+    QTemporaryDir prefsDir, imageCache;
+    SharedPreferencesUtil::instance().init(prefsDir.filePath("prefs.json"),
+                                           DataProtection::createDefault(prefsDir.path()));
+    SharedPreferencesUtil::instance().setValue("tlLoginCred", TestKeys::encryptedServerKey("bench-server-key"));
+
+    // As the client wires it: one network manager for the stores and the pictures.
+    QNetworkAccessManager network;
+    ImageLoaderSettings settings;
+    settings.cacheDirectory = imageCache.path();
+    settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
+    ImageLoader images(&network, settings);
+    ImageLoader::setInstance(&images);
+    AppStores stores(TestKeys::configFor(server), nullptr, &network);
+    QWidget window;
+    window.setPalette(Themes::current().palette);
+    window.setFont(Themes::current().defaultFont());
+    window.resize(size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(stores, &window);
+    layout->addWidget(navigator);
+    Navigator::setInstance(navigator);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowExposed(&window, 10000))
+        return 2;
+    auto *home = new NewHome(stores);
+    navigator->push(home);
+    auto quiet = [&] { return images.activeDownloads() == 0 && images.queuedDownloads() == 0; };
+    if (!waitUntil([&] { return home->rowSectionCount() == kRows; }, 20000)) {
+        std::fprintf(stderr, "the home rows did not arrive\n");
+        return 2;
+    }
+    waitUntil(quiet, 30000);
+    stores.get<AppProvider>().updateFocus(FocusSelectType::UI);
+    if (!waitUntil([&] { return home->section(1)->hasFocus(); }, 5000)) {
+        std::fprintf(stderr, "the banners did not take the focus\n");
+        return 2;
+    }
+
+    std::vector<int> keys{Qt::Key_Down};
+    for (int i = 0; i < kLiveEntries; ++i)
+        keys.push_back(Qt::Key_Right);
+    for (int r = 0; r < kRows; ++r) {
+        keys.push_back(Qt::Key_Down);
+        for (int t = 0; t < kTitles - 1; ++t)
+            keys.push_back(Qt::Key_Right);
+    }
+    for (const int key : keys) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused) {
+            std::fprintf(stderr, "no widget holds the focus\n");
+            return 2;
+        }
+        QTest::keyClick(focused, Qt::Key(key));
+        QTest::qWait(gapMs);
+        waitUntil(quiet, 10000);
+    }
+    // A key that lands while the page still settles may be taken by the animation; the member
+    // would press once more.
+    for (int extra = 0; extra < 5 && home->currentColumn() < kTitles - 1; ++extra) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::qWait(gapMs + 100);
+    }
+    if (home->currentRow() != kRows + 2 || home->currentColumn() != kTitles - 1) {
+        std::fprintf(stderr, "the walk did not reach the last poster (row %d, column %d)\n", home->currentRow(),
+                     home->currentColumn());
+        return 2;
+    }
+    QTest::qWait(300);
+    std::printf("rss-kb %ld\n", residentKb());
+    std::printf("picture-budget-kb %lld of %lld, %d pictures\n", images.budget().totalBytes() / 1024,
+                images.budget().maxBytes() / 1024, images.budget().count());
+    std::fflush(stdout);
+    window.close();
+    return 0;
+}
+
+struct Measured
+{
+    long kb = -1;
+    QString extra;
+};
+
+Measured measure(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, arguments);
+    Measured m;
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        return m;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("rss-kb "))
+            m.kb = line.mid(7).trimmed().toLong();
+        else if (!line.trimmed().isEmpty())
+            m.extra += QString::fromUtf8(line.trimmed());
+    }
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MemoryTuning::apply();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavlion-bench"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption sizesOption("sizes", "Window sizes to measure.", "list", "900x600,1920x1080");
+    QCommandLineOption gapOption("gap", "Event-loop time after each key, ms.", "ms", "20");
+    QCommandLineOption childOption("child", "Measure the client at one size (internal).", "WxH");
+    parser.addOptions({sizesOption, gapOption, childOption});
+    parser.process(app);
+    const int gapMs = std::max(0, parser.value(gapOption).toInt());
+    auto sizeOf = [](const QString &text) { return QSize(text.section('x', 0, 0).toInt(), text.section('x', 1, 1).toInt()); };
+
+    if (parser.isSet(childOption)) {
+        Assets::loadFonts();
+        return runClient(sizeOf(parser.value(childOption)), gapMs);
+    }
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_poster_memory_reference");
+    std::printf("resident memory after viewing %d posters (platform %s)\n", kRows * kTitles,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("%-10s %12s %18s %7s  %s\n", "window", "client", "minimal program", "ratio", "limit");
+    bool pass = true;
+    for (const QString &text : parser.value(sizesOption).split(',')) {
+        const QSize size = sizeOf(text);
+        const Measured client = measure(self, {QStringLiteral("--child"), text, QStringLiteral("--gap"),
+                                                QString::number(gapMs)});
+        const Measured floor = measure(reference, {QStringLiteral("--size"), text});
+        if (client.kb <= 0 || floor.kb <= 0) {
+            std::printf("%-10s the measurement failed\n", qPrintable(text));
+            return 2;
+        }
+        const double ratio = double(client.kb) / double(floor.kb);
+        bool ok;
+        QString limit;
+        if (size.width() >= 1920) {
+            ok = client.kb <= 120 * 1024;
+            limit = QStringLiteral("<= 120 MB");
+        } else {
+            ok = ratio <= 2.5;
+            limit = QStringLiteral("<= 2.5x");
+        }
+        pass = pass && ok;
+        std::printf("%-10s %9.1f MB %15.1f MB %6.2fx  %s %s   (%s)\n", qPrintable(text), client.kb / 1024.0,
+                    floor.kb / 1024.0, ratio, qPrintable(limit), ok ? "PASS" : "FAIL", qPrintable(client.extra));
+        std::fflush(stdout);
+    }
+    return pass ? 0 : 1;
+}

@@ -1,0 +1,103 @@
+// The floor for bench_poster_memory: the smallest Qt Widgets program that shows the same 400
+// posters in 20 rows at the same window size. Each poster is decoded once at the size it is
+// shown at and kept as a pixmap in a label; the program scrolls every poster into sight, lets
+// each frame paint, and prints its resident memory ("rss-kb <n>").
+//
+//   bench_poster_memory_reference [--size WxH]
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QGridLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTest>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QByteArray jpeg(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, colour);
+    g.setColorAt(1, colour.darker(300));
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::white);
+    p.drawEllipse(QRect(width / 4, height / 4, width / 2, width / 2));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QSize size(900, 600);
+    const QStringList args = QCoreApplication::arguments();
+    const int at = int(args.indexOf(QStringLiteral("--size")));
+    if (at >= 0 && at + 1 < args.size())
+        size = QSize(args.at(at + 1).section('x', 0, 0).toInt(), args.at(at + 1).section('x', 1, 1).toInt());
+
+    constexpr int kRows = 20, kTitles = 20;
+    // The client's plain card: the poster is a seventh of the window wide, 1.3 times as high.
+    const QSize poster(size.width() * 10 / 72, size.width() * 13 / 72);
+    std::vector<QByteArray> sources;
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(jpeg(342, 513, QColor::fromHsv(i * 45, 160, 200)));
+
+    QScrollArea window;
+    window.resize(size);
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout(content);
+    std::vector<QLabel *> labels;
+    for (int r = 0; r < kRows; ++r) {
+        for (int t = 0; t < kTitles; ++t) {
+            auto *label = new QLabel;
+            label->setFixedSize(poster);
+            grid->addWidget(label, r, t);
+            labels.push_back(label);
+        }
+    }
+    window.setWidget(content);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 2;
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        QBuffer buffer;
+        buffer.setData(sources[i % sources.size()]);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setScaledSize(poster);
+        labels[i]->setPixmap(QPixmap::fromImage(reader.read()));
+        window.ensureWidgetVisible(labels[i], 0, 0);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(200);
+    std::printf("rss-kb %ld\n", residentKb());
+    return 0;
+}

@@ -1,0 +1,16 @@
+# Writes the web player's page template with the player library inlined, so the page needs
+# nothing at run time but the stream itself. Run as: cmake -DTEMPLATE=... -DLIBRARY=... -DOUTPUT=... -P
+file(READ ${TEMPLATE} _page)
+file(READ ${LIBRARY} _library)
+set(_marker "<script>/*@PLAYER_LIBRARY@*/</script>")
+string(FIND "${_page}" "${_marker}" _at)
+if(_at EQUAL -1)
+  message(FATAL_ERROR "${TEMPLATE} has no ${_marker}")
+endif()
+string(FIND "${_library}" "</script" _close)
+if(NOT _close EQUAL -1)
+  message(FATAL_ERROR "${LIBRARY} holds </script and cannot be inlined")
+endif()
+string(REPLACE "${_marker}" "<script>\n${_library}\n</script>" _page "${_page}")
+file(WRITE ${OUTPUT}.tmp "${_page}")
+file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -1,0 +1,8 @@
+#include "platform/memory_tuning.h"
+
+namespace MemoryTuning {
+
+// The Windows heap returns large blocks to the system by itself.
+void apply() {}
+
+} // namespace MemoryTuning

@@ -1,0 +1,325 @@
+#include "player/video_view.h"
+
+#include "player/mpv_player.h"
+#include "utils/log.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QResizeEvent>
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <algorithm>
+
+namespace {
+
+void *getProcAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+}
+
+// mpv sizes subtitle text and margins against a screen 720 pixels high, and refuses values
+// beyond its own limits (a view squeezed to a few pixels would ask for them).
+QString scaled(qreal viewPixels, int viewHeight, int limit)
+{
+    return QString::number(std::clamp(qRound(viewPixels * 720.0 / std::max(1, viewHeight)), 0, limit));
+}
+
+} // namespace
+
+// The GL surface of a VideoView: it only hands its GL moments to the view.
+class VideoSurface : public QOpenGLWidget
+{
+public:
+    explicit VideoSurface(VideoView *view) : QOpenGLWidget(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("videoSurface"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void initializeGL() override { m_view->initializeSurface(); }
+    void paintGL() override { m_view->paintSurface(); }
+
+private:
+    VideoView *m_view;
+};
+
+VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QWidget(parent), m_player(player)
+{
+    setObjectName(QStringLiteral("VideoView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_fillColor);
+    setPalette(pal);
+    if (openGlAvailable()) {
+        m_surface = new VideoSurface(this);
+        connect(m_surface, &QOpenGLWidget::frameSwapped, this, &VideoView::onSwapped);
+    }
+    // Only a player that draws pictures waits for the render context.
+    if (!player || !player->isValid() || !player->configuration().videoOutput || !m_surface)
+        m_ready = true;
+    if (player) {
+        // Direct: the render context must be gone before libmpv is.
+        connect(player, &MpvPlayer::aboutToDispose, this, &VideoView::releaseRenderContext, Qt::DirectConnection);
+        player->setDisplayOption("keepaspect", QStringLiteral("yes"));
+        player->setDisplayOption("background", m_fillColor.name(QColor::HexArgb));
+    }
+    applySubtitleStyle();
+}
+
+void VideoView::onSwapped()
+{
+    if (m_render)
+        mpv_render_context_report_swap(m_render);
+    if (m_paintedVideo && !m_firstFrameReported) {
+        m_firstFrameReported = true;
+        Q_EMIT firstFramePainted();
+    }
+}
+
+VideoView::~VideoView()
+{
+    if (m_fullScreen && window() != this)
+        window()->setWindowState(m_windowStateBeforeFullScreen & ~Qt::WindowFullScreen);
+    releaseRenderContext();
+}
+
+bool VideoView::openGlAvailable()
+{
+    static const bool available = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return false;
+        QOpenGLContext context;
+        QOffscreenSurface surface;
+        surface.create();
+        return context.create() && context.makeCurrent(&surface);
+    }();
+    return available;
+}
+
+void VideoView::whenReady(std::function<void()> action)
+{
+    if (m_ready) {
+        action();
+        return;
+    }
+    m_whenReady.push_back(std::move(action));
+}
+
+void VideoView::markReady()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    auto actions = std::move(m_whenReady);
+    m_whenReady.clear();
+    for (auto &action : actions)
+        action();
+    Q_EMIT ready();
+}
+
+void VideoView::initializeSurface()
+{
+    if (!m_player || !m_player->isValid() || m_render) {
+        markReady();
+        return;
+    }
+    mpv_opengl_init_params gl{&getProcAddress, nullptr};
+    mpv_render_param params[]{
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (const int rc = mpv_render_context_create(&m_render, m_player->handle(), params); rc < 0) {
+        qCWarning(lcTavlion) << "No picture: the video render context failed:" << mpv_error_string(rc);
+        m_render = nullptr;
+    } else {
+        mpv_render_context_set_update_callback(m_render, &VideoView::onRenderUpdateRequested, this);
+    }
+    markReady();
+}
+
+void VideoView::onRenderUpdateRequested(void *self)
+{
+    // mpv's render thread: only ask the GUI thread to look.
+    auto *view = static_cast<VideoView *>(self);
+    if (!view->m_updateQueued.exchange(true))
+        QMetaObject::invokeMethod(view, "onRenderUpdate", Qt::QueuedConnection);
+}
+
+void VideoView::onRenderUpdate()
+{
+    m_updateQueued = false;
+    if (!m_render)
+        return;
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        mpv_render_frame_info info{};
+        mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+        if (mpv_render_context_get_info(m_render, param) >= 0)
+            m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
+        m_surface->update();
+    }
+}
+
+void VideoView::paintSurface()
+{
+    if (!m_render) {
+        QOpenGLFunctions *f = m_surface->context()->functions();
+        f->glClearColor(m_fillColor.redF(), m_fillColor.greenF(), m_fillColor.blueF(), 1.0f);
+        f->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    mpv_opengl_fbo fbo{int(m_surface->defaultFramebufferObject()), int(m_surface->width() * dpr),
+                       int(m_surface->height() * dpr), 0};
+    // Qt's framebuffer has its origin at the top; without the flip the picture is upside down.
+    int flip = 1;
+    mpv_render_param params[]{
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+    if (m_nextFrameIsVideo)
+        m_paintedVideo = true;
+}
+
+void VideoView::releaseRenderContext()
+{
+    if (!m_render)
+        return;
+    // Freeing deletes GL objects: it needs the surface's GL context current.
+    m_surface->makeCurrent();
+    mpv_render_context_free(m_render);
+    m_render = nullptr;
+    m_surface->doneCurrent();
+}
+
+QImage VideoView::grabFrame()
+{
+    return m_surface ? m_surface->grabFramebuffer() : QImage();
+}
+
+void VideoView::setFit(Fit fit)
+{
+    m_fit = fit;
+    if (m_player)
+        m_player->setDisplayOption("keepaspect", fit == Fit::Contain ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (m_surface)
+        m_surface->update();
+}
+
+void VideoView::setFillColor(const QColor &color)
+{
+    m_fillColor = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    if (m_player)
+        m_player->setDisplayOption("background", color.name(QColor::HexArgb));
+    if (m_surface)
+        m_surface->update();
+}
+
+void VideoView::setSubtitleStyle(const SubtitleStyle &style)
+{
+    m_subtitleStyle = style;
+    applySubtitleStyle();
+}
+
+void VideoView::setSubtitlePadding(const QMargins &padding)
+{
+    m_subtitleStyle.padding = padding;
+    applySubtitleStyle();
+}
+
+void VideoView::applySubtitleStyle()
+{
+    if (!m_player)
+        return;
+    const SubtitleStyle &s = m_subtitleStyle;
+    const int h = height() > 0 ? height() : 720;
+    m_player->setDisplayOption("sub-color", s.color.name(QColor::HexArgb));
+    m_player->setDisplayOption("sub-back-color", s.background.name(QColor::HexArgb));
+    m_player->setDisplayOption("sub-border-size", QStringLiteral("0"));
+    m_player->setDisplayOption("sub-shadow-offset", QStringLiteral("0"));
+    m_player->setDisplayOption("sub-bold", s.bold ? QStringLiteral("yes") : QStringLiteral("no"));
+    m_player->setDisplayOption("sub-spacing", QStringLiteral("0"));
+    m_player->setDisplayOption("sub-font-size", scaled(s.fontSize, h, 9000));
+    m_player->setDisplayOption("sub-align-x", QStringLiteral("center"));
+    m_player->setDisplayOption("sub-align-y", QStringLiteral("bottom"));
+    m_player->setDisplayOption("sub-margin-x", scaled(std::max(s.padding.left(), s.padding.right()), h, 300));
+    m_player->setDisplayOption("sub-margin-y", scaled(s.padding.bottom(), h, 600));
+}
+
+void VideoView::setControlsBuilder(ControlsBuilder builder)
+{
+    m_controlsBuilder = std::move(builder);
+    buildControls();
+}
+
+void VideoView::buildControls()
+{
+    if (m_controls) {
+        m_controls->hide();
+        m_controls->deleteLater();
+    }
+    m_controls = m_controlsBuilder ? m_controlsBuilder(*this) : nullptr;
+    if (!m_controls)
+        return;
+    m_controls->setParent(this);
+    m_controls->setGeometry(rect());
+    m_controls->show();
+    m_controls->raise();
+}
+
+void VideoView::enterFullScreen()
+{
+    if (m_fullScreen)
+        return;
+    QWidget *w = window();
+    m_windowStateBeforeFullScreen = w->windowState();
+    // The window's own title bar hides itself in full screen.
+    w->setWindowState(m_windowStateBeforeFullScreen | Qt::WindowFullScreen);
+    m_fullScreen = true;
+    buildControls();
+    Q_EMIT fullScreenChanged(true);
+}
+
+void VideoView::exitFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    window()->setWindowState(m_windowStateBeforeFullScreen & ~Qt::WindowFullScreen);
+    m_fullScreen = false;
+    buildControls();
+    Q_EMIT fullScreenChanged(false);
+}
+
+void VideoView::toggleFullScreen()
+{
+    if (m_fullScreen)
+        exitFullScreen();
+    else
+        enterFullScreen();
+}
+
+void VideoView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_surface)
+        m_surface->setGeometry(rect());
+    if (m_controls)
+        m_controls->setGeometry(rect());
+    if (event->oldSize().height() != event->size().height())
+        applySubtitleStyle();
+}

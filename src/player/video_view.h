@@ -1,0 +1,127 @@
+#pragma once
+
+// The picture of one MpvPlayer in a widget, with a slot for the controls drawn over it.
+//
+// The picture is rendered by libmpv's render API into the framebuffer of a QOpenGLWidget inside
+// this view, made only where widgets can use OpenGL: on other platforms (offscreen) a GL widget
+// in the window makes Qt's own flush crash, so there the view is a plain black widget. The
+// render context exists only between initializeGL and the player's disposal (or the view's
+// end), and is always freed with the widget's GL context current. A player made with video
+// output must not open its media before the render context exists: whenReady() says when.
+// Where the platform has no OpenGL for widgets (the offscreen platform), the view stays black,
+// reports ready at once and never touches GL.
+//
+// Fit, fill colour and subtitle look are the player's display options; the view sets them on
+// its player whenever they change and when its size changes (mpv sizes subtitles against a
+// 720-pixel-high screen, the view wants them in its own pixels).
+
+#include <QColor>
+#include <QMargins>
+#include <QImage>
+#include <QWidget>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+
+class MpvPlayer;
+struct mpv_render_context;
+class VideoSurface;
+
+class VideoView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Fit {
+        Contain, // the whole picture, bars where the shapes differ
+        Fill,    // stretched to the view
+    };
+
+    struct SubtitleStyle
+    {
+        QColor color = Qt::white;
+        qreal fontSize = 32; // view pixels
+        bool bold = false;
+        QColor background = QColor::fromRgba(0xAA000000);
+        QMargins padding{16, 0, 16, 24}; // the bottom one lifts the lines above the controls
+    };
+
+    using ControlsBuilder = std::function<QWidget *(VideoView &view)>;
+
+    explicit VideoView(MpvPlayer *player, QWidget *parent = nullptr);
+    ~VideoView() override;
+
+    // False on platforms where OpenGL widgets cannot draw (offscreen).
+    static bool openGlAvailable();
+
+    MpvPlayer *player() const { return m_player; }
+    // Runs `action` once the player may open media (at once when it already may).
+    void whenReady(std::function<void()> action);
+    bool isReady() const { return m_ready; }
+    bool hasRenderContext() const { return m_render != nullptr; }
+    // What the picture shows now (a null image without OpenGL).
+    QImage grabFrame();
+    // True once a picture of the media (not only the fill colour) has been drawn.
+    bool hasPaintedVideo() const { return m_paintedVideo; }
+
+    Fit fit() const { return m_fit; }
+    void setFit(Fit fit);
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color);
+
+    SubtitleStyle subtitleStyle() const { return m_subtitleStyle; }
+    void setSubtitleStyle(const SubtitleStyle &style);
+    void setSubtitlePadding(const QMargins &padding);
+
+    // The controls are built by `builder` now, and again (fresh) on every full-screen change.
+    void setControlsBuilder(ControlsBuilder builder);
+    QWidget *controls() const { return m_controls; }
+
+    bool isFullScreen() const { return m_fullScreen; }
+    void enterFullScreen();
+    void exitFullScreen();
+    void toggleFullScreen();
+
+Q_SIGNALS:
+    void ready();
+    // After the first picture of the media reached the screen.
+    void firstFramePainted();
+    void fullScreenChanged(bool fullScreen);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private Q_SLOTS:
+    void onRenderUpdate();
+
+private:
+    friend class VideoSurface;
+    void initializeSurface();
+    void paintSurface();
+    void onSwapped();
+    static void onRenderUpdateRequested(void *self);
+    void markReady();
+    void releaseRenderContext();
+    void buildControls();
+    void applySubtitleStyle();
+
+    QPointer<MpvPlayer> m_player;
+    VideoSurface *m_surface = nullptr;
+    mpv_render_context *m_render = nullptr;
+    std::atomic<bool> m_updateQueued{false};
+    bool m_ready = false;
+    std::vector<std::function<void()>> m_whenReady;
+
+    Fit m_fit = Fit::Contain;
+    QColor m_fillColor = Qt::black;
+    SubtitleStyle m_subtitleStyle;
+    ControlsBuilder m_controlsBuilder;
+    QPointer<QWidget> m_controls;
+
+    bool m_nextFrameIsVideo = false;
+    bool m_paintedVideo = false;
+    bool m_firstFrameReported = false;
+
+    bool m_fullScreen = false;
+    Qt::WindowStates m_windowStateBeforeFullScreen;
+};

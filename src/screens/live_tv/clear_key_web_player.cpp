@@ -1,0 +1,210 @@
+#include "screens/live_tv/clear_key_web_player.h"
+
+#include "app/start_up.h"
+#include "screens/live_tv/player_page_server.h"
+#include "screens/live_tv/player_page_template.h"
+#include "screens/live_tv/player_web_page.h"
+#include "utils/assets.h"
+#include "utils/crash_guard.h"
+#include "utils/dialogs.h"
+#include "utils/log.h"
+
+#include <QChildEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr QRgb kBackground = 0xFF262730;
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
+                                     const QString &userAgent, const QString &pinnedCertificateFile,
+                                     QWidget *parent)
+    : QWidget(parent), m_streamUrl(streamUrl), m_clearKeys(clearKeys), m_referer(referer), m_userAgent(userAgent)
+{
+    setObjectName(QStringLiteral("ClearKeyWebPlayer"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(kBackground));
+    setPalette(pal);
+
+    // No storage name: an off-the-record profile, so cookies, cache and the page's storage
+    // stay in memory and go with the player.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QWebEngineSettings *settings = m_profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    m_profile->setHttpUserAgent(QString::fromLatin1(kDesktopUserAgent));
+
+    const QUrl stream(m_streamUrl);
+    if (isWebAddress(stream)) {
+        m_interceptor = new StreamRefererInterceptor(stream, m_referer, this);
+        m_profile->setUrlRequestInterceptor(m_interceptor);
+    }
+
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("webView"));
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_page = new PlayerWebPage(m_profile, pinnedCertificateFile, m_view);
+    m_page->setBackgroundColor(QColor::fromRgba(kBackground));
+    m_view->setPage(m_page);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+    // The view makes the widget that takes its keys only once a page renders.
+    m_view->installEventFilter(this);
+
+    QTimer::singleShot(0, this, [this] { guarded("web player: preparation", [this] { startServer(); }); });
+}
+
+ClearKeyWebPlayer::~ClearKeyWebPlayer()
+{
+    stopServer();
+    // The page must go before its profile, and the profile before its interceptor.
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+    delete m_profile;
+    m_profile = nullptr;
+}
+
+bool ClearKeyWebPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded && watched == m_view) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched != m_view) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back) && key->modifiers() == Qt::NoModifier) {
+            // Sent from the player, an unhandled key travels on to the player's parents.
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &copy);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+quint16 ClearKeyWebPlayer::port() const
+{
+    return m_server ? m_server->port() : 0;
+}
+
+QUrl ClearKeyWebPlayer::pageUrl() const
+{
+    return m_server ? m_server->pageUrl() : QUrl();
+}
+
+ClearKeyWebPlayer::TemplateRead ClearKeyWebPlayer::readTemplate(const QString &path)
+{
+    TemplateRead read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = QStringLiteral("Cannot read the player page %1: %2").arg(path, file.errorString());
+        return read;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        read.error = QStringLiteral("Cannot read the player page %1: %2").arg(path, file.errorString());
+        return read;
+    }
+    read.text = QString::fromUtf8(bytes);
+    return read;
+}
+
+void ClearKeyWebPlayer::startServer()
+{
+    // Only a web address goes into the page: anything else (a file, a script address, a bare
+    // path) would be played with the page's own rights.
+    if (!isWebAddress(QUrl(m_streamUrl))) {
+        fail(QStringLiteral("The stream address is not a web address."));
+        return;
+    }
+    // The template is read off the user-interface thread; a player destroyed meanwhile takes
+    // the watcher with it, so the result then goes nowhere.
+    auto *watcher = new QFutureWatcher<TemplateRead>(this);
+    connect(watcher, &QFutureWatcher<TemplateRead>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const TemplateRead read = watcher->result();
+        guarded("web player: preparation", [&] { continueWithTemplate(read); });
+    });
+    watcher->setFuture(QtConcurrent::run(&ClearKeyWebPlayer::readTemplate,
+                                         Assets::path(QString::fromLatin1(kTemplateAsset))));
+}
+
+void ClearKeyWebPlayer::continueWithTemplate(const TemplateRead &read)
+{
+    if (!read.error.isEmpty()) {
+        fail(read.error);
+        return;
+    }
+    if (!m_userAgent.isEmpty())
+        m_profile->setHttpUserAgent(m_userAgent);
+
+    const QString page = PlayerPageTemplate::fill(
+        read.text, {m_clearKeys, m_userAgent, m_referer, m_streamUrl});
+    auto *server = new PlayerPageServer(page.toUtf8(), this);
+    if (!server->start()) {
+        const QString error = server->errorString();
+        delete server;
+        fail(QStringLiteral("The player page server could not start: ") + error);
+        return;
+    }
+    m_server = server;
+    const QString port = QString::number(m_server->port());
+    addLogs(port);
+    qCInfo(lcTavlion).noquote() << QStringLiteral("Server running on localhost:") + port;
+    if (m_interceptor)
+        m_interceptor->setPageUrl(m_server->pageUrl());
+    m_page->setAllowedUrl(m_server->pageUrl());
+    m_view->load(m_server->pageUrl());
+    m_page->runJavaScript(QStringLiteral("document.getElementById('keyboardInput').focus();"));
+    qCInfo(lcTavlion).noquote() << QStringLiteral("Server running on localhost:") + port;
+    Q_EMIT serving(m_server->port());
+}
+
+void ClearKeyWebPlayer::fail(const QString &message)
+{
+    qCWarning(lcTavlion).noquote() << QStringLiteral("Web player: ") + message;
+    showErrorDialog(this, QStringLiteral("Error"), message);
+}
+
+void ClearKeyWebPlayer::stopServer()
+{
+    if (!m_server)
+        return;
+    qCInfo(lcTavlion).noquote() << QStringLiteral("Stopping server on port %1...").arg(m_server->port());
+    delete m_server;
+    m_server = nullptr;
+    qCInfo(lcTavlion).noquote() << QStringLiteral("Server stopped.");
+}

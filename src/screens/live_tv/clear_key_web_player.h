@@ -1,0 +1,91 @@
+#pragma once
+
+// The player of clear-key protected live links. It does not use libmpv: it fills the page
+// template "drm_player.html" with the link's address and keys, serves the filled page from its
+// own PlayerPageServer on the loopback address, and shows it in a web view whose scripts play
+// the stream.
+// - Its view runs on its own off-the-record profile (nothing of a session reaches the disk),
+//   scripts on, autoplay without a gesture, no local-file access, no web channel; the page never
+//   leaves its address (PlayerWebPage).
+// - User agent: a fixed desktop one until the page is prepared, then the link's (an empty link
+//   value keeps the fixed one). The link's referer goes with every request to the stream's origin.
+// - Certificates: what the system trusts, and exactly the client's pinned certificate.
+// - Preparation runs after the constructor returns; a failure (an address that is not absolute
+//   http or https, a missing template, a port that cannot be bound) shows the "Error" dialog and
+//   leaves the view without a page. A player destroyed meanwhile stops the preparation at its
+//   next step: no server stays, no page loads, no dialog shows.
+// - The server, the filled page and the view live exactly as long as the player.
+// - Escape and the remote's Back never go into the page: they travel up from the player to the
+//   page or dialog that holds it, which goes back.
+
+#include "model/json_map.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class PlayerPageServer;
+class PlayerWebPage;
+class QWebEngineProfile;
+class QWebEngineView;
+class StreamRefererInterceptor;
+
+class ClearKeyWebPlayer : public QWidget
+{
+    Q_OBJECT
+public:
+    // `pinnedCertificateFile`: the client's pinned certificate (AppConfig::pinnedCertificateFile()),
+    // the one certificate a stream host may present that the system does not trust.
+    ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
+                      const QString &userAgent, const QString &pinnedCertificateFile = QString(),
+                      QWidget *parent = nullptr);
+    ~ClearKeyWebPlayer() override;
+
+    const QString &streamUrl() const { return m_streamUrl; }
+    const JsonMap &clearKeys() const { return m_clearKeys; }
+    const QString &referer() const { return m_referer; }
+    const QString &userAgent() const { return m_userAgent; }
+
+    // 0 and empty until the page server listens.
+    quint16 port() const;
+    QUrl pageUrl() const;
+    QWebEngineView *webView() const { return m_view; }
+    PlayerWebPage *webPage() const { return m_page; }
+
+    static constexpr const char *kDesktopUserAgent =
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/91.0.4472.124 Safari/537.36";
+    static constexpr const char *kTemplateAsset = "drm_player.html";
+
+Q_SIGNALS:
+    // The page server listens and the page is loading.
+    void serving(quint16 port);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct TemplateRead
+    {
+        QString text;
+        QString error;
+    };
+    static TemplateRead readTemplate(const QString &path);
+
+    void startServer();
+    void continueWithTemplate(const TemplateRead &read);
+    void fail(const QString &message);
+    void stopServer();
+
+    const QString m_streamUrl;
+    const JsonMap m_clearKeys;
+    const QString m_referer;
+    const QString m_userAgent;
+
+    QWebEngineProfile *m_profile = nullptr;
+    StreamRefererInterceptor *m_interceptor = nullptr;
+    QWebEngineView *m_view = nullptr;
+    PlayerWebPage *m_page = nullptr;
+    PlayerPageServer *m_server = nullptr;
+};

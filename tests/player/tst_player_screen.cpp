@@ -1,0 +1,409 @@
+// The player screen as a member uses it: real clips over local HTTPS, the watch reports at the
+// fake API, the resume prompt driven with keys and clicks, positions in a real preference file.
+#include "test_main.h"
+
+#include "player_fixture.h"
+#include "player/player_layers.h"
+#include "player/player_screen.h"
+#include "player/video_view.h"
+#include "screenshot.h"
+#include "utils/widgets/app_dialog.h"
+
+#include <QAbstractButton>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kShortCheck = 300ms;
+
+struct Opened
+{
+    QPointer<PlayerScreen> screen;
+    std::unique_ptr<QSignalSpy> checked;
+};
+
+Opened openPlayer(PlayerAppFixture &f, const QString &url, bool isLive = false,
+                  const QString &kind = QStringLiteral("movies"), bool showLogo = false,
+                  std::optional<std::chrono::milliseconds> checkDelay = kShortCheck)
+{
+    auto *screen = new PlayerScreen(*f.stores, url, QStringLiteral("71"), isLive, std::nullopt, std::nullopt, showLogo,
+                                    kind);
+    if (checkDelay)
+        screen->setResumeCheckDelay(*checkDelay);
+    Opened o{screen, std::make_unique<QSignalSpy>(screen, &PlayerScreen::resumeCheckDone)};
+    f.navigator->push(screen);
+    // The first picture widget in a window makes Qt recreate the native window for GL; with no
+    // window manager on the test display nobody activates the new one, so the test does.
+    QCoreApplication::processEvents();
+    f.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window.get()))
+        qWarning("test window did not become active again");
+    return o;
+}
+
+bool focusInside(const QWidget *w)
+{
+    // The window's own focus widget: with no window manager on the test display, the window can
+    // lose its activation while the video surface is set up, which says nothing about the page.
+    const QWidget *focus = w ? w->window()->focusWidget() : nullptr;
+    if (qEnvironmentVariableIsSet("PLAYER_DEBUG_FOCUS"))
+        qDebug() << "focus" << focus << "active" << QApplication::activeWindow();
+    return focus && w && (focus == w || w->isAncestorOf(focus));
+}
+
+void closeScreen(PlayerAppFixture &f, QPointer<PlayerScreen> &screen)
+{
+    f.navigator->remove(screen);
+    QTRY_VERIFY(screen.isNull());
+}
+
+int reports(const PlayerAppFixture &f)
+{
+    return f.media.server.count("POST", QStringLiteral("/api/watch/movies"))
+        + f.media.server.count("POST", QStringLiteral("/api/watch/tv-shows"));
+}
+
+// Presses Tab until `button` holds the focus, then Enter on it.
+bool chooseWithKeys(QAbstractButton *button)
+{
+    // The window's focus widget: the test display has no window manager to keep it active.
+    QWidget *window = button->window();
+    for (int i = 0; i < 4 && window->focusWidget() != button; ++i)
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    if (window->focusWidget() != button)
+        return false;
+    QTest::keyClick(button, Qt::Key_Return);
+    return true;
+}
+
+qint64 storedPosition(const PlayerAppFixture &f, const QString &url)
+{
+    const QVariant v = f.prefs().getValue(PlayerScreen::positionKey(url));
+    return v.isValid() ? v.toLongLong() : -1;
+}
+
+} // namespace
+
+class TestPlayerScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensPlayingWithTheFocusInside()
+    {
+        PlayerAppFixture f;
+        Opened o = openPlayer(f, f.media.url(QStringLiteral("feature")));
+        QCOMPARE(o.screen->objectName(), QStringLiteral("PlayerScreen"));
+        QTRY_VERIFY(focusInside(o.screen));
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->player()->playing(), kPlayerWait);
+        QVERIFY(o.screen->findChild<VideoView *>(QStringLiteral("VideoView")));
+        QVERIFY(o.screen->isContain());
+        // The fit button of either control set toggles between the two.
+        o.screen->changeBoxFit(o.screen->isContain());
+        QVERIFY(!o.screen->isContain());
+        QCOMPARE(o.screen->videoView()->fit(), VideoView::Fit::Fill);
+        o.screen->changeBoxFit(o.screen->isContain());
+        QVERIFY(o.screen->isContain());
+    }
+
+    void reportsOnceByKind_data()
+    {
+        QTest::addColumn<bool>("isLive");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path"); // empty: no report at all
+
+        QTest::newRow("movie") << false << QStringLiteral("movies") << QStringLiteral("/api/watch/movies");
+        QTest::newRow("episode") << false << QStringLiteral("series") << QStringLiteral("/api/watch/tv-shows");
+        QTest::newRow("live") << true << QStringLiteral("live") << QString();
+        QTest::newRow("live whatever the kind") << true << QStringLiteral("movies") << QString();
+    }
+
+    void reportsOnceByKind()
+    {
+        QFETCH(bool, isLive);
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        Opened o = openPlayer(f, url, isLive, kind);
+        MpvPlayer *player = o.screen->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), kPlayerWait);
+
+        if (path.isEmpty()) {
+            QTest::qWait(1000);
+            QCOMPARE(reports(f), 0);
+            QCOMPARE(o.checked->count(), 0); // no resume check either
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.media.server.count("POST", path), 1, kPlayerWait);
+            const QJsonObject body = QJsonDocument::fromJson(f.media.server.requests("POST", path).first().body).object();
+            QCOMPARE(body.value(QStringLiteral("stream_id")).toString(), QStringLiteral("71"));
+        }
+
+        // Pausing, playing again and seeking never repeat it.
+        player->pause();
+        QTRY_VERIFY_WITH_TIMEOUT(!player->playing(), kPlayerWait);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), kPlayerWait);
+        bool sought = false;
+        player->seek(20000, [&](bool) { sought = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(sought, kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), kPlayerWait);
+        QTest::qWait(500);
+        QCOMPARE(reports(f), path.isEmpty() ? 0 : 1);
+        QVERIFY(!o.screen->resumePrompt());
+
+        // A live stream stores nothing, whatever happens to the window.
+        f.window->resize(1000, 650);
+        closeScreen(f, o.screen);
+        QCOMPARE(storedPosition(f, url) >= 0, !isLive);
+    }
+
+    void promptOnlyWithAStoredValue_data()
+    {
+        QTest::addColumn<qint64>("stored"); // -1: nothing stored
+        QTest::newRow("nothing") << qint64(-1);
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("middle") << qint64(12000);
+        QTest::newRow("at the end") << qint64(45000);
+    }
+
+    void promptOnlyWithAStoredValue()
+    {
+        QFETCH(qint64, stored);
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        if (stored >= 0)
+            f.prefs().setValue(PlayerScreen::positionKey(url), QVariant::fromValue<qlonglong>(stored));
+        Opened o = openPlayer(f, url);
+        QTRY_COMPARE_WITH_TIMEOUT(o.checked->count(), 1, kPlayerWait);
+        QCOMPARE(o.checked->first().first().toBool(), stored >= 0);
+        if (stored < 0) {
+            QVERIFY(!o.screen->resumePrompt());
+            QVERIFY(o.screen->player()->playing());
+            return;
+        }
+        QTRY_VERIFY(o.screen->resumePrompt());
+        AppDialog *prompt = o.screen->resumePrompt();
+        QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Resume Previous Watch?"));
+        QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+                 QStringLiteral("Do you want to resume from where you left off?"));
+        QTRY_VERIFY(focusInside(prompt));
+        QTRY_VERIFY_WITH_TIMEOUT(!o.screen->player()->playing(), kPlayerWait);
+        if (stored == 12000)
+            Screenshot::save(f.window.get(), QStringLiteral("player_resume_prompt"));
+
+        // Nothing is written while it is open.
+        f.window->resize(1000, 650);
+        QCOMPARE(storedPosition(f, url), stored);
+    }
+
+    void resumeChoices_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::newRow("resume seeks to the stored position") << QStringLiteral("resumeButton") << qint64(19000)
+                                                             << qint64(24000);
+        QTest::newRow("start over goes back to the start") << QStringLiteral("startOverButton") << qint64(0)
+                                                           << qint64(4000);
+    }
+
+    void resumeChoices()
+    {
+        QFETCH(QString, button);
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        f.prefs().setValue(PlayerScreen::positionKey(url), QVariant::fromValue<qlonglong>(20000));
+        Opened o = openPlayer(f, url);
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->resumePrompt(), kPlayerWait);
+        QPointer<AppDialog> prompt = o.screen->resumePrompt();
+        QTRY_VERIFY(focusInside(prompt));
+        auto *choice = prompt->findChild<QAbstractButton *>(button);
+        QVERIFY(choice);
+        QVERIFY(chooseWithKeys(choice));
+        QTRY_VERIFY(prompt.isNull());
+        MpvPlayer *player = o.screen->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), kPlayerWait);
+        QVERIFY2(player->position() >= from && player->position() < to, qPrintable(QString::number(player->position())));
+        QTRY_VERIFY(focusInside(o.screen));
+
+        // Writing goes on once it plays again.
+        f.window->resize(1000, 650);
+        QTRY_VERIFY(storedPosition(f, url) != 20000);
+        QVERIFY(storedPosition(f, url) >= from);
+    }
+
+    void dismissedPromptStaysPausedAndKeepsTheStoredValue()
+    {
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        f.prefs().setValue(PlayerScreen::positionKey(url), QVariant::fromValue<qlonglong>(20000));
+        Opened o = openPlayer(f, url);
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->resumePrompt(), kPlayerWait);
+        QPointer<AppDialog> prompt = o.screen->resumePrompt();
+        QTRY_VERIFY(focusInside(prompt));
+        // A click outside the card.
+        QTest::mouseClick(prompt, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(prompt.isNull());
+        QTRY_VERIFY(focusInside(o.screen));
+        QTest::qWait(800);
+        QVERIFY(!o.screen->player()->playing());
+
+        // Neither a window change nor a close right after it overwrites the stored value.
+        f.window->resize(1000, 650);
+        QCOMPARE(storedPosition(f, url), qint64(20000));
+        closeScreen(f, o.screen);
+        QCOMPARE(storedPosition(f, url), qint64(20000));
+    }
+
+    void closedBeforeTheCheckStoresNothing()
+    {
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        Opened o = openPlayer(f, url, false, QStringLiteral("movies"), false, std::nullopt); // the real 8 s
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->player()->playing(), kPlayerWait);
+        QTest::qWait(1500);
+        f.window->resize(1000, 650);
+        closeScreen(f, o.screen);
+        QCOMPARE(o.checked->count(), 0);
+        QCOMPARE(storedPosition(f, url), qint64(-1));
+    }
+
+    void writesAfterTheCheck_data()
+    {
+        QTest::addColumn<bool>("byResize");
+        QTest::newRow("window resized") << true;
+        QTest::newRow("screen closed") << false;
+    }
+
+    void writesAfterTheCheck()
+    {
+        QFETCH(bool, byResize);
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        Opened o = openPlayer(f, url);
+        QTRY_COMPARE_WITH_TIMEOUT(o.checked->count(), 1, kPlayerWait);
+        QCOMPARE(storedPosition(f, url), qint64(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->player()->position() > 1000, kPlayerWait);
+        if (byResize) {
+            f.window->resize(1000, 650);
+            QTRY_VERIFY(storedPosition(f, url) > 0);
+            QVERIFY(qAbs(storedPosition(f, url) - o.screen->player()->position()) < 2000);
+        } else {
+            const qint64 position = o.screen->player()->position();
+            closeScreen(f, o.screen);
+            QVERIFY(storedPosition(f, url) >= position);
+        }
+        // The key tells nothing of the address.
+        const QString key = PlayerScreen::positionKey(url);
+        QVERIFY(key.startsWith(QLatin1String("video_position_")));
+        QCOMPARE(key.size(), 15 + 64);
+        QVERIFY(!key.contains(QLatin1String("media")));
+    }
+
+    void twoAddressesOfOneTitleKeepTwoPositions()
+    {
+        PlayerAppFixture f;
+        const QString first = f.media.url(QStringLiteral("feature"), QStringLiteral("?token=one"));
+        const QString second = f.media.url(QStringLiteral("feature"), QStringLiteral("?token=two"));
+        QVERIFY(PlayerScreen::positionKey(first) != PlayerScreen::positionKey(second));
+
+        Opened a = openPlayer(f, first);
+        QTRY_COMPARE_WITH_TIMEOUT(a.checked->count(), 1, kPlayerWait);
+        bool sought = false;
+        a.screen->player()->seek(30000, [&](bool) { sought = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(sought, kPlayerWait);
+        closeScreen(f, a.screen);
+        const qint64 firstStored = storedPosition(f, first);
+        QVERIFY(firstStored >= 29000);
+
+        Opened b = openPlayer(f, second);
+        QTRY_COMPARE_WITH_TIMEOUT(b.checked->count(), 1, kPlayerWait);
+        QCOMPARE(b.checked->first().first().toBool(), false); // the other address's value is not offered
+        closeScreen(f, b.screen);
+        QVERIFY(storedPosition(f, second) >= 0);
+        QVERIFY(storedPosition(f, second) < 20000);
+        QCOMPARE(storedPosition(f, first), firstStored);
+    }
+
+    void watermarkOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("showLogo");
+        QTest::newRow("shown") << true;
+        QTest::newRow("not shown") << false;
+    }
+
+    void watermarkOnlyWhenAsked()
+    {
+        QFETCH(bool, showLogo);
+        PlayerAppFixture f;
+        Opened o = openPlayer(f, f.media.url(QStringLiteral("feature")), true, QStringLiteral("live"), showLogo);
+        auto *watermark = o.screen->findChild<PlayerWatermark *>(QStringLiteral("watermark"));
+        QCOMPARE(watermark != nullptr, showLogo);
+        if (!showLogo)
+            return;
+        QCOMPARE(watermark->text(), QStringLiteral("tavlion.example"));
+        QTRY_VERIFY(watermark->isVisible());
+        const QRect r = watermark->geometry();
+        QCOMPARE(r.top(), int(o.screen->height() * 0.03));
+        QCOMPARE(o.screen->width() - r.right() - 1, 20);
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QTest::qWait(300);
+        Screenshot::save(f.window.get(), QStringLiteral("player_playing_with_watermark"));
+    }
+
+    void unplayableAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("byEscape"); // else the screen's own back button
+        QTest::newRow("a file, left by Escape") << QStringLiteral("file:///etc/hostname") << true;
+        QTest::newRow("a file, left by the back button") << QStringLiteral("file:///etc/hostname") << false;
+        QTest::newRow("missing on the server, left by Escape") << QStringLiteral("%1/media/absent.mp4") << true;
+        QTest::newRow("missing on the server, left by the back button") << QStringLiteral("%1/media/absent.mp4")
+                                                                         << false;
+    }
+
+    // Nothing plays: no report, no endless spinner, and the screen can still be left.
+    void unplayableAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, byEscape);
+        PlayerAppFixture f;
+        if (address.contains(QLatin1String("%1")))
+            address = address.arg(f.media.server.origin());
+        // A window taller than wide leaves the screen's own back button uncovered.
+        f.window->resize(600, 900);
+        Opened o = openPlayer(f, address);
+        QTRY_VERIFY(focusInside(o.screen));
+        QTRY_VERIFY_WITH_TIMEOUT(!o.screen->player()->buffering(), kPlayerWait);
+        QTest::qWait(800);
+        QVERIFY(!o.screen->player()->buffering());
+        QCOMPARE(reports(f), 0);
+        QCOMPARE(o.checked->count(), 0);
+
+        auto *back = o.screen->findChild<QAbstractButton *>(QStringLiteral("playerBackButton"));
+        QVERIFY(back);
+        QTRY_VERIFY(back->isVisible());
+        QVERIFY(!o.screen->videoView()->geometry().intersects(back->geometry()));
+        if (byEscape)
+            QTest::keyClick(o.screen->window()->focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_VERIFY(o.screen.isNull());
+    }
+};
+
+TAVLION_TEST_MAIN(TestPlayerScreen)
+#include "tst_player_screen.moc"

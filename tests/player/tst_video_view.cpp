@@ -1,0 +1,202 @@
+// The picture on a real X server: libmpv renders into the view, checked against the still that
+// ffmpeg made the clip from.
+#include "test_main.h"
+
+#include "player_fixture.h"
+#include "player/video_view.h"
+#include "screenshot.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <mpv/client.h>
+#include <QtTest>
+
+namespace {
+
+// Mean absolute difference per channel (0..255) between two images of the same size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 255;
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            sum += qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col]))
+                + qAbs(qBlue(p[col]) - qBlue(q[col]));
+        }
+    }
+    return double(sum) / (3.0 * x.width() * x.height());
+}
+
+// Mean brightness of a band of rows.
+double bandBrightness(const QImage &image, int top, int rows)
+{
+    qint64 sum = 0;
+    for (int row = top; row < top + rows; ++row) {
+        for (int col = 0; col < image.width(); ++col)
+            sum += qGray(image.pixel(col, row));
+    }
+    return double(sum) / (rows * image.width());
+}
+
+struct ViewWindow
+{
+    MediaServer media;
+    std::unique_ptr<MpvPlayer> player;
+    std::unique_ptr<VideoView> view;
+
+    explicit ViewWindow(QSize size)
+    {
+        MpvPlayer::Configuration c = media.headless();
+        c.videoOutput = true;
+        player = std::make_unique<MpvPlayer>(c);
+        view = std::make_unique<VideoView>(player.get());
+        view->resize(size);
+        view->show();
+    }
+
+    ~ViewWindow()
+    {
+        player->dispose(); // frees the render context first
+        view.reset();
+    }
+};
+
+} // namespace
+
+class TestVideoView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!VideoView::openGlAvailable())
+            QSKIP("needs an X server with OpenGL (the player area runs under Xvfb)");
+    }
+
+    void frameIsUprightAndNotBlack()
+    {
+        ViewWindow w(QSize(640, 360));
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QVERIFY(w.view->hasRenderContext());
+        QSignalSpy painted(w.view.get(), &VideoView::firstFramePainted);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("upright"))));
+        QTRY_VERIFY_WITH_TIMEOUT(painted.count() == 1, kPlayerWait);
+        w.player->pause();
+        QTest::qWait(300);
+
+        const QImage frame = w.view->grabFrame();
+        Screenshot::save(w.view.get(), QStringLiteral("video_view_frame"));
+        const QImage reference(MediaRanges::mediaDir() + QStringLiteral("/upright.png"));
+        QCOMPARE(reference.size(), QSize(640, 360));
+        const QImage scaled = frame.scaled(reference.size());
+        QVERIFY(bandBrightness(scaled, 0, 360) > 30); // not black
+        const double upright = meanDifference(scaled, reference);
+        const double flipped = meanDifference(scaled, reference.mirrored(false, true));
+        QVERIFY2(upright < 15 && flipped > upright + 10,
+                 qPrintable(QStringLiteral("upright %1, flipped %2").arg(upright).arg(flipped)));
+    }
+
+    void fitToggles()
+    {
+        // A 16:9 picture in a 4:3 view: contain leaves bars above and below, fill covers them.
+        ViewWindow w(QSize(640, 480));
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QSignalSpy painted(w.view.get(), &VideoView::firstFramePainted);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("upright"))));
+        QTRY_VERIFY_WITH_TIMEOUT(painted.count() == 1, kPlayerWait);
+        w.player->pause();
+
+        QCOMPARE(w.view->fit(), VideoView::Fit::Contain);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) < 3, kPlayerWait);
+        QVERIFY(bandBrightness(w.view->grabFrame(), 200, 80) > 30);
+
+        w.view->setFit(VideoView::Fit::Fill);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) > 30, kPlayerWait);
+
+        w.view->setFit(VideoView::Fit::Contain);
+        QTRY_VERIFY_WITH_TIMEOUT(bandBrightness(w.view->grabFrame(), 0, 40) < 3, kPlayerWait);
+    }
+
+    void controlsAreRebuiltFreshOnFullScreenChanges()
+    {
+        ViewWindow w(QSize(640, 360));
+        int built = 0;
+        w.view->setControlsBuilder([&](VideoView &) {
+            ++built;
+            auto *controls = new QWidget;
+            controls->setObjectName(QStringLiteral("controls%1").arg(built));
+            return controls;
+        });
+        QCOMPARE(built, 1);
+        QPointer<QWidget> first = w.view->controls();
+        QCOMPARE(first->parentWidget(), w.view.get());
+        QCOMPARE(first->geometry(), w.view->rect());
+
+        w.view->toggleFullScreen();
+        QVERIFY(w.view->isFullScreen());
+        QTRY_VERIFY(w.view->window()->isFullScreen());
+        QCOMPARE(built, 2);
+        QTRY_VERIFY(first.isNull());
+        QTRY_COMPARE(w.view->controls()->geometry(), w.view->rect());
+
+        w.view->exitFullScreen();
+        QVERIFY(!w.view->isFullScreen());
+        QTRY_VERIFY(!w.view->window()->isFullScreen());
+        QCOMPARE(built, 3);
+        w.view->exitFullScreen(); // already out: nothing happens
+        QCOMPARE(built, 3);
+    }
+
+    // The look reaches mpv as it understands it: sizes against a 720-pixel-high screen, colours
+    // with their alpha, and nothing refused along the way.
+    void displayOptionsAreTakenWhilePlaying()
+    {
+        ViewWindow w(QSize(640, 360));
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("subtitled"))));
+        QTRY_VERIFY_WITH_TIMEOUT(w.player->playing(), kPlayerWait);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("refused")));
+        w.view->setSubtitlePadding(QMargins(16, 0, 16, 100));
+        w.view->setFit(VideoView::Fit::Fill);
+        w.view->setFillColor(QColor(0x10, 0x20, 0x30));
+
+        const auto option = [&](const char *name) {
+            char *value = mpv_get_property_string(w.player->handle(), name);
+            const QString text = QString::fromUtf8(value);
+            mpv_free(value);
+            return text;
+        };
+        QTRY_COMPARE(option("sub-margin-y"), QStringLiteral("200")); // 100 px of 360
+        QCOMPARE(option("sub-margin-x"), QStringLiteral("32"));
+        QCOMPARE(option("sub-font-size").toDouble(), 64.0);
+        QCOMPARE(option("sub-back-color").toLower(), QStringLiteral("#aa000000"));
+        QCOMPARE(option("sub-color").toLower(), QStringLiteral("#ffffffff"));
+        QCOMPARE(option("keepaspect"), QStringLiteral("no"));
+        QCOMPARE(option("background").toLower(), QStringLiteral("#ff102030"));
+        QCOMPARE(option("sid"), QStringLiteral("1")); // the clip's subtitles are on
+        QTest::qWait(300);
+        Screenshot::save(w.view.get(), QStringLiteral("video_view_subtitles"));
+    }
+
+    // With no render context (offscreen platforms) nothing waits and nothing breaks.
+    void headlessPlayerNeedsNoContext()
+    {
+        MediaServer media;
+        MpvPlayer player(media.headless());
+        VideoView view(&player);
+        QVERIFY(view.isReady());
+        bool ran = false;
+        view.whenReady([&] { ran = true; });
+        QVERIFY(ran);
+    }
+};
+
+TAVLION_TEST_MAIN(TestVideoView)
+#include "tst_video_view.moc"

@@ -1,0 +1,517 @@
+#include "title_fixture.h"
+#include "test_main.h"
+
+#include "screens/movie/movie_detail.h"
+#include "screens/movie/movies_by_cast_ui.h"
+#include "screens/movie/movies_tags_by_detail_cate.h"
+#include "screens/movie/video_stream_link_select.h"
+#include "screens/title/details_panel.h"
+#include "screens/title/suggestion_card.h"
+#include "screens/title/title_buttons.h"
+#include "utils/assets.h"
+#include "utils/share_preference_util.h"
+#include "utils/widgets/remote_focus_container.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+using namespace titletest;
+
+class TestMovieDetailPage : public QObject
+{
+    Q_OBJECT
+
+    Fixture m_fx;
+    std::unique_ptr<Window> m_window;
+    QPointer<MovieDetail> m_page;
+
+    MovDetailsProvider &store() { return m_fx.stores().get<MovDetailsProvider>(); }
+
+    // Fresh stores and routes: movie 517 with suggestions 600 and 601, movie 600 with 517.
+    void serve(const QJsonObject &movie517 = movieJson(517, "The Quiet Harbor"))
+    {
+        m_fx.reset();
+        SharedPreferencesUtil::instance().setValue(QStringLiteral("token"), QStringLiteral("tok-1"));
+        m_fx.server().on("GET", "/api/movies/517", ScriptedAnswer::json(detailBody(movie517)));
+        m_fx.server().on("GET", "/api/movies/600", ScriptedAnswer::json(detailBody(movieJson(600, "North Light"))));
+        m_fx.server().on("GET", "/api/you-may-also-like/movies/517", ScriptedAnswer::json(suggestionsBody({600, 601})));
+        m_fx.server().on("GET", "/api/you-may-also-like/movies/600", ScriptedAnswer::json(suggestionsBody({517})));
+        m_fx.server().on("POST", "/api/bookmark", ScriptedAnswer::json(R"({"success":true})"));
+        m_fx.server().on("DELETE", "/api/bookmark/77", ScriptedAnswer::json(R"({"success":true})"));
+        m_fx.server().on("GET", "/api/profile",
+                         ScriptedAnswer::json(R"({"data":{"id":1000,"name":"Ann","premium_life":1,"devicesList":[]}})"));
+    }
+
+    void open(const QSize &size = QSize(900, 600), bool waitForContent = true)
+    {
+        m_window = std::make_unique<Window>(m_fx.stores(), size);
+        store().updateMovieDetail(std::nullopt);
+        m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517"));
+        m_window->navigator().push(m_page);
+        if (waitForContent) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading() && !m_page->showsError(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
+        }
+    }
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return m_page ? m_page->findChild<T *>(name) : nullptr;
+    }
+
+    QWidget *withKey(const QString &key) const
+    {
+        for (QWidget *w : m_page->findChildren<QWidget *>()) {
+            if (w->property("selectionKey").toString() == key && w->focusPolicy() != Qt::NoFocus)
+                return w;
+        }
+        return nullptr;
+    }
+
+    // Focus on the element as the arrows would leave it, with the release that marks it.
+    void focusOn(const QString &key)
+    {
+        QWidget *w = withKey(key);
+        QVERIFY2(w, qPrintable(key));
+        if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
+            area->ensureWidgetVisible(w);
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+        QTest::keyRelease(w, Qt::Key_Down);
+        QCOMPARE(m_page->selectionKey(), key);
+    }
+
+    void clickOn(QWidget *w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+    // Activates the element with Select, Enter or a click.
+    void activate(const QString &key, const QString &how)
+    {
+        if (how == QLatin1String("click")) {
+            QWidget *w = withKey(key);
+            QVERIFY(w);
+            if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
+                area->ensureWidgetVisible(w);
+            clickOn(w);
+            return;
+        }
+        focusOn(key);
+        press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
+    }
+
+    int detailCalls(const QString &id) const { return calls(m_fx, "GET", "/api/movies/" + id).size(); }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_window.reset();
+        SharedPreferencesUtil::instance().remove(QStringLiteral("kyiMal"));
+    }
+
+    // The content in its order of sections, with the two requests of the start.
+    void rendersItsSections_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+    void rendersItsSections()
+    {
+        QFETCH(QSize, size);
+        serve();
+        open(size);
+        QCOMPARE(detailCalls("517"), 1);
+        QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/movies/517").size(), 1);
+        QCOMPARE(child<QLabel>("titleText")->text(), QStringLiteral("The Quiet Harbor"));
+        QCOMPARE(child<QLabel>("runtimeText")->text(), QStringLiteral("128 minute"));
+        QCOMPARE(child<QLabel>("yearText")->text(), QStringLiteral("2019"));
+        QVERIFY(child("resolutionBadge"));
+        QCOMPARE(m_page->findChildren<QWidget *>("chipBox").size(), 2);
+        QCOMPARE(m_page->findChildren<QWidget *>("castBox").size(), 3);
+        QCOMPARE(m_page->findChildren<SuggestionCard *>().size(), 2);
+        QStringList castNames;
+        for (QLabel *l : m_page->findChildren<QLabel *>("castName"))
+            castNames << l->text();
+        QCOMPARE(castNames, (QStringList{"Ana Lind", "Bo Sten", "Cyd Ross"}));
+        // The suggestion row is w / 7 x 1.8 high, its cards w / 8 x 1.25 wide.
+        QCOMPARE(child("suggestionRow")->height(), qRound(size.width() / 7.0 * 1.8));
+        QCOMPARE(m_page->findChildren<SuggestionCard *>().first()->width(), qRound(size.width() / 8.0 * 1.25));
+        // Watch takes the focus and is drawn highlighted.
+        auto *watch = child<ActionButton>("watchButton");
+        QTRY_VERIFY(watch->hasFocus());
+        QVERIFY(watch->isHighlighted());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("watch"));
+        QVERIFY(!child<TitleControl>("backButton")->isHighlighted());
+        Screenshot::save(m_window->window(), QStringLiteral("movie_page_watch_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    void watchRule_data()
+    {
+        QTest::addColumn<QVariant>("kyiMal");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("watch");
+        const QList<QPair<const char *, QVariant>> switches{{"kyiMal true", true}, {"kyiMal false", false}, {"kyiMal absent", QVariant()}};
+        for (const auto &[name, value] : switches) {
+            QTest::addRow("%s, token set", name) << value << "tok-1" << (value != QVariant(false));
+            QTest::addRow("%s, token empty", name) << value << "" << false;
+        }
+    }
+    void watchRule()
+    {
+        QFETCH(QVariant, kyiMal);
+        QFETCH(QString, token);
+        QFETCH(bool, watch);
+        serve();
+        if (kyiMal.isValid())
+            SharedPreferencesUtil::instance().setValue(QStringLiteral("kyiMal"), kyiMal);
+        SharedPreferencesUtil::instance().setValue(QStringLiteral("token"), token);
+        open();
+        auto *button = child<ActionButton>("watchButton");
+        QCOMPARE(button != nullptr, watch);
+        if (watch) {
+            QTRY_VERIFY(button->hasFocus());
+            QVERIFY(button->isHighlighted());
+        } else {
+            // Nothing is drawn highlighted until the user moves, but the keys still reach the page.
+            for (TitleControl *c : m_page->findChildren<TitleControl *>())
+                QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+            QTRY_VERIFY(focusInside(m_window->window()));
+            press(Qt::Key_Escape);
+            QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+        }
+    }
+
+    // Watch opens the chooser with the shown movie's record.
+    void watchOpensTheChooser_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Select") << "Select";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("click") << "click";
+    }
+    void watchOpensTheChooser()
+    {
+        QFETCH(QString, how);
+        serve();
+        open();
+        activate(QStringLiteral("watch"), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("VideoStreamLinkSelect"));
+        auto *chooser = qobject_cast<VideoStreamLinkSelect *>(m_window->navigator().topPage());
+        QCOMPARE(chooser->movieInfo().id, std::optional<qint64>(517));
+    }
+
+    void bookmarkToggle_data()
+    {
+        QTest::addColumn<int>("isBookmark");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not bookmarked: add") << 0 << QByteArray("POST") << "/api/bookmark";
+        QTest::newRow("bookmarked: delete") << 1 << QByteArray("DELETE") << "/api/bookmark/77";
+    }
+    void bookmarkToggle()
+    {
+        QFETCH(int, isBookmark);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QJsonObject movie = movieJson(517, "The Quiet Harbor");
+        movie["is_bookmark"] = isBookmark;
+        movie["bookmark_id"] = isBookmark ? 77 : 0;
+        serve(movie);
+        // The change is slow to answer, so a second press finds it still on its way.
+        ScriptedAnswer slow = ScriptedAnswer::json(R"({"success":true})");
+        slow.delayMs = 1500;
+        m_fx.server().on(method, path, slow);
+        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
+        open();
+        auto *bookmark = child<ActionButton>("bookmarkButton");
+        QCOMPARE(bookmark->iconColor(), isBookmark ? QColor(0xF9, 0, 0) : QColor(Qt::white));
+        focusOn(QStringLiteral("bookmark"));
+        press(Qt::Key_Select);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+        const QList<RecordedRequest> changes = calls(m_fx, method, path);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(changes.first().body).object(),
+                 (QJsonObject{{"member_id", "1000"}, {"post_id", "517"}, {"post_type", "movie"}}));
+        QVERIFY(!m_page->isLoading()); // the content stayed while the movie reloaded
+    }
+
+    void categoryChip_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Select") << "Select";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("click") << "click";
+    }
+    void categoryChip()
+    {
+        QFETCH(QString, how);
+        serve();
+        open();
+        activate(QStringLiteral("18cat"), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesTagsByDetailCate"));
+        auto *listing = qobject_cast<MoviesTagsByDetailCate *>(m_window->navigator().topPage());
+        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"title", QString("Drama")}, {"category", QString("18")}}));
+        // Closing it clears the page, which loads its movie again.
+        ScriptedAnswer slow = ScriptedAnswer::json(detailBody(movieJson(517, "The Quiet Harbor")));
+        slow.delayMs = 800;
+        m_fx.server().on("GET", "/api/movies/517", slow);
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_VERIFY(m_page->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+    }
+
+    void castTile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Select") << "Select" << 0 << "Ana Lind";
+        QTest::newRow("Enter") << "Enter" << 1 << "Bo Sten";
+        QTest::newRow("click") << "click" << 2 << "Cyd Ross";
+    }
+    void castTile()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        serve();
+        open();
+        activate(QStringLiteral("cast:%1").arg(index), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesByCastUI"));
+        auto *listing = qobject_cast<MoviesByCastUI *>(m_window->navigator().topPage());
+        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"castName", name}}));
+        // Closing it reloads the movie without clearing the page.
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
+        QVERIFY(!m_page->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+        QVERIFY(!m_page->isLoading());
+    }
+
+    // A suggestion loaded in place becomes the page's movie: later reloads bring it back.
+    void suggestionBecomesTheMovie()
+    {
+        serve();
+        open();
+        activate(QStringLiteral("600sug"), QStringLiteral("Enter"));
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+                                  QStringLiteral("North Light"), 15000);
+        QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/movies/600").size(), 1);
+        QCOMPARE(m_page->currentId(), QStringLiteral("600"));
+        QTRY_VERIFY_WITH_TIMEOUT(withKey(QStringLiteral("517sug")), 15000);
+        // The focus stays in the suggestion row, on the new movie's suggestions.
+        QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("517sug"));
+        activate(QStringLiteral("18cat"), QStringLiteral("click"));
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesTagsByDetailCate"));
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("600"), 2, 15000);
+        QCOMPARE(detailCalls("517"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+                                  QStringLiteral("North Light"), 15000);
+    }
+
+    // Up and Down move by 100 pixels, never before the start nor past the end.
+    void detailsPanelKeys_data()
+    {
+        QTest::addColumn<QString>("keys"); // u: Up, d: Down
+        QTest::newRow("down, down, up") << "ddu";
+        QTest::newRow("up at the top") << "u";
+        QTest::newRow("down past the end, then up") << "dddddddddddddddu";
+    }
+    void detailsPanelKeys()
+    {
+        QFETCH(QString, keys);
+        QJsonObject movie = movieJson(517, "The Quiet Harbor");
+        movie["overview"] = QString(QStringLiteral("A long overview. ").repeated(90));
+        serve(movie);
+        open();
+        activate(QStringLiteral("review_detail"), QStringLiteral("Select"));
+        QPointer<DetailsPanel> panel;
+        QTRY_VERIFY((panel = m_page->window()->findChild<DetailsPanel *>()));
+        QTRY_VERIFY(panel->hasFocus());
+        QTRY_VERIFY(panel->maximumScroll() > 250);
+        const int max = panel->maximumScroll();
+        QVERIFY2(max < 1300 && max % 100 != 0, qPrintable(QString::number(max)));
+        int expected = 0;
+        for (const QChar key : keys) {
+            QTest::keyClick(panel, key == 'u' ? Qt::Key_Up : Qt::Key_Down);
+            expected = qBound(0, expected + (key == 'u' ? -100 : 100), max);
+            QTRY_COMPARE(panel->scrollOffset(), expected);
+        }
+    }
+
+    void detailsPanelCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("focus"); // the element that holds the focus afterwards
+        QTest::newRow("Left") << "Left" << "watch";
+        QTest::newRow("Right") << "Right" << "bookmark";
+        QTest::newRow("Escape") << "Escape" << "review_detail";
+        QTest::newRow("click outside") << "click" << "review_detail";
+    }
+    void detailsPanelCloses()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, focus);
+        serve();
+        open();
+        activate(QStringLiteral("review_detail"), QStringLiteral("Enter"));
+        QPointer<DetailsPanel> panel;
+        QTRY_VERIFY((panel = m_page->window()->findChild<DetailsPanel *>()));
+        QTRY_VERIFY(panel->hasFocus());
+        QCOMPARE(panel->findChild<QLabel *>("directorText")->text(), QStringLiteral("Director : Mara Quell, Ode Vance"));
+        QCOMPARE(panel->findChild<QLabel *>("tagsText")->text(), QStringLiteral("Tags : heist, city"));
+        QCOMPARE(panel->findChild<QLabel *>("overviewText")->font().families().first(),
+                 QString::fromLatin1(Assets::kMyanmarFontFamily));
+        if (how == QLatin1String("Left"))
+            Screenshot::save(m_window->window(), QStringLiteral("movie_page_details_panel"));
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(40, panel->height() / 2));
+        else
+            QTest::keyClick(panel, how == QLatin1String("Left") ? Qt::Key_Left
+                                   : how == QLatin1String("Right") ? Qt::Key_Right : Qt::Key_Escape);
+        QTRY_VERIFY(!panel);
+        QCOMPARE(m_window->topName(), QStringLiteral("MovieDetail"));
+        QTRY_COMPARE(focusedKeyIn(m_page), focus);
+    }
+
+    void failedLoads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"The server is resting."})") << "The server is resting.";
+        QTest::newRow("404") << 404 << QByteArray(R"({"success":false,"message":"Movie not found."})") << "Movie not found.";
+        QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"message":"Not in your region."})")
+                                       << "Not in your region.";
+        QTest::newRow("undecodable") << 200 << QByteArray("<html>busy</html>") << "This movie could not be loaded.";
+    }
+    void failedLoads()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        serve();
+        m_fx.server().on("GET", "/api/movies/517", ScriptedAnswer::json(body, status));
+        open(QSize(900, 600), false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->showsError(), 15000);
+        QCOMPARE(child<QLabel>("errorText")->text(), text);
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        if (status == 404)
+            Screenshot::save(m_window->window(), QStringLiteral("movie_page_failed"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
+    void loadingViewCanBeLeft_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+        QTest::newRow("Select on the back button") << int(Qt::Key_Select);
+        QTest::newRow("Enter on the back button") << int(Qt::Key_Enter);
+    }
+    void loadingViewCanBeLeft()
+    {
+        QFETCH(int, key);
+        serve();
+        ScriptedAnswer never;
+        never.withhold = true;
+        m_fx.server().on("GET", "/api/movies/517", never);
+        open(QSize(900, 600), false);
+        QVERIFY(m_page->isLoading());
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        press(key);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
+    // An id that is no whole number asks for nothing and offers the way back at once.
+    void idThatIsNoNumber()
+    {
+        serve();
+        m_window = std::make_unique<Window>(m_fx.stores());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a whole number")));
+        m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517/../1"));
+        m_window->navigator().push(m_page);
+        QVERIFY(m_page->showsError());
+        QCOMPARE(m_page->findChild<QLabel *>("errorText")->text(), QStringLiteral("This movie could not be loaded."));
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        QTest::qWait(100);
+        QVERIFY(m_fx.apiRequests().isEmpty());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
+    // Another movie left in the store is not shown for this page.
+    void anotherMovieInTheStoreShowsLoading()
+    {
+        serve();
+        ScriptedAnswer never;
+        never.withhold = true;
+        m_fx.server().on("GET", "/api/movies/517", never);
+        m_window = std::make_unique<Window>(m_fx.stores());
+        MovieDetailModel other;
+        other.success = true;
+        other.data = MovieInfo();
+        other.data->id = 9;
+        other.data->title = QStringLiteral("Someone Else");
+        store().updateMovieDetail(other);
+        m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517"));
+        m_window->navigator().push(m_page);
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 1, 15000);
+        QVERIFY(m_page->isLoading());
+        QVERIFY(!child("titleText"));
+        QVERIFY(!child("watchButton"));
+    }
+
+    // A reload of the first movie that answers after a suggestion was loaded changes nothing.
+    void lateAnswerForAnEarlierId()
+    {
+        serve();
+        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
+        open();
+        ScriptedAnswer slow = ScriptedAnswer::json(detailBody(movieJson(517, "The Quiet Harbor (late)")));
+        slow.delayMs = 2500;
+        m_fx.server().on("GET", "/api/movies/517", slow);
+        activate(QStringLiteral("bookmark"), QStringLiteral("Select"));
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000); // the reload after the change, slow
+        activate(QStringLiteral("600sug"), QStringLiteral("click"));
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+                                  QStringLiteral("North Light"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+        QCOMPARE(child<QLabel>("titleText")->text(), QStringLiteral("North Light"));
+        QCOMPARE(m_page->currentId(), QStringLiteral("600"));
+    }
+
+    // Keys move the focus between the bands; the release selects what the focus reached.
+    void arrowsMoveTheSelection()
+    {
+        serve();
+        open();
+        QTRY_VERIFY(child<ActionButton>("watchButton")->hasFocus());
+        press(Qt::Key_Right);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("review_detail"));
+        QVERIFY(child<ActionButton>("reviewsButton")->isHighlighted());
+        press(Qt::Key_Right);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("bookmark"));
+        press(Qt::Key_Up);
+        QTRY_VERIFY(m_page->selectionKey().endsWith(QLatin1String("cat")));
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QTRY_VERIFY(m_page->selectionKey().startsWith(QLatin1String("cast:")));
+        press(Qt::Key_Down);
+        QTRY_VERIFY(m_page->selectionKey().endsWith(QLatin1String("sug")));
+        QVERIFY(focusInside(m_page));
+    }
+};
+
+TAVLION_TEST_MAIN(TestMovieDetailPage)
+#include "tst_movie_detail_page.moc"
