@@ -1,5 +1,7 @@
 #pragma once
 
+#include "member_api.h"
+
 #include "app/activation_keys.h"
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
@@ -22,7 +24,8 @@
 // activation keys, as after sign-in. The go-premium hooks are counted, not sent to a server.
 struct DashboardFixture
 {
-    AppStores stores{AppConfig{}};
+    MemberApi api;
+    AppStores stores{api.config()};
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
     Dashboard *dashboard = nullptr;

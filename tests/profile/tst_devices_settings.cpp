@@ -368,7 +368,7 @@ private Q_SLOTS:
         MenuAndPage pair = besideMenu(page);
         f.push(pair.entry);
         QTRY_VERIFY(pair.menu->hasFocus());
-        QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value() && f.settled(), 15000);
         QVERIFY(pair.menu->hasFocus());
         f.app().updateFocus(FocusSelectType::UI);
         f.app().updateFocusEnter(FocusSelectType::ONLYENTER);

@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "app/activation_keys.h"
+#include "routes/app_router.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/setting/custom_switch.h"
 #include "screens/setting/ping_code.h"
@@ -377,6 +378,30 @@ private Q_SLOTS:
     }
 
     // A failed adult-mode request is no answer: adult content stays as it was.
+    // A load that fails at once (no server key yet) reports above the page it was asked for,
+    // with the dialog's button focused, whichever of the two pages asked.
+    void failureAtOnceReportsAboveThePage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("profile") << "/profile" << "ProfileScreen";
+        QTest::newRow("settings") << "/setting" << "SettingWidget";
+    }
+
+    void failureAtOnceReportsAboveThePage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        paytest::ScreenFixture::prefs().remove(QStringLiteral("tlLoginCred"));
+        AppRouter::navigateTo(f.navigator, route);
+        QTRY_COMPARE(f.dialogMessage(), QStringLiteral("Get profile error"));
+        const QList<QWidget *> entries = f.navigator->entries();
+        QVERIFY(entries.size() >= 2);
+        QCOMPARE(entries.at(entries.size() - 2)->objectName(), page);
+        QTRY_COMPARE(f.top()->window()->focusWidget(), f.top()->findChild<QWidget *>(QStringLiteral("okButton")));
+        f.waitForRequests = false;
+    }
+
     void adultModeRequestFails()
     {
         paytest::ScreenFixture::prefs().setValue(QStringLiteral("lugi"), true);

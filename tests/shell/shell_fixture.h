@@ -1,5 +1,7 @@
 #pragma once
 
+#include "member_api.h"
+
 #include "app/app_stores.h"
 #include "app/my_app.h"
 #include "provider/app_provider.h"
@@ -13,10 +15,11 @@
 #include <memory>
 
 // The application root in a plain 900 by 600 window, shown and active, so keys reach the
-// focused widget as they do for a user.
+// focused widget as they do for a user, on a fake API that answers the member's profile.
 struct ShellFixture
 {
-    AppStores stores{AppConfig{}};
+    MemberApi api;
+    AppStores stores{api.config()};
     std::unique_ptr<QWidget> window;
     MyApp *app = nullptr;
     Navigator *navigator = nullptr;

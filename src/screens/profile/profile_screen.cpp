@@ -308,8 +308,12 @@ ProfileScreen::ProfileScreen(AppStores &stores, QWidget *parent) : QWidget(paren
                          [this]() -> QWidget * { return m_payment; });
     Navigator::setDefaultFocus(this, m_payment);
     rebuild();
-    provider.getProfile(this);
-    provider.getAdultStatus();
+    // The loads start once the page is on the navigator: an answer that fails at once then opens
+    // its error dialog above this page, not beneath it.
+    QTimer::singleShot(0, this, [this] {
+        app().getProfile(this);
+        app().getAdultStatus();
+    });
 }
 
 AppProvider &ProfileScreen::app() const

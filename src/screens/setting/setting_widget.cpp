@@ -239,7 +239,8 @@ SettingWidget::SettingWidget(AppStores &stores, bool flag, QWidget *parent)
                          [this]() -> QWidget * { return m_watchRow; });
     Navigator::setDefaultFocus(this, m_watchRow);
     rebuild();
-    provider.getProfile(this);
+    // Loaded once the page is on the navigator, so a failure's dialog lands above it.
+    QTimer::singleShot(0, this, [this] { app().getProfile(this); });
 }
 
 AppProvider &SettingWidget::app() const
