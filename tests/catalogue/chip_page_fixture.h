@@ -13,6 +13,10 @@
 #include "screens/dashboard/side_menu.h"
 #include "screens/gener/chip_page.h"
 #include "screens/gener/chip_section.h"
+#include "screens/gener/movies_by_collections.h"
+#include "screens/gener/movies_by_tags.h"
+#include "screens/gener/series_by_collections.h"
+#include "screens/gener/series_by_tags.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -259,5 +263,55 @@ private:
     ActivationKeyFilter m_activationKeys;
     QPointer<Dashboard> m_dashboard;
 };
+
+// "title=Action;category=12" in key order; a null value is written "~".
+inline QString describe(const ArgumentMap &map)
+{
+    QStringList parts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + (it.value() ? *it.value() : QStringLiteral("~"));
+    return parts.join(QLatin1Char(';'));
+}
+
+inline ArgumentMap argumentsOf(QWidget *listing)
+{
+    if (auto *p = qobject_cast<MoviesByTags *>(listing))
+        return p->argumentMap();
+    if (auto *p = qobject_cast<SeriesByTags *>(listing))
+        return p->argumentMap();
+    if (auto *p = qobject_cast<MoviesByCollections *>(listing))
+        return p->argumentMap();
+    if (auto *p = qobject_cast<SeriesByCollections *>(listing))
+        return p->argumentMap();
+    return {};
+}
+
+inline QString focusName(QWidget *focus)
+{
+    if (!focus)
+        return QStringLiteral("<none>");
+    if (auto *chip = qobject_cast<ChipWidget *>(focus))
+        return chip->key();
+    return focus->objectName();
+}
+
+// Chips drawn highlighted on the page.
+inline QStringList highlighted(ChipPage *page)
+{
+    QStringList keys;
+    for (int s = 0; s < 2; ++s) {
+        for (ChipWidget *c : page->section(s)->chips()) {
+            if (c->isHighlighted())
+                keys << c->key();
+        }
+    }
+    return keys;
+}
+
+inline ChipWidget *chipAt(ChipPage *page, int section, int index)
+{
+    const QList<ChipWidget *> &chips = page->section(section)->chips();
+    return index >= 0 && index < chips.size() ? chips.at(index) : nullptr;
+}
 
 } // namespace chiptest

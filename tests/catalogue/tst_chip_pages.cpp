@@ -2,74 +2,14 @@
 // pointer and the side menu reaching them, the listings they open, refresh and rebuilds.
 
 #include "chip_page_fixture.h"
-#include "screenshot.h"
 #include "test_main.h"
 
-#include "screens/gener/movies_by_collections.h"
-#include "screens/gener/movies_by_tags.h"
-#include "screens/gener/series_by_collections.h"
-#include "screens/gener/series_by_tags.h"
 #include "utils/widgets/pull_to_refresh.h"
 #include "utils/widgets/radial_gradient_new_container.h"
 
 #include <QLabel>
-#include <QScrollBar>
 
 using namespace chiptest;
-
-namespace {
-
-// "title=Action;category=12" in key order; a null value is written "~".
-QString describe(const ArgumentMap &map)
-{
-    QStringList parts;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        parts << it.key() + QLatin1Char('=') + (it.value() ? *it.value() : QStringLiteral("~"));
-    return parts.join(QLatin1Char(';'));
-}
-
-ArgumentMap argumentsOf(QWidget *listing)
-{
-    if (auto *p = qobject_cast<MoviesByTags *>(listing))
-        return p->argumentMap();
-    if (auto *p = qobject_cast<SeriesByTags *>(listing))
-        return p->argumentMap();
-    if (auto *p = qobject_cast<MoviesByCollections *>(listing))
-        return p->argumentMap();
-    if (auto *p = qobject_cast<SeriesByCollections *>(listing))
-        return p->argumentMap();
-    return {};
-}
-
-QString focusName(QWidget *focus)
-{
-    if (!focus)
-        return QStringLiteral("<none>");
-    if (auto *chip = qobject_cast<ChipWidget *>(focus))
-        return chip->key();
-    return focus->objectName();
-}
-
-// Chips drawn highlighted on the page.
-QStringList highlighted(ChipPage *page)
-{
-    QStringList keys;
-    for (int s = 0; s < 2; ++s) {
-        for (ChipWidget *c : page->section(s)->chips()) {
-            if (c->isHighlighted())
-                keys << c->key();
-        }
-    }
-    return keys;
-}
-
-ChipWidget *chipAt(ChipPage *page, int section, int index)
-{
-    const QList<ChipWidget *> &chips = page->section(section)->chips();
-    return index >= 0 && index < chips.size() ? chips.at(index) : nullptr;
-}
-
-} // namespace
 
 class TestChipPages : public QObject
 {
@@ -93,70 +33,6 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(int, columns);
         QCOMPARE(ChipPage::columnCount(windowWidth), columns);
-    }
-
-    // On a shown page: the grid follows the window, not the page area beside the menu; cells are
-    // 75 high without spacing, a highlighted tile is its cell less 10 wide, and a chip's cell
-    // does not change with its highlight.
-    void gridFollowsTheWindow_data()
-    {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("columns");
-        QTest::newRow("genre at 900") << kGenre << QSize(900, 600) << 6;
-        QTest::newRow("genre at 1280") << kGenre << QSize(1280, 720) << 9;
-        QTest::newRow("tags at 1280") << kTags << QSize(1280, 720) << 9;
-    }
-
-    void gridFollowsTheWindow()
-    {
-        QFETCH(int, entry);
-        QFETCH(QSize, size);
-        QFETCH(int, columns);
-        ChipWindow w;
-        ChipPage *page = w.open(entry, size);
-        QVERIFY(page);
-        QTRY_COMPARE(page->section(0)->columns(), columns);
-        QCOMPARE(page->section(1)->columns(), columns);
-
-        ChipSection *grid = page->section(0);
-        const qreal cell = qreal(grid->width()) / columns;
-        ChipWidget *first = chipAt(page, 0, 0);
-        ChipWidget *second = chipAt(page, 0, 1);
-        ChipWidget *belowFirst = chipAt(page, 0, columns);
-        QVERIFY(first && second);
-        QCOMPARE(first->height(), ChipSection::kCellHeight);
-        QVERIFY(qAbs(first->width() - cell) <= 1.0);
-        QCOMPARE(second->x(), first->x() + first->width());
-        if (belowFirst)
-            QCOMPARE(belowFirst->y(), ChipSection::kCellHeight);
-        QCOMPARE(grid->height(), ChipSection::kCellHeight * int((grid->chips().size() + columns - 1) / columns));
-
-        const QRect cellBefore = first->geometry();
-        QTest::mouseMove(first);
-        QTRY_VERIFY(first->isHighlighted());
-        QCOMPARE(first->geometry(), cellBefore);
-        // The tile fills the cell less 5 on each side; highlighted it is drawn at full width and
-        // 0.98 of the height, the others smaller.
-        QCOMPARE(first->tile()->tileRect().width(), first->width() - 10);
-        QCOMPARE(first->tile()->height(), ChipSection::kCellHeight);
-        QCOMPARE(first->drawnRect().width(), qreal(first->width()));
-        QCOMPARE(first->drawnRect().height(), ChipSection::kCellHeight * 0.98);
-        QVERIFY(second->drawnRect().width() < second->width());
-        QVERIFY(second->drawnRect().height() < ChipSection::kCellHeight);
-        QCOMPARE(second->drawnRect().center(), QRectF(second->rect()).center());
-    }
-
-    // The window's width changes the columns while the page is shown.
-    void resizingTheWindowChangesTheColumns()
-    {
-        ChipWindow w;
-        ChipPage *page = w.open(kGenre);
-        QVERIFY(page);
-        QTRY_COMPARE(page->columns(), 6);
-        w.window()->resize(1280, 720);
-        QTRY_COMPARE(page->section(0)->columns(), 9);
-        QTRY_COMPARE(chipAt(page, 0, 1)->x(), chipAt(page, 0, 0)->width());
     }
 
     // Each page's two sections under their chip keys; a movie tag highlighted leaves its series
@@ -204,21 +80,35 @@ private Q_SLOTS:
         QVERIFY(!movie->isHighlighted());
     }
 
-    // The tag page shows the whole tag list in both sections, in list order.
-    void tagsShowEveryTagTwice()
+    // Select on the side menu before there is a movie chip: the page holds the keyboard, an arrow
+    // reaches the chips there are, Left goes back to the menu.
+    void pageHoldsTheKeyboardUntilChipsCome_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("down reaches the series chips") << "Down" << "12ser";
+        QTest::newRow("right reaches the series chips") << "Right" << "12ser";
+        QTest::newRow("left gives the menu") << "Left" << "sideMenu";
+    }
+
+    void pageHoldsTheKeyboardUntilChipsCome()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, focused);
         ChipWindow w;
-        ChipPage *page = w.open(kTags);
+        w.service.movieCategories.clear();
+        ChipPage *page = w.open(kGenre);
         QVERIFY(page);
-        QStringList movieLabels, seriesLabels, wanted;
-        for (ChipWidget *c : page->section(0)->chips())
-            movieLabels << c->tile()->labelText();
-        for (ChipWidget *c : page->section(1)->chips())
-            seriesLabels << c->tile()->labelText();
-        for (const Entry &e : std::as_const(w.service.tags))
-            wanted << e.name.toString();
-        QCOMPARE(movieLabels, wanted);
-        QCOMPARE(seriesLabels, wanted);
+        QVERIFY(!page->section(0)->isVisible());
+        w.hold(Qt::Key_Select);
+        QTRY_COMPARE(w.focus(), page);
+        QCOMPARE(w.provider().focusEnterType(), FocusSelectType::IDLE);
+
+        w.hold(key == QLatin1String("Down") ? Qt::Key_Down : key == QLatin1String("Right") ? Qt::Key_Right : Qt::Key_Left);
+        if (focused == QLatin1String("sideMenu"))
+            QTRY_VERIFY(w.menuHasFocus());
+        else
+            QTRY_COMPARE(focusName(w.focus()), focused);
     }
 
     // Select (or Enter) on the side menu hands the focus to the first movie chip, which is
@@ -480,29 +370,6 @@ private Q_SLOTS:
         QCOMPARE(highlighted(page), QStringList{focused});
     }
 
-    // A focused chip below the fold is scrolled into view.
-    void focusScrollsIntoView()
-    {
-        ChipWindow w;
-        QStringList names;
-        for (int i = 0; i < 40; ++i)
-            names << QStringLiteral("Tag %1").arg(i + 1);
-        w.service.tags = named(100, names);
-        ChipPage *page = w.open(kTags);
-        QVERIFY(page);
-        QScrollArea *area = page->scrollArea();
-        QCOMPARE(area->verticalScrollBar()->value(), 0);
-        ChipWidget *last = page->section(0)->chips().last();
-        w.focusChip(page, last);
-        w.hold(Qt::Key_Down);
-        QWidget *now = w.focus();
-        QVERIFY(now && page->section(1)->isAncestorOf(now));
-        QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
-        const QRect inViewport(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());
-        QVERIFY2(area->viewport()->rect().contains(inViewport),
-                 qPrintable(QStringLiteral("chip at %1,%2").arg(inViewport.x()).arg(inViewport.y())));
-    }
-
     // Pulling the list down at its top makes the page's load calls again. Refused answers leave
     // every section as it was; answers with new lists rebuild the sections.
     void pullToRefresh_data()
@@ -582,30 +449,6 @@ private Q_SLOTS:
         asked.sort();
         paths.sort();
         QCOMPARE(asked, paths);
-    }
-
-    // A genre list that is empty is left out under its heading; the other pages keep the empty
-    // grid or wrap.
-    void emptyLists_data()
-    {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<bool>("seriesShown");
-        QTest::newRow("genre leaves the empty grid out") << kGenre << false;
-        QTest::newRow("collections keep the empty wrap") << kCollections << true;
-    }
-
-    void emptyLists()
-    {
-        QFETCH(int, entry);
-        QFETCH(bool, seriesShown);
-        ChipWindow w;
-        w.service.seriesCategories.clear();
-        w.service.seriesCollections.clear();
-        ChipPage *page = w.open(entry);
-        QVERIFY(page);
-        QVERIFY(page->heading(1)->isVisible());
-        QCOMPARE(page->section(1)->isVisible(), seriesShown);
-        QCOMPARE(page->section(1)->height() > 0, false);
     }
 
     // After the listing closes, the chip that opened it has the focus and the highlight again.
@@ -709,38 +552,6 @@ private Q_SLOTS:
         }
     }
 
-    // The three pages for a reviewer, one chip highlighted.
-    void screenshots_data()
-    {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("highlight");
-        QTest::addColumn<QString>("name");
-        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
-            const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-            QTest::addRow("genre %s", qPrintable(suffix)) << kGenre << size << "14" << "chip_genre_" + suffix;
-            QTest::addRow("tags %s", qPrintable(suffix)) << kTags << size << "13ser" << "chip_tags_" + suffix;
-            QTest::addRow("collections %s", qPrintable(suffix))
-                << kCollections << size << "12tag" << "chip_collections_" + suffix;
-        }
-    }
-
-    void screenshots()
-    {
-        QFETCH(int, entry);
-        QFETCH(QSize, size);
-        QFETCH(QString, highlight);
-        QFETCH(QString, name);
-        ChipWindow w;
-        ChipPage *page = w.open(entry, size);
-        QVERIFY(page);
-        ChipWidget *chip = page->chip(highlight);
-        QVERIFY(chip);
-        w.focusChip(page, chip);
-        w.hold(Qt::Key_Shift);
-        QTRY_COMPARE(highlighted(page), QStringList{highlight});
-        QVERIFY(!Screenshot::save(w.window(), name).isEmpty());
-    }
 };
 
 TAVLION_TEST_MAIN(TestChipPages)
