@@ -346,7 +346,12 @@ private Q_SLOTS:
         QTRY_VERIFY(f.menuHasFocus());
         f.moveTo(10);
         f.press(Qt::Key_Select);
-        QWidget *first = ControlPageFocus::firstFocusableIn(f.dashboard->page());
+        QWidget *page = f.dashboard->page();
+        // A page whose controls are still loading (no server here) holds the focus itself.
+        QWidget *first = ControlPageFocus::firstFocusableIn(page);
+        if (!first && page->focusPolicy() != Qt::NoFocus)
+            first = page;
+        QVERIFY(first);
         QTRY_COMPARE(QApplication::focusWidget(), first);
         QCOMPARE(type(f.provider().focusEnterType()), QStringLiteral("IDLE"));
 

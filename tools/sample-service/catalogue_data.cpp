@@ -71,6 +71,7 @@ SampleCatalogue::SampleCatalogue()
     makeTitles();
     makeHomeRows();
     makeLive();
+    addNamesThatNeedEncoding();
 }
 
 QString SampleCatalogue::slugOf(const QString &text)
@@ -234,6 +235,26 @@ void SampleCatalogue::makeTitles()
     // with them the catalogue has more than 400 posters to browse.
     for (int i = 0; i < 40; ++i)
         make(1265 + i, false);
+}
+
+void SampleCatalogue::addNamesThatNeedEncoding()
+{
+    // A tag and a collection whose names hold a slash and an ampersand, so a chip's listing
+    // shows the name travelling encoded in the request path. Added last, so every other title,
+    // tag and collection keeps what it had.
+    const int tagId = int(tags.size()) + 1;
+    tags.append({tagId, QStringLiteral("Cats & Dogs / Pets")});
+    int collectionId = 0;
+    for (const SampleCollection &c : collections)
+        collectionId = qMax(collectionId, c.id);
+    ++collectionId;
+    collections.append({collectionId, QStringLiteral("Rock & Roll / Blues"), false});
+    for (SampleTitle &t : titles) {
+        if (t.id % 7 == 2 && t.tagIds.size() < 3)
+            t.tagIds << tagId;
+        if (!t.series && t.collectionId == 0 && t.id % 6 == 1)
+            t.collectionId = collectionId;
+    }
 }
 
 void SampleCatalogue::makeHomeRows()

@@ -128,4 +128,5 @@ private:
     void makeTitles();
     void makeHomeRows();
     void makeLive();
+    void addNamesThatNeedEncoding();
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/gener/chip_page.h"
 
-class NewCollectionsList : public PlaceholderPage
+// The dashboard page of the movie and the series collections, as chips.
+class NewCollectionsList : public ChipPage
 {
     Q_OBJECT
 public:

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/gener/chip_page.h"
 
-class NewGenerList : public PlaceholderPage
+// The dashboard page of the movie and the series categories, as chips.
+class NewGenerList : public ChipPage
 {
     Q_OBJECT
 public:

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/gener/chip_page.h"
 
-class NewTagsList : public PlaceholderPage
+// The dashboard page of every tag twice, leading to its movies and to its series, as chips.
+class NewTagsList : public ChipPage
 {
     Q_OBJECT
 public:
