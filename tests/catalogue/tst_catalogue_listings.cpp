@@ -252,6 +252,8 @@ private Q_SLOTS:
                                                                << "Heroes" << QByteArray();
         QTest::newRow("deep link, series collection without keyword") << "SeriesByCollections" << "title=Korean"
                                                                       << "Korean" << QByteArray();
+        QTest::newRow("deep link, collection without title") << "MoviesByCollections" << "tag=Heist Nights|title=<null>"
+                                                             << "Heist Nights" << QByteArray("/api/v2/collections/movies/Heist%20Nights");
         QTest::newRow("deep link, category not a whole number") << "MoviesByTags" << "category=12x" << "12x" << QByteArray();
         QTest::newRow("deep link, series category not a whole number") << "SeriesByTags" << "title=Odd|category=-3"
                                                                         << "Odd" << QByteArray();
