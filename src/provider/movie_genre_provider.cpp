@@ -17,11 +17,6 @@ const QString kSeriesByCategory = QStringLiteral("genreSeriesByCategory");
 const QString kCastMovies = QStringLiteral("castMovies");
 const QString kCastSeries = QStringLiteral("castSeries");
 
-MovieGenreProvider::Call initial()
-{
-    return MovieGenreProvider::Call{.isInitCall = true};
-}
-
 MovieGenreProvider::Call more(MovieGenreProvider::RowListPtr list)
 {
     return MovieGenreProvider::Call{.list = std::move(list)};
@@ -33,7 +28,7 @@ MovieGenreProvider::MovieGenreProvider(AppStores &stores, QObject *parent)
     : Store(parent),
       m_stores(stores),
       m_fields(stores.config()),
-      m_movieRows(RowList::create(Paging::singlePage)),
+      m_movieRows(RowList::create(Paging::guarded)),
       m_seriesRows(RowList::create(Paging::guarded)),
       m_castMovieRows(RowList::create(Paging::open)),
       m_castSeriesRows(RowList::create(Paging::open))
@@ -63,16 +58,16 @@ void MovieGenreProvider::fetch(const char *operation, const PageStep<MovieInfo> 
         });
 }
 
-MovieGenreProvider::RowListPtr MovieGenreProvider::getMoviesByTag(const QString &tag)
+MovieGenreProvider::RowListPtr MovieGenreProvider::getMoviesByTag(const QString &tag, const Call &call)
 {
-    const auto step = pageStep(m_movieRows, initial(), Paging::singlePage, kMoviesByTag, tag);
+    const auto step = pageStep(m_movieRows, call, Paging::guarded, kMoviesByTag, tag);
     fetch("getMoviesByTag", step, &NetworkCallController::getMoviesByTag, tag, &MovieGenreProvider::updateMovie);
     return step.list;
 }
 
-MovieGenreProvider::RowListPtr MovieGenreProvider::getMoviesByCategoryId(const QString &categoryId)
+MovieGenreProvider::RowListPtr MovieGenreProvider::getMoviesByCategoryId(const QString &categoryId, const Call &call)
 {
-    const auto step = pageStep(m_movieRows, initial(), Paging::singlePage, kMoviesByCategory, categoryId);
+    const auto step = pageStep(m_movieRows, call, Paging::guarded, kMoviesByCategory, categoryId);
     fetch("getMoviesByCategoryId", step, &NetworkCallController::getMoviesByCategoryId, categoryId,
           &MovieGenreProvider::updateMovie);
     return step.list;

@@ -42,9 +42,9 @@ public:
     int castMovieOffset() const { return m_castMovieRows->pageIndex(); }
     int castSeriesOffset() const { return m_castSeriesRows->pageIndex(); }
 
-    // Movies of a tag or a category: the first page only.
-    RowListPtr getMoviesByTag(const QString &tag);
-    RowListPtr getMoviesByCategoryId(const QString &categoryId);
+    // Movies of a tag or a category, page by page like the series below.
+    RowListPtr getMoviesByTag(const QString &tag, const Call &call = {.isInitCall = true});
+    RowListPtr getMoviesByCategoryId(const QString &categoryId, const Call &call = {.isInitCall = true});
     // Series of a tag or a category, page by page.
     RowListPtr getSeriesByTag(const QString &tag, const Call &call);
     RowListPtr getSeriesByCategoryId(const QString &categoryId, const Call &call);

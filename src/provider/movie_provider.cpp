@@ -50,7 +50,7 @@ MovieProvider::MovieProvider(AppStores &stores, QObject *parent)
       m_fields(stores.config()),
       m_keywordSearchRows(RowList::create(Paging::keyword)),
       m_movieRows(RowList::create(Paging::plain)),
-      m_seriesCollectionRows(RowList::create(Paging::singlePage)),
+      m_seriesCollectionRows(RowList::create(Paging::guarded)),
       m_seriesRows(RowList::create(Paging::plain))
 {
 }
@@ -184,17 +184,17 @@ MovieProvider::RowListPtr MovieProvider::getSeriesByCategoryId(const QString &ca
     return step.list;
 }
 
-MovieProvider::RowListPtr MovieProvider::getMoviesByCollections(const QString &collection)
+MovieProvider::RowListPtr MovieProvider::getMoviesByCollections(const QString &collection, const Call &call)
 {
-    const auto step = pageStep(m_movieRows, initial(), Paging::singlePage, kMoviesByCollection, collection);
+    const auto step = pageStep(m_movieRows, call, Paging::guarded, kMoviesByCollection, collection);
     fetchTitles("getMoviesByCollections", step.list, step.page, &NetworkCallController::getMoviesByCollections,
                 collection, onThis(&MovieProvider::updateMoviesV2));
     return step.list;
 }
 
-MovieProvider::RowListPtr MovieProvider::getSeriesByCollections(const QString &collection)
+MovieProvider::RowListPtr MovieProvider::getSeriesByCollections(const QString &collection, const Call &call)
 {
-    const auto step = pageStep(m_seriesCollectionRows, initial(), Paging::singlePage, kSeriesByCollection, collection);
+    const auto step = pageStep(m_seriesCollectionRows, call, Paging::guarded, kSeriesByCollection, collection);
     fetchTitles("getSeriesByCollections", step.list, step.page, &NetworkCallController::getSeriesByCollections,
                 collection, onThis(&MovieProvider::updateSeries));
     return step.list;

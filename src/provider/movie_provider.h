@@ -71,9 +71,10 @@ public:
     RowListPtr getSeriesByTag(const QString &tag, const Call &call);
     RowListPtr getSeriesByCategoryId(const QString &categoryId, const Call &call);
 
-    // Titles of a collection: the first page only.
-    RowListPtr getMoviesByCollections(const QString &collection);
-    RowListPtr getSeriesByCollections(const QString &collection);
+    // Titles of a collection, page by page into the collection's own list (later pages ask the
+    // collection again with their "offset"; the tag of the same name is another listing).
+    RowListPtr getMoviesByCollections(const QString &collection, const Call &call = {.isInitCall = true});
+    RowListPtr getSeriesByCollections(const QString &collection, const Call &call = {.isInitCall = true});
 
     // Movie and series searches of the catalogue listings.
     RowListPtr searchMovies(const QString &keyword, const Call &call);

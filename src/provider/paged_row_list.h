@@ -29,9 +29,9 @@
 // flag, whether further pages exist at all, and whether a page adds to or replaces the rows.
 enum class Paging {
     plain,      // initial call keeps the flag; pages appended (all movies, all series)
-    guarded,    // initial call sets the flag; pages appended (titles of a tag or category)
+    guarded,    // initial call sets the flag; pages appended (titles of a tag, category or collection)
     open,       // initial call keeps the flag; pages appended (searches, cast titles)
-    singlePage, // page 0 only; flag set from its reply (collections, genre movies)
+    singlePage, // page 0 only; flag set from its reply
     keyword,    // initial call keeps the flag and is announced at once; pages appended
     replacing,  // each page replaces the rows before it (channels of a live group)
 };

@@ -247,10 +247,10 @@ private Q_SLOTS:
         const QString tag = page->argumentMap().value(QStringLiteral("tag")).value_or(QString());
         QCOMPARE(tag, kTricky);
 
-        // What the tag listing asks the store for.
-        f.stores->get<MovieGenreProvider>().getMoviesByTag(tag);
-        QTRY_COMPARE(f.requests(QStringLiteral("/v2/tags/movies/")).size(), 1);
+        // What the tag listing asks for page 0.
+        QTRY_VERIFY(!f.requests(QStringLiteral("/v2/tags/movies/")).isEmpty());
         const RecordedRequest request = f.requests(QStringLiteral("/v2/tags/movies/")).first();
+        QCOMPARE(request.queryValue(QStringLiteral("offset")), QStringLiteral("0"));
         QCOMPARE(request.rawPath, QByteArray("/api/v2/tags/movies/a%2Fb%3Fc%23d%2F..%2F.."));
         QCOMPARE(request.path, QStringLiteral("/api/v2/tags/movies/") + kTricky);
     }

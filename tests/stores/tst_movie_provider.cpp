@@ -171,6 +171,29 @@ private Q_SLOTS:
         QVERIFY(!collection->hasMore());
     }
 
+    // Later pages of a series collection ask the collection again and land in its own list; the
+    // series listings' list, flag and page index stay as they were.
+    void laterPagesOfASeriesCollectionStayInItsList()
+    {
+        m_fx.server().on("GET", QStringLiteral("/api/v2/tv-shows"), ScriptedAnswer::json(pageBody(0, false)));
+        m_fx.server().on("GET", QStringLiteral("/api/v2/collections/tv-shows/Cozy Crimes"), [](const RecordedRequest &r) {
+            const int page = r.queryValue("offset").toInt();
+            return ScriptedAnswer::json(pageBody(20 + page, page < 1));
+        });
+        const auto series = store().getAllSeries();
+        QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading(), 15000);
+        const auto collection = store().getSeriesByCollections("Cozy Crimes");
+        QTRY_VERIFY_WITH_TIMEOUT(!collection->isLoading(), 15000);
+        store().getSeriesByCollections("Cozy Crimes", {.offset = collection->pageIndex() + 1, .list = collection});
+        QTRY_VERIFY_WITH_TIMEOUT(!collection->isLoading(), 15000);
+        QCOMPARE(idsOf(collection->rows()), idsOfPages({20, 21}));
+        QVERIFY(!collection->hasMore());
+        QCOMPARE(store().seriesRows(), series);
+        QCOMPARE(idsOf(series->rows()), idsOfPages({0}));
+        QVERIFY(!store().hasMoreSeries());
+        QCOMPARE(store().seriesOffset(), 0);
+    }
+
     // A category id that is not a whole number sends nothing and leaves the listing free.
     void aCategoryIdThatIsNotANumberSendsNothing()
     {

@@ -68,12 +68,18 @@ const QHash<QString, MovieDriver> &movieDrivers()
           [](AppStores &s, const auto &l) { genres(s).loadMoreGetSeriesByCast("Ada Stone", l); }}},
         {"movies of a collection",
          {"/api/v2/collections/movies/Heist Nights", [](AppStores &s) { return movies(s).getMoviesByCollections("Heist Nights"); },
-          nullptr, nullptr}},
+          [](AppStores &s, const auto &l, int o) { movies(s).getMoviesByCollections("Heist Nights", {.offset = o, .list = l}); },
+          nullptr}},
         {"series of a collection",
          {"/api/v2/collections/tv-shows/Heist Nights", [](AppStores &s) { return movies(s).getSeriesByCollections("Heist Nights"); },
-          nullptr, nullptr}},
+          [](AppStores &s, const auto &l, int o) { movies(s).getSeriesByCollections("Heist Nights", {.offset = o, .list = l}); },
+          nullptr}},
         {"genre movies of a category",
-         {"/api/v2/movies-by-category/12", [](AppStores &s) { return genres(s).getMoviesByCategoryId("12"); }, nullptr, nullptr}},
+         {"/api/v2/movies-by-category/12", [](AppStores &s) { return genres(s).getMoviesByCategoryId("12"); },
+          [](AppStores &s, const auto &l, int o) { genres(s).getMoviesByCategoryId("12", {.offset = o, .list = l}); }, nullptr}},
+        {"genre movies of a tag",
+         {"/api/v2/tags/movies/noir", [](AppStores &s) { return genres(s).getMoviesByTag("noir", {.isInitCall = true}); },
+          [](AppStores &s, const auto &l, int o) { genres(s).getMoviesByTag("noir", {.offset = o, .list = l}); }, nullptr}},
         {"keyword search",
          {"/api/v2/search-desktop/", [](AppStores &s) { return movies(s).searchByJusKeyword("Moon", {.isInitCall = true}); },
           [](AppStores &s, const auto &l, int o) { movies(s).searchByJusKeyword("Moon", {.offset = o, .list = l}); },
@@ -214,6 +220,13 @@ private Q_SLOTS:
         QTest::newRow("failed follow-up asked again") << "movies of a tag" << "init follow follow" << "ttt" << "1" << "0,1,1" << "0,1" << true << 1 << 2;
         QTest::newRow("series of a category") << "series of a category" << "init follow follow" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
         QTest::newRow("genre series of a tag") << "genre series of a tag" << "init follow follow" << "ttf" << "" << "0,1,2" << "0,1,2" << false << 2 << 3;
+        // Collections page the collection itself, into their own list.
+        QTest::newRow("movies of a collection") << "movies of a collection" << "init follow follow follow" << "ttf" << "" << "0,1,2" << "0,1,2" << false << 2 << 3;
+        QTest::newRow("movies of a collection, failed page") << "movies of a collection" << "init follow follow" << "tt" << "1" << "0,1,1" << "0,1" << true << 1 << 2;
+        QTest::newRow("series of a collection") << "series of a collection" << "init follow follow" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
+        QTest::newRow("genre movies of a category") << "genre movies of a category" << "init follow follow" << "ttt" << "" << "0,1,2" << "0,1,2" << true << 2 << 3;
+        QTest::newRow("genre movies of a category, next false") << "genre movies of a category" << "init follow" << "f" << "" << "0" << "0" << false << 0 << 1;
+        QTest::newRow("genre movies of a tag") << "genre movies of a tag" << "init follow follow" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
     }
     void guardedPaging() { runMovies(); }
 

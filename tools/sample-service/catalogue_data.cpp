@@ -235,6 +235,53 @@ void SampleCatalogue::makeTitles()
     // with them the catalogue has more than 400 posters to browse.
     for (int i = 0; i < 40; ++i)
         make(1265 + i, false);
+    makeLongListings(castPool.first());
+}
+
+void SampleCatalogue::makeLongListings(const QString &castName)
+{
+    // One tag, one category and one collection of each kind, and one cast member, hold enough
+    // titles for three pages and more, so the listings page in front of the user. Titles are
+    // taken in id order without touching the generator, so everything else stays as it was.
+    constexpr int kLong = 70; // pages hold 32 titles
+    auto lengthen = [this](bool series, auto has, auto add) {
+        int count = 0;
+        for (const SampleTitle &t : titles)
+            count += t.series == series && !t.adult && has(t);
+        for (SampleTitle &t : titles) {
+            if (count >= kLong)
+                break;
+            if (t.series == series && !t.adult && !has(t) && add(t))
+                ++count;
+        }
+    };
+    for (const bool series : {false, true}) {
+        const int tagId = tag(series ? QStringLiteral("Feel Good") : QStringLiteral("Time Travel"))->id;
+        lengthen(series, [=](const SampleTitle &t) { return t.tagIds.contains(tagId); },
+                 [=](SampleTitle &t) {
+                     t.tagIds << tagId;
+                     return true;
+                 });
+        const int categoryId = series ? seriesCategories.at(3).id : movieCategories.at(6).id; // Crime, Drama
+        lengthen(series, [=](const SampleTitle &t) { return t.categoryIds.contains(categoryId); },
+                 [=](SampleTitle &t) {
+                     t.categoryIds << categoryId;
+                     return true;
+                 });
+        const int collectionId = collection(series ? QStringLiteral("Cozy Crimes") : QStringLiteral("Heist Nights"), series)->id;
+        lengthen(series, [=](const SampleTitle &t) { return t.collectionId == collectionId; },
+                 [=](SampleTitle &t) {
+                     if (t.collectionId != 0)
+                         return false; // a title belongs to one collection
+                     t.collectionId = collectionId;
+                     return true;
+                 });
+        lengthen(series, [=](const SampleTitle &t) { return t.casts.contains(castName); },
+                 [=](SampleTitle &t) {
+                     t.casts << castName;
+                     return true;
+                 });
+    }
 }
 
 void SampleCatalogue::addNamesThatNeedEncoding()

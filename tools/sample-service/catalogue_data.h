@@ -126,6 +126,7 @@ private:
     SampleCatalogue();
     void makeCategoriesAndTags();
     void makeTitles();
+    void makeLongListings(const QString &castName);
     void makeHomeRows();
     void makeLive();
     void addNamesThatNeedEncoding();

@@ -60,6 +60,7 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
         layoutRows();
         m_controller->offsetChanged(value, m_scroll->verticalScrollBar()->maximum());
     });
+    m_nextAfterFirst = m_controller->options().nextPageOnFirstArrival;
     if (m_source.firstPage)
         m_list = m_source.firstPage();
     if (m_source.store)

@@ -57,6 +57,10 @@ struct PosterRowBrowserOptions
     // The series tab's extra follow-scroll lines.
     bool followScrollLog = false;
 
+    // Tag and category listings: the next page is asked as soon as page 0 has arrived (never
+    // before it, so page 0 is always the first page shown).
+    bool nextPageOnFirstArrival = false;
+
     // The two dashboard tabs and the usual pushed listing.
     static PosterRowBrowserOptions moviesTab();
     static PosterRowBrowserOptions seriesTab();

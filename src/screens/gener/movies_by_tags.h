@@ -1,16 +1,4 @@
 #pragma once
 
-#include "screens/argument_map.h"
-#include "screens/placeholder_page.h"
-
-class MoviesByTags : public PlaceholderPage
-{
-    Q_OBJECT
-public:
-    MoviesByTags(AppStores &stores, ArgumentMap argumentMap, QWidget *parent = nullptr);
-
-    const ArgumentMap &argumentMap() const { return m_argumentMap; }
-
-private:
-    ArgumentMap m_argumentMap;
-};
+// The listing lives with the other movie listings; the chip pages include it from here.
+#include "screens/movie/movies_by_tags.h"

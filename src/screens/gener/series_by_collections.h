@@ -1,16 +1,4 @@
 #pragma once
 
-#include "screens/argument_map.h"
-#include "screens/placeholder_page.h"
-
-class SeriesByCollections : public PlaceholderPage
-{
-    Q_OBJECT
-public:
-    SeriesByCollections(AppStores &stores, ArgumentMap argumentMap, QWidget *parent = nullptr);
-
-    const ArgumentMap &argumentMap() const { return m_argumentMap; }
-
-private:
-    ArgumentMap m_argumentMap;
-};
+// The listing lives with the other series listings; the chip pages include it from here.
+#include "screens/series/series_by_collections.h"

@@ -462,7 +462,8 @@ void MovieDetail::openCategory(const Categories &category)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    const ArgumentMap arguments{{QStringLiteral("title"), category.name.value_or(QString())},
+    // A category without a name passes none: the listing then names itself by the id.
+    const ArgumentMap arguments{{QStringLiteral("title"), category.name},
                                 {QStringLiteral("category"), idText(category.id)}};
     const QPointer<MovieDetail> self(this);
     navigator->push(new MoviesTagsByDetailCate(m_stores, arguments), [self] {

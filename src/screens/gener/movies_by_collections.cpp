@@ -1,9 +1,0 @@
-#include "screens/gener/movies_by_collections.h"
-
-MoviesByCollections::MoviesByCollections(
-    AppStores &stores, ArgumentMap argumentMap, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Movies"), true, parent)
-    , m_argumentMap(std::move(argumentMap))
-{
-    setObjectName(QStringLiteral("MoviesByCollections"));
-}
