@@ -427,9 +427,16 @@ void PlayerControls::toggleFullScreen()
     m_view.toggleFullScreen();
 }
 
+Navigator *PlayerControls::owningNavigator() const
+{
+    // Only the stack that holds the player: a set outside any leaves the others alone.
+    Navigator *navigator = Navigator::of(this);
+    return navigator && navigator->isAncestorOf(this) ? navigator : nullptr;
+}
+
 void PlayerControls::closePlayer()
 {
-    QPointer<Navigator> navigator = Navigator::of(this);
+    QPointer<Navigator> navigator = owningNavigator();
     if (m_view.isFullScreen())
         m_view.exitFullScreen();
     if (navigator)
@@ -494,7 +501,7 @@ bool PlayerControls::handleShortcut(QKeyEvent *event)
             m_view.exitFullScreen();
         } else if (!event->isAutoRepeat()) {
             // A held key is one request: it must not close page after page.
-            if (Navigator *navigator = Navigator::of(this))
+            if (Navigator *navigator = owningNavigator())
                 navigator->back();
         }
         break;

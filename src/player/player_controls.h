@@ -32,6 +32,7 @@
 class ControlButton;
 class QAbstractButton;
 class MpvPlayer;
+class Navigator;
 class PlayerCommands;
 class PlayPauseButton;
 class PositionLabel;
@@ -111,6 +112,7 @@ private:
     void seekBy(qint64 deltaMs);
     void toggleFullScreen();
     void closePlayer();
+    Navigator *owningNavigator() const;
     bool handleShortcut(QKeyEvent *event);
     ControlButton *makeButton(QWidget *parent, const QString &name, const QString &accessible,
                               std::function<void(QPainter &, const QRectF &)> paint, std::function<void()> press);

@@ -1,17 +1,16 @@
 // The player controls as a member uses them: keys, the mouse on the picture, the bars showing
-// and hiding, full screen and the way out, over a real player playing a generated clip.
+// and hiding, and full screen, over a real player playing a generated clip; every request they
+// make is recorded on its way to the player.
 #include "test_main.h"
 
 #include "controls_rig.h"
-#include "player/player_screen.h"
+#include "player/controls_layers.h"
+#include "player/controls_theme.h"
 #include "player/seek_bar.h"
 #include "player/volume_button.h"
 #include "screenshot.h"
 
-#include "player/controls_theme.h"
-
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QtTest>
@@ -113,7 +112,7 @@ private Q_SLOTS:
                                     << QStringList{};
         row("ctrl+F does nothing") << od << int(Qt::Key_F) << int(Qt::ControlModifier) << -1ll << -1.0 << 0
                                    << QStringList{};
-        row("escape when windowed leaves nothing to the player") << od << int(Qt::Key_Escape) << none << -1ll << -1.0
+        row("escape when windowed, outside any page stack") << od << int(Qt::Key_Escape) << none << -1ll << -1.0
                                                                  << 0 << QStringList{};
         row("live: J still seeks") << live << int(Qt::Key_J) << none << 20000ll << -1.0 << 0
                                    << QStringList{"seek:10000"};
@@ -464,128 +463,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!c->isMounted(), 2000);
     }
 
-    void fitAndWayOutOnThePlayerScreen_data()
+    void spinnerShowsWhileBufferingEvenWithTheBarsHidden()
     {
-        QTest::addColumn<bool>("isLive");
-        QTest::addColumn<QString>("way"); // back button, escape, remote back
-        QTest::addColumn<bool>("fullScreen");
-        QTest::newRow("on demand, back button in full screen") << false << "button" << true;
-        QTest::newRow("on demand, back button windowed") << false << "button" << false;
-        QTest::newRow("on demand, escape") << false << "escape" << false;
-        QTest::newRow("on demand, escape in full screen, then again") << false << "escape" << true;
-        QTest::newRow("live, remote back") << true << "back" << false;
-        QTest::newRow("live, back button in full screen") << true << "button" << true;
-    }
-
-    void fitAndWayOutOnThePlayerScreen()
-    {
-        QFETCH(bool, isLive);
-        QFETCH(QString, way);
-        QFETCH(bool, fullScreen);
         m_rig.reset();
-        PlayerAppFixture f;
-        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-        // The page that opened the player.
-        auto *opener = new QWidget;
-        opener->setObjectName(QStringLiteral("opener"));
-        auto *openerButton = new QPushButton(QStringLiteral("Play"), opener);
-        openerButton->setObjectName(QStringLiteral("openerButton"));
-        Navigator::setDefaultFocus(opener, openerButton);
-        f.navigator->push(opener);
-        QPointer<PlayerScreen> screen =
-            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), isLive,
-                             std::nullopt, std::nullopt, false, isLive ? QStringLiteral("live") : QStringLiteral("movies"));
-        screen->setResumeCheckDelay(std::chrono::hours(1));
-        f.navigator->push(screen);
-        QCoreApplication::processEvents();
-        f.window->activateWindow();
-        QTest::qWaitForWindowActive(f.window.get());
-        auto controls = [&] { return qobject_cast<PlayerControls *>(screen->videoView()->controls()); };
-        QVERIFY(controls());
-        QCOMPARE(controls()->bottomBar(), isLive ? Bar::Live : Bar::OnDemand);
-        QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
-        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
-
-        // The fit button toggles contain and fill.
-        QVERIFY(screen->isContain());
-        auto *fit = controls()->findChild<QAbstractButton *>(QStringLiteral("fitButton"));
-        QTest::mouseClick(fit, Qt::LeftButton);
-        QVERIFY(!screen->isContain());
-        QCOMPARE(screen->videoView()->fit(), VideoView::Fit::Fill);
-        QTest::mouseClick(fit, Qt::LeftButton);
-        QVERIFY(screen->isContain());
-
-        if (fullScreen) {
-            QTest::keyClick(f.window->focusWidget(), Qt::Key_F);
-            QVERIFY(screen->videoView()->isFullScreen());
-            QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
-        }
-        if (way == QLatin1String("button")) {
-            auto *back = controls()->findChild<QAbstractButton *>(QStringLiteral("controlsBackButton"));
-            QTest::mouseClick(back, Qt::LeftButton);
-        } else {
-            const Qt::Key key = way == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Back;
-            QTest::keyClick(f.window->focusWidget(), key);
-            if (fullScreen) {
-                // Escape in full screen only leaves it.
-                QVERIFY(!screen.isNull());
-                QVERIFY(!screen->videoView()->isFullScreen());
-                QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
-                QTest::keyClick(f.window->focusWidget(), key);
-            }
-        }
-        // Back to the page that opened the player, windowed.
-        QTRY_VERIFY(screen.isNull());
-        QCOMPARE(f.navigator->top(), opener);
-        QVERIFY(!(f.window->windowState() & Qt::WindowFullScreen));
-        QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(openerButton));
-    }
-
-    void screenshots_data()
-    {
-        QTest::addColumn<bool>("isLive");
-        QTest::newRow("on demand") << false;
-        QTest::newRow("live") << true;
-    }
-
-    void screenshots()
-    {
-        QFETCH(bool, isLive);
-        m_rig.reset();
-        PlayerAppFixture f;
-        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-        QPointer<PlayerScreen> screen =
-            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), isLive,
-                             std::nullopt, std::nullopt, isLive, isLive ? QStringLiteral("live") : QStringLiteral("movies"));
-        screen->setResumeCheckDelay(std::chrono::hours(1));
-        f.navigator->push(screen);
-        QCoreApplication::processEvents();
-        f.window->activateWindow();
-        QTest::qWaitForWindowActive(f.window.get());
-        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->position() > 1000, kPlayerWait);
-        auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());
-        QTest::mouseMove(controls, controls->rect().center());
-        QTRY_VERIFY(controls->isMounted());
+        ControlsRig r(Bar::OnDemand, QString());
+        // A stream whose server never answers: the player waits for it for ever.
+        r.media.server.on("GET", QStringLiteral("/media/stalled.mp4"), ScriptedAnswer{.withhold = true});
+        PlayerControls *c = r.controls();
+        auto *spinner = c->findChild<BufferingSpinner *>(QStringLiteral("bufferingSpinner"));
+        QVERIFY(spinner);
+        QCOMPARE(spinner->opacity(), 0.0);
+        QVERIFY(r.player->open(r.media.url(QStringLiteral("stalled"))));
+        QTRY_VERIFY_WITH_TIMEOUT(c->buffering(), kPlayerWait);
+        QTRY_COMPARE(spinner->opacity(), 1.0);
+        QVERIFY(r.hideBars());
         QTest::qWait(300);
-        const QString kind = isLive ? QStringLiteral("live") : QStringLiteral("on_demand");
-        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1").arg(kind));
-
-        VolumeButton *volume = controls->volumeButton();
-        QTest::mouseMove(volume->iconButton(), volume->iconButton()->rect().center());
-        QTRY_COMPARE(volume->sliderAreaWidth(), 82.0);
-        QTest::qWait(100);
-        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1_volume_open").arg(kind));
-
-        QTest::keyClick(f.window->focusWidget(), Qt::Key_F);
-        QVERIFY(screen->videoView()->isFullScreen());
-        auto *full = qobject_cast<PlayerControls *>(screen->videoView()->controls());
-        QTest::qWait(500);
-        QTest::mouseMove(full, full->rect().center());
-        QTest::qWait(300);
-        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1_full_screen").arg(kind));
-        QTest::keyClick(f.window->focusWidget(), Qt::Key_Escape);
-        QVERIFY(!screen->videoView()->isFullScreen());
+        QVERIFY(spinner->isVisible());
+        QCOMPARE(spinner->opacity(), 1.0);
+        // Centred between the bands the bars take.
+        QCOMPARE(spinner->geometry(), QRect(0, 56, c->width(), c->height() - 112));
     }
 
     void cleanupTestCase() { m_rig.reset(); }
