@@ -188,11 +188,17 @@ bool MpvPlayer::open(const QString &address, const Headers &headers)
 void MpvPlayer::play()
 {
     setFlag("pause", false);
+    // As in playOrPause: mpv may fold a quick toggle and this back into no change at all, and
+    // then never reports the value this leaves.
+    if (m_mpv)
+        m_paused = false;
 }
 
 void MpvPlayer::pause()
 {
     setFlag("pause", true);
+    if (m_mpv)
+        m_paused = true;
 }
 
 void MpvPlayer::playOrPause()

@@ -2,6 +2,7 @@
 
 #include "app/app_stores.h"
 #include "player/mpv_player.h"
+#include "player/player_controls.h"
 #include "player/player_layers.h"
 #include "player/resume_prompt.h"
 #include "player/video_view.h"
@@ -57,7 +58,13 @@ PlayerScreen::PlayerScreen(AppStores &stores, const QString &streamUrl, const QS
     m_view = new VideoView(m_player, this);
     m_view->setFit(VideoView::Fit::Contain);
     m_view->setFillColor(Qt::black);
-    // Nothing else of this screen takes keys until the controls are laid over the picture.
+    // The controls over the picture: the live set for live streams. The view hands its focus on
+    // to them, also after it made them anew for full screen.
+    PlayerControls::Options controls;
+    controls.bottomBar = m_isLive ? PlayerControls::BottomBar::Live : PlayerControls::BottomBar::OnDemand;
+    controls.onFitToggle = [this](bool isContain) { changeBoxFit(isContain); };
+    controls.isContain = [this] { return isContain(); };
+    m_view->setControlsBuilder(PlayerControls::builder(std::move(controls)));
     Navigator::setDefaultFocus(this, m_view);
 
     if (m_showLogo) {

@@ -269,6 +269,10 @@ void VideoView::setControlsBuilder(ControlsBuilder builder)
 
 void VideoView::buildControls()
 {
+    // The keys stay with the controls across a rebuild (full screen in or out).
+    const QWidget *focused = window()->focusWidget();
+    const bool hadFocus = focused && (focused == this || isAncestorOf(focused));
+    setFocusProxy(nullptr);
     if (m_controls) {
         m_controls->hide();
         m_controls->deleteLater();
@@ -280,6 +284,11 @@ void VideoView::buildControls()
     m_controls->setGeometry(rect());
     m_controls->show();
     m_controls->raise();
+    if (m_controls->focusPolicy() != Qt::NoFocus) {
+        setFocusProxy(m_controls);
+        if (hadFocus)
+            m_controls->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void VideoView::enterFullScreen()

@@ -187,6 +187,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(player.playing(), kPlayerWait);
     }
 
+    void quickRequestsEndInTheLastOne_data()
+    {
+        QTest::addColumn<QString>("calls"); // made back to back, no event in between
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("toggle, then pause") << "toggle pause" << false;
+        QTest::newRow("pause, then toggle") << "pause toggle" << true;
+        QTest::newRow("toggle twice") << "toggle toggle" << true;
+        QTest::newRow("pause, play, toggle") << "pause play toggle" << false;
+        QTest::newRow("toggle, play") << "toggle play" << true;
+    }
+
+    // Said and done alike: what the player reports is what it does (it moves on or holds).
+    void quickRequestsEndInTheLastOne()
+    {
+        QFETCH(QString, calls);
+        QFETCH(bool, playing);
+        MediaServer media;
+        MpvPlayer player(media.headless());
+        QVERIFY(player.open(media.url(QStringLiteral("feature"))));
+        QTRY_VERIFY_WITH_TIMEOUT(player.playing() && player.position() > 300, kPlayerWait);
+        for (const QString &call : calls.split(QLatin1Char(' '))) {
+            if (call == QLatin1String("toggle"))
+                player.playOrPause();
+            else if (call == QLatin1String("pause"))
+                player.pause();
+            else
+                player.play();
+        }
+        QTest::qWait(600);
+        QCOMPARE(player.playing(), playing);
+        const qint64 from = player.position();
+        QTest::qWait(800);
+        QCOMPARE(player.position() > from, playing);
+        QCOMPARE(player.playing(), playing);
+    }
+
     void seekWithNothingLoadedReportsFailure()
     {
         MediaServer media;

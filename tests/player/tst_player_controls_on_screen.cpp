@@ -1,0 +1,151 @@
+// The player controls on the player screen, pushed over the page that opened it: the fit
+// button, the ways out (the back button, Escape, the remote's Back; in full screen and not) and
+// the screenshots of both sets over a playing clip.
+#include "test_main.h"
+
+#include "player_fixture.h"
+#include "player/player_controls.h"
+#include "player/player_screen.h"
+#include "player/video_view.h"
+#include "player/volume_button.h"
+#include "screenshot.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using Bar = PlayerControls::BottomBar;
+
+class TestPlayerControlsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fitAndWayOutOnThePlayerScreen_data()
+    {
+        QTest::addColumn<bool>("isLive");
+        QTest::addColumn<QString>("way"); // back button, escape, remote back
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("on demand, back button in full screen") << false << "button" << true;
+        QTest::newRow("on demand, back button windowed") << false << "button" << false;
+        QTest::newRow("on demand, escape") << false << "escape" << false;
+        QTest::newRow("on demand, escape in full screen, then again") << false << "escape" << true;
+        QTest::newRow("live, remote back") << true << "back" << false;
+        QTest::newRow("live, back button in full screen") << true << "button" << true;
+    }
+
+    void fitAndWayOutOnThePlayerScreen()
+    {
+        QFETCH(bool, isLive);
+        QFETCH(QString, way);
+        QFETCH(bool, fullScreen);
+        PlayerAppFixture f;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        // The page that opened the player.
+        auto *opener = new QWidget;
+        opener->setObjectName(QStringLiteral("opener"));
+        auto *openerButton = new QPushButton(QStringLiteral("Play"), opener);
+        openerButton->setObjectName(QStringLiteral("openerButton"));
+        Navigator::setDefaultFocus(opener, openerButton);
+        f.navigator->push(opener);
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), isLive,
+                             std::nullopt, std::nullopt, false, isLive ? QStringLiteral("live") : QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        QCoreApplication::processEvents();
+        f.window->activateWindow();
+        QTest::qWaitForWindowActive(f.window.get());
+        auto controls = [&] { return qobject_cast<PlayerControls *>(screen->videoView()->controls()); };
+        QVERIFY(controls());
+        QCOMPARE(controls()->bottomBar(), isLive ? Bar::Live : Bar::OnDemand);
+        QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
+
+        // The fit button toggles contain and fill.
+        QVERIFY(screen->isContain());
+        auto *fit = controls()->findChild<QAbstractButton *>(QStringLiteral("fitButton"));
+        QTest::mouseClick(fit, Qt::LeftButton);
+        QVERIFY(!screen->isContain());
+        QCOMPARE(screen->videoView()->fit(), VideoView::Fit::Fill);
+        QTest::mouseClick(fit, Qt::LeftButton);
+        QVERIFY(screen->isContain());
+
+        if (fullScreen) {
+            QTest::keyClick(f.window->focusWidget(), Qt::Key_F);
+            QVERIFY(screen->videoView()->isFullScreen());
+            QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
+        }
+        if (way == QLatin1String("button")) {
+            auto *back = controls()->findChild<QAbstractButton *>(QStringLiteral("controlsBackButton"));
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            const Qt::Key key = way == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Back;
+            QTest::keyClick(f.window->focusWidget(), key);
+            if (fullScreen) {
+                // Escape in full screen only leaves it.
+                QVERIFY(!screen.isNull());
+                QVERIFY(!screen->videoView()->isFullScreen());
+                QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
+                QTest::keyClick(f.window->focusWidget(), key);
+            }
+        }
+        // Back to the page that opened the player, windowed.
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(f.navigator->top(), opener);
+        QVERIFY(!(f.window->windowState() & Qt::WindowFullScreen));
+        QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(openerButton));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("isLive");
+        QTest::newRow("on demand") << false;
+        QTest::newRow("live") << true;
+    }
+
+    void screenshots()
+    {
+        QFETCH(bool, isLive);
+        PlayerAppFixture f;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), isLive,
+                             std::nullopt, std::nullopt, isLive, isLive ? QStringLiteral("live") : QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        QCoreApplication::processEvents();
+        f.window->activateWindow();
+        QTest::qWaitForWindowActive(f.window.get());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->position() > 1000, kPlayerWait);
+        auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());
+        QTest::mouseMove(controls, controls->rect().center());
+        QTRY_VERIFY(controls->isMounted());
+        QTest::qWait(300);
+        const QString kind = isLive ? QStringLiteral("live") : QStringLiteral("on_demand");
+        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1").arg(kind));
+
+        VolumeButton *volume = controls->volumeButton();
+        QTest::mouseMove(volume->iconButton(), volume->iconButton()->rect().center());
+        QTRY_COMPARE(volume->sliderAreaWidth(), 82.0);
+        QTest::qWait(100);
+        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1_volume_open").arg(kind));
+
+        QTest::keyClick(f.window->focusWidget(), Qt::Key_F);
+        QVERIFY(screen->videoView()->isFullScreen());
+        auto *full = qobject_cast<PlayerControls *>(screen->videoView()->controls());
+        QTest::qWait(500);
+        QTest::mouseMove(full, full->rect().center());
+        QTest::qWait(300);
+        Screenshot::save(f.window.get(), QStringLiteral("player_controls_%1_full_screen").arg(kind));
+        QTest::keyClick(f.window->focusWidget(), Qt::Key_Escape);
+        QVERIFY(!screen->videoView()->isFullScreen());
+    }
+};
+
+TAVLION_TEST_MAIN(TestPlayerControlsOnScreen)
+#include "tst_player_controls_on_screen.moc"
