@@ -88,6 +88,25 @@ PosterRowBrowserOptions PosterRowBrowserOptions::liveGroup(const QString &groupT
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::liveDashboard(bool isFromHome)
+{
+    // The group page's rules, with the dashboard's own: rows named by their groups, See More
+    // entries, the last card opening the group; the side menu in the tab form, the first card
+    // preselected and the header in the pushed one.
+    PosterRowBrowserOptions o = liveGroup(QStringLiteral("Live TV"));
+    o.topFocusStop = false;
+    o.pushedHeader = isFromHome;
+    o.rowPreselect = isFromHome;
+    o.menuHandOver = !isFromHome;
+    o.rowZeroAutofocus = true;
+    o.keyErrorLog = true;
+    o.keyPrefix.clear();
+    o.lastCardOpensRow = true;
+    // Pushed above the dashboard the page has nothing to do with the side menu.
+    o.clearOnSlider = !isFromHome;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -159,7 +178,24 @@ QString PosterRowController::cardKey(int row, const MovieInfo &item)
 
 QString PosterRowController::bareKey(int row) const
 {
+    if (m_options.rowKeyPrefix)
+        return m_options.rowKeyPrefix(row);
     return m_options.namedKeys ? m_options.keyPrefix : rowKey(row);
+}
+
+QString PosterRowController::seeMoreKey(int row) const
+{
+    return bareKey(row) + QStringLiteral("_seemore");
+}
+
+QString PosterRowController::keyAt(int row, int column) const
+{
+    if (row < 0 || row >= m_ids.size() || m_ids.at(row).isEmpty())
+        return {};
+    const int last = int(m_ids.at(row).size()) - 1;
+    if (column == last && m_options.seeMoreAt && m_options.seeMoreAt(row, column))
+        return seeMoreKey(row);
+    return cardKey(row, column);
 }
 
 QString PosterRowController::tileKey(int row, const std::optional<qint64> &id) const
@@ -241,6 +277,8 @@ void PosterRowController::clearTapEnter()
 
 void PosterRowController::build()
 {
+    if (m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+        setSelectionKey(QString());
     if (m_options.menuHandOver)
         takeFocusBack();
 }
@@ -249,7 +287,8 @@ void PosterRowController::takeFocusBack()
 {
     if (m_provider.focusType() != FocusSelectType::UI || m_handBackPending)
         return;
-    if (m_selectionKey.isEmpty()) {
+    // Pages that drop their highlight for the side menu tell a fresh visit by what they remember.
+    if (m_options.clearOnSlider ? m_rememberedKey.isEmpty() : m_selectionKey.isEmpty()) {
         // Nothing can take the focus before the first rows exist; the request stays pending
         // (focusType stays UI) until a build that has rows.
         if (m_ids.isEmpty())
@@ -347,7 +386,7 @@ bool PosterRowController::handleKey(int row, Key key)
             return false;
         if (m_currentColumn < last) {
             ++m_currentColumn;
-            setSelectionKey(cardKey(row, m_currentColumn));
+            setSelectionKey(keyAt(row, m_currentColumn));
             if (m_options.centreStrip)
                 m_host.centreStrip(row, m_currentColumn);
         } else {
@@ -362,6 +401,13 @@ bool PosterRowController::handleKey(int row, Key key)
     case Key::Select:
         if (columns == 0)
             return false;
+        if (m_options.lastCardOpensRow && m_currentColumn == last) {
+            m_provider.updateTapEnter(true);
+            setSelectionKey(seeMoreKey(row));
+            m_rememberedKey = m_selectionKey;
+            m_host.openRow(row);
+            return true;
+        }
         m_provider.updateTapEnter(true);
         setSelectionKey(cardKey(row, m_currentColumn));
         m_rememberedKey = m_selectionKey;
@@ -378,7 +424,7 @@ bool PosterRowController::handleKey(int row, Key key)
         if (m_options.lastRowKeepsFocus && row == m_ids.size() - 1) {
             if (columns == 0)
                 return false;
-            setSelectionKey(cardKey(row, m_currentColumn));
+            setSelectionKey(keyAt(row, m_currentColumn));
             m_rememberedKey = m_selectionKey;
             m_host.focusRow(row);
             return true;
@@ -418,6 +464,9 @@ void PosterRowController::rowFocusChanged(int row)
         scrollListener(rowCount());
         console(QStringLiteral("#hello"));
     }
+    // The side menu took the focus: nothing of the page stays highlighted.
+    if (m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+        setSelectionKey(QString());
     console(QStringLiteral("#myprevsiouscurrentInde ") + QString::number(m_currentRow));
 }
 
@@ -479,6 +528,14 @@ void PosterRowController::pointerEntered(int row, int column)
 {
     setCurrentRow(row);
     setSelectionKey(cardKey(row, column));
+}
+
+void PosterRowController::pointerSelected(int row, const QString &key)
+{
+    if (row < 0 || row >= m_ids.size())
+        return;
+    setCurrentRow(row);
+    setSelectionKey(key);
 }
 
 void PosterRowController::clicked(int row, int column)

@@ -55,6 +55,8 @@ public:
         // Centre-scroll of a row's strip on `column`, and its way back to the start.
         virtual void centreStrip(int row, int column) { Q_UNUSED(row) Q_UNUSED(column) }
         virtual void rewindStrip(int row) { Q_UNUSED(row) }
+        // The row's own page (the live TV dashboard's group).
+        virtual void openRow(int row) { Q_UNUSED(row) }
     };
 
     PosterRowController(AppProvider &provider, Host &host, PosterRowBrowserOptions options,
@@ -107,6 +109,10 @@ public:
     // The end trigger: every change of the vertical list's offset.
     void offsetChanged(int offset, int maximum);
     void pointerEntered(int row, int column);
+    // The pointer entered an element of `row` that names itself (a See More tile, a row's pill).
+    void pointerSelected(int row, const QString &key);
+    // The row's See More key.
+    QString seeMoreKey(int row) const;
     void clicked(int row, int column);
     // A key release reached the back button while it held the focus.
     void backButtonKeyReleased();
@@ -118,6 +124,8 @@ Q_SIGNALS:
 private:
     bool handleKey(int row, Key key);
     void liveScrollListener(int rowCount);
+    // The card key at (row, column), or the See More key for a last See More entry.
+    QString keyAt(int row, int column) const;
     void setSelectionKey(const QString &key);
     void setCurrentRow(int row);
     void clearTapEnter();

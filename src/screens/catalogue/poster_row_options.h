@@ -84,6 +84,19 @@ struct PosterRowBrowserOptions
     QString emptyText;
 
     static PosterRowBrowserOptions liveGroup(const QString &groupTitle);
+
+    // Live TV dashboard: each row is keyed by its own name (its group's title) instead of keyPrefix.
+    std::function<QString(int row)> rowKeyPrefix;
+    // The card at (row, column) is a See More entry: Right onto it as the last card, and Down on
+    // it in the last row, give the row's See More key (its name and "_seemore").
+    std::function<bool(int row, int column)> seeMoreAt;
+    // Enter or Select on a row's last card opens the row's own page, whatever the card is.
+    bool lastCardOpensRow = false;
+    // Nothing is highlighted while the side menu holds the focus; the hand-back then goes by
+    // the remembered key (none: the first row).
+    bool clearOnSlider = false;
+
+    static PosterRowBrowserOptions liveDashboard(bool isFromHome);
 };
 
 // The rows a browser page shows. The first-page call starts the page's own list; every later
