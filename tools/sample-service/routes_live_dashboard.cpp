@@ -48,10 +48,13 @@ TAVLION_SAMPLE_ROUTES(installLiveDashboardRoutes)
 {
     FakeApiServer *server = &ctx.server;
     const QString origin = ctx.origin;
+    const SampleContext *context = &ctx;
     // The catalogue's routes answer this path with its plain groups; route groups install in no
     // set order, so this one takes the path over once every group is installed.
-    QTimer::singleShot(0, server, [server, origin] {
-        server->on("GET", QStringLiteral("/api/v2/live/group"), [origin](const RecordedRequest &) {
+    QTimer::singleShot(0, server, [server, origin, context] {
+        server->on("GET", QStringLiteral("/api/v2/live/group"), [origin, context](const RecordedRequest &r) {
+            if (!context->validRequestKey(r))
+                return ScriptedAnswer::json(R"({"success":false,"message":"The request could not be verified."})", 400);
             return ScriptedAnswer::json(groupsBody(origin));
         });
     });
