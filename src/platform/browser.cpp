@@ -36,7 +36,10 @@ bool open(const QString &address)
     const QUrl url = parse(address);
     const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        qCWarning(lcTavlion).noquote() << "The browser did not open" << url.toDisplayString();
+        // The query and credentials stay out of the log: landing addresses can carry the member's data.
+        qCWarning(lcTavlion).noquote()
+            << "The browser did not open"
+            << url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toDisplayString();
     return opened;
 }
 

@@ -387,7 +387,7 @@ void SampleCatalogue::makeLive()
     liveGroups.append(sports);
 
     const QList<std::tuple<QString, QString, QStringList, int>> groups{
-        {QStringLiteral("News"), QStringLiteral("news"), {"News", "24", "World", "Today", "Report", "Live"}, 22},
+        {QStringLiteral("News"), QStringLiteral("news"), {"News", "24", "World", "Today", "Report", "Live"}, 40},
         {QStringLiteral("Movies & Series"), QStringLiteral("entertainment"), {"Cinema", "Drama", "Prime", "Classics", "Max", "Plus"}, 26},
         {QStringLiteral("Kids"), QStringLiteral("kids"), {"Kids", "Junior", "Toons", "Play"}, 14},
         {QStringLiteral("Music"), QStringLiteral("music"), {"Hits", "Beats", "Radio", "Vibes"}, 12},

@@ -62,7 +62,18 @@ TAVLION_SAMPLE_ROUTES(clearKeyRoutes)
             return ScriptedAnswer::json(R"({"success":false,"message":"The request could not be verified."})", 400);
         const SampleChannel *channel = SampleCatalogue::instance().channel(SampleCatalogue::kClearKeyChannelId);
         QJsonObject data = SampleCatalogue::channelJson(*channel, context->origin);
-        data.insert(QStringLiteral("streaming_links"), QJsonArray{clearKeyLink(*channel, address, *clip, *context)});
+        // Beside the protected link, two plain ones as servers often send them: one without a
+        // resolution, one without a server name.
+        const QJsonArray plainLinks =
+            SampleCatalogue::channelJson(*channel, context->origin, true, context->aesKey, context->aesIv)
+                .value(QStringLiteral("streaming_links"))
+                .toArray();
+        QJsonObject noResolution = plainLinks.at(0).toObject();
+        noResolution.remove(QStringLiteral("resolution"));
+        QJsonObject noServer = plainLinks.at(1).toObject();
+        noServer.remove(QStringLiteral("server_name"));
+        data.insert(QStringLiteral("streaming_links"),
+                    QJsonArray{clearKeyLink(*channel, address, *clip, *context), noResolution, noServer});
         const QJsonObject body{{QStringLiteral("success"), true},
                                {QStringLiteral("data"), data},
                                {QStringLiteral("next"), false},

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -45,9 +46,43 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
     : QWidget(parent)
     , m_stores(stores)
     , m_provider(stores.get<AppProvider>())
-    , m_source(std::move(source))
 {
     m_look = options.cardKind == PosterCardKind::Series ? PosterCardLooks::series() : PosterCardLooks::movie();
+    using Titles = PagedBrowserItems<MovieInfo>;
+    Titles::Binding binding;
+    binding.store = source.store;
+    binding.firstPage = std::move(source.firstPage);
+    binding.nextPage = std::move(source.nextPage);
+    binding.makeStrip = [this](QWidget *parent) { return new PosterStrip(m_look, parent); };
+    binding.fill = [](RowStrip *strip, const QList<MovieInfo> &items, const QStringList &keys) {
+        static_cast<PosterStrip *>(strip)->setItems(items, keys);
+    };
+    binding.open = [this, open = std::move(source.openTitle)](const MovieInfo &item) {
+        return open ? open(item) : titlePage(item);
+    };
+    m_items = std::make_unique<Titles>(std::move(binding));
+    init(std::move(options));
+}
+
+PosterRowBrowser::PosterRowBrowser(AppStores &stores, std::unique_ptr<BrowserItems> items,
+                                   PosterRowBrowserOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_stores(stores)
+    , m_provider(stores.get<AppProvider>())
+    , m_items(std::move(items))
+{
+    init(std::move(options));
+}
+
+const PosterRowBrowser::RowListPtr &PosterRowBrowser::list() const
+{
+    static const RowListPtr none;
+    const auto *titles = dynamic_cast<const PagedBrowserItems<MovieInfo> *>(m_items.get());
+    return titles ? titles->list() : none;
+}
+
+void PosterRowBrowser::init(PosterRowBrowserOptions options)
+{
     m_controller = new PosterRowController(m_provider, *this, std::move(options), this);
     // The page holds the focus itself while it has no row to give it to; the first row takes
     // it from there once it is shown.
@@ -61,10 +96,9 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
         m_controller->offsetChanged(value, m_scroll->verticalScrollBar()->maximum());
     });
     m_nextAfterFirst = m_controller->options().nextPageOnFirstArrival;
-    if (m_source.firstPage)
-        m_list = m_source.firstPage();
-    if (m_source.store)
-        connect(m_source.store, &Store::changed, this, &PosterRowBrowser::onStoreChanged);
+    m_items->firstPage();
+    if (Store *store = m_items->store())
+        connect(store, &Store::changed, this, &PosterRowBrowser::onStoreChanged);
     connect(&m_provider, &Store::changed, this, [this] { m_controller->build(); });
     connect(m_controller, &PosterRowController::selectionChanged, this, &PosterRowBrowser::applySelection);
     onStoreChanged();
@@ -127,6 +161,13 @@ void PosterRowBrowser::buildFrame()
     m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll, 1);
     MyCustomScrollBehavior::apply(m_scroll);
+    if (!o.emptyText.isEmpty()) {
+        m_emptyLabel = new QLabel(o.emptyText, m_scroll->viewport());
+        m_emptyLabel->setObjectName(QStringLiteral("posterRowEmpty"));
+        m_emptyLabel->setAlignment(Qt::AlignCenter);
+        m_emptyLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     m_scrollAnimation = new QVariantAnimation(this);
     m_scrollAnimation->setDuration(kScrollMs);
@@ -152,20 +193,26 @@ HomeSection *PosterRowBrowser::row(int index) const
 
 PosterStrip *PosterRowBrowser::strip(int index) const
 {
+    return qobject_cast<PosterStrip *>(rowStrip(index));
+}
+
+RowStrip *PosterRowBrowser::rowStrip(int index) const
+{
     return index >= 0 && index < m_strips.size() ? m_strips.at(index) : nullptr;
 }
 
 int PosterRowBrowser::rowTargetHeight(int index) const
 {
-    const qreal h = index == m_controller->currentRow() ? m_w / 6 * 1.6 : m_w / 6.9 * 1.7;
+    const bool current = index == m_controller->currentRow();
+    if (m_controller->options().liveRowHeights)
+        return qRound(current ? m_w / 6 : m_w / 6.9 * 0.87);
+    const qreal h = current ? m_w / 6 * 1.6 : m_w / 6.9 * 1.7;
     return qRound(h);
 }
 
 void PosterRowBrowser::refresh()
 {
-    if (!m_source.firstPage)
-        return;
-    m_list = m_source.firstPage();
+    m_items->firstPage();
     // Page 1 follows page 0 once it is there, never before it.
     m_nextAfterFirst = true;
     onStoreChanged();
@@ -175,13 +222,15 @@ void PosterRowBrowser::onStoreChanged()
 {
     if (m_going)
         return;
-    if (m_list)
-        m_controller->setRows(m_list->rows(), m_list->hasMore());
-    else
-        m_controller->setRows({}, false);
+    PosterRowController::IdRows ids;
+    const int count = m_items->rowCount();
+    ids.reserve(count);
+    for (int i = 0; i < count; ++i)
+        ids.append(m_items->ids(i));
+    m_controller->setRowIds(ids, m_items->hasMore());
     syncRows();
     m_controller->build();
-    if (m_nextAfterFirst && m_list && m_list->pagesLoaded() >= 1) {
+    if (m_nextAfterFirst && m_items->listIdentity() && m_items->pagesLoaded() >= 1) {
         m_nextAfterFirst = false;
         requestNextPage();
     }
@@ -200,25 +249,29 @@ void PosterRowBrowser::syncRows()
 {
     readSizes();
     const int count = rowCount();
-    const bool newList = m_list.get() != m_shownList || (m_list && m_list->generation() != m_shownGeneration);
-    const int unchanged = newList ? 0 : qMin(count, m_shownCount);
-    m_shownList = m_list.get();
-    m_shownGeneration = m_list ? m_list->generation() : 0;
+    const bool newList = m_items->listIdentity() != m_shownList || m_items->generation() != m_shownGeneration;
+    // A list whose pages replace each other changes its rows with every page.
+    const bool replaced = m_items->pagesLoaded() != m_shownPages;
+    const int unchanged = newList || (replaced && m_items->pagesReplaceRows()) ? 0 : qMin(count, m_shownCount);
+    m_shownList = m_items->listIdentity();
+    m_shownGeneration = m_items->generation();
+    m_shownPages = m_items->pagesLoaded();
     m_shownCount = count;
     // Rows already shown keep their cards (pages only ever add rows); the others take theirs.
     for (int i = unchanged; i < m_strips.size(); ++i) {
-        if (PosterStrip *s = m_strips.at(i)) {
-            QStringList keys;
-            QList<MovieInfo> items;
-            if (i < count) {
-                items = m_controller->rows().at(i);
-                for (const MovieInfo &item : std::as_const(items))
-                    keys.append(PosterRowController::cardKey(i, item));
-            }
-            s->setItems(items, keys);
-        }
+        if (RowStrip *s = m_strips.at(i))
+            fillStrip(s, i);
+    }
+    if (m_emptyLabel) {
+        m_emptyLabel->setVisible(count == 0);
+        m_emptyLabel->setGeometry(m_scroll->viewport()->rect());
     }
     layoutRows();
+    // Every build of a row may preselect (the first built while nothing is selected does).
+    for (int i = 0; m_controller->options().rowPreselect && i < qMin(count, int(m_rows.size())); ++i) {
+        if (m_rows.at(i))
+            m_controller->rowBuilt(i);
+    }
     applySelection();
     if (m_pendingFocus >= 0 && m_pendingFocus < count) {
         const int pending = std::exchange(m_pendingFocus, -1);
@@ -244,18 +297,19 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     row->stripLayout()->setSpacing(0);
     // The strip fills the row's height; the row's own centring would leave it at its hint.
     row->stripLayout()->setAlignment(Qt::AlignLeft);
-    auto *strip = new PosterStrip(m_look, row->strip());
-    strip->setObjectName(QStringLiteral("posterStrip"));
+    RowStrip *strip = m_items->makeStrip(row->strip());
+    if (strip->objectName().isEmpty())
+        strip->setObjectName(QStringLiteral("posterStrip"));
     row->stripLayout()->addWidget(strip);
     strip->setSizes(m_w, m_cardWidth);
-    QStringList keys;
-    const QList<MovieInfo> &items = m_controller->rows().at(index);
-    for (const MovieInfo &item : items)
-        keys.append(PosterRowController::cardKey(index, item));
-    strip->setItems(items, keys);
+    fillStrip(strip, index);
     strip->onHover = [this, index](int column) { m_controller->pointerEntered(index, column); };
     strip->onClick = [this, index](int column) { m_controller->clicked(index, column); };
-    row->onKey = [this, index](QKeyEvent *event) { return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers())); };
+    row->onKey = [this, index](QKeyEvent *event) {
+        if (event->isAutoRepeat() && m_controller->options().ignoreKeyRepeats)
+            return false;
+        return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers()));
+    };
     row->onFocusChange = [this, index] {
         if (!m_going)
             m_controller->rowFocusChanged(index);
@@ -267,8 +321,7 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     m_rows[index] = row;
     m_strips[index] = strip;
     qCInfo(lcTavlion).noquote() << QStringLiteral("#pindex") + QString::number(index);
-    if (index == 0)
-        m_controller->firstRowBuilt();
+    m_controller->rowBuilt(index);
     return row;
 }
 
@@ -294,10 +347,10 @@ void PosterRowBrowser::layoutRows()
                 row->show();
             // Rows half a screen away keep no pictures.
             const int screen = bottom - top;
-            if ((y + h < top - screen / 2 || y > bottom + screen / 2) && strip(i))
-                strip(i)->releasePictures();
+            if ((y + h < top - screen / 2 || y > bottom + screen / 2) && rowStrip(i))
+                rowStrip(i)->releasePictures();
             row->setGeometry(kListInset, y, width, row->height());
-            if (PosterStrip *s = strip(i))
+            if (RowStrip *s = rowStrip(i))
                 s->setSizes(m_w, m_cardWidth);
         }
         y += h;
@@ -321,22 +374,19 @@ void PosterRowBrowser::applySelection()
     // row with that key is the one highlighted.
     int row = -1;
     int column = -1;
-    const qsizetype colon = key.indexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        row = key.left(colon).toInt(&ok);
-        column = ok ? m_controller->columnOf(row, key) : -1;
-        if (column < 0)
-            row = -1;
+    if (!m_controller->locate(key, &row, &column)) {
+        row = -1;
+        column = -1;
     }
     if (m_highlightRow >= 0 && m_highlightRow != row) {
-        if (PosterStrip *s = strip(m_highlightRow))
+        if (RowStrip *s = rowStrip(m_highlightRow))
             s->setSelection(-1, false);
     }
     m_highlightRow = row;
-    if (PosterStrip *s = strip(row)) {
+    if (RowStrip *s = rowStrip(row)) {
         s->setSelection(column, row == current);
-        keepCardInView(row, column);
+        if (!m_controller->options().centreStrip)
+            keepCardInView(row, column);
     }
     for (int i = 0; i < m_rows.size(); ++i) {
         if (HomeSection *r = m_rows.at(i))
@@ -349,7 +399,7 @@ void PosterRowBrowser::applySelection()
 void PosterRowBrowser::keepCardInView(int rowIndex, int column)
 {
     HomeSection *r = row(rowIndex);
-    PosterStrip *s = strip(rowIndex);
+    RowStrip *s = rowStrip(rowIndex);
     if (!r || !s || column < 0)
         return;
     const QRectF box = s->cardBox(column);
@@ -446,8 +496,7 @@ void PosterRowBrowser::animateScroll(int offset)
 
 void PosterRowBrowser::requestNextPage()
 {
-    if (m_source.nextPage && m_list)
-        m_source.nextPage(m_list);
+    m_items->nextPage();
 }
 
 void PosterRowBrowser::showRefresh()
@@ -458,10 +507,7 @@ void PosterRowBrowser::showRefresh()
 
 void PosterRowBrowser::openTitle(int rowIndex, int column)
 {
-    const auto &rows = m_controller->rows();
-    if (rowIndex < 0 || rowIndex >= rows.size() || column < 0 || column >= rows.at(rowIndex).size())
-        return;
-    QWidget *page = titlePage(rows.at(rowIndex).at(column));
+    QWidget *page = m_items->open(rowIndex, column);
     if (!page)
         return;
     if (Navigator *navigator = Navigator::of(this))
@@ -470,10 +516,35 @@ void PosterRowBrowser::openTitle(int rowIndex, int column)
         delete page;
 }
 
+void PosterRowBrowser::centreStrip(int rowIndex, int column)
+{
+    HomeSection *r = row(rowIndex);
+    if (!r)
+        return;
+    // The nominal card width w / 5 puts the card about the middle of the strip.
+    const qreal t = m_w / 5;
+    const int to = qRound(column * t - m_w / 2 + t / 2);
+    r->animateTo(qBound(0, to, r->maximumOffset()), kScrollMs, QEasingCurve::InOutCubic);
+}
+
+void PosterRowBrowser::rewindStrip(int rowIndex)
+{
+    if (HomeSection *r = row(rowIndex))
+        r->animateTo(0, kScrollMs, QEasingCurve::InCubic);
+}
+
+void PosterRowBrowser::fillStrip(RowStrip *strip, int index)
+{
+    QStringList keys;
+    if (index < m_controller->rowCount()) {
+        for (const std::optional<qint64> &id : m_controller->rowIds().at(index))
+            keys.append(m_controller->tileKey(index, id));
+    }
+    m_items->fill(strip, index, keys);
+}
+
 QWidget *PosterRowBrowser::titlePage(const MovieInfo &item)
 {
-    if (m_source.openTitle)
-        return m_source.openTitle(item);
     TitleOpener opener = m_controller->options().titleOpener;
     if (opener == TitleOpener::ByType)
         opener = item.type.value_or(QString()) == QLatin1String("tv-show") ? TitleOpener::Series : TitleOpener::Movie;
@@ -562,6 +633,8 @@ bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if ((watched == m_scroll || watched == m_scroll->viewport()) && event->type() == QEvent::Resize) {
+        if (m_emptyLabel)
+            m_emptyLabel->setGeometry(m_scroll->viewport()->rect());
         layoutRows();
         return false;
     }

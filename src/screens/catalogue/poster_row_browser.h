@@ -15,6 +15,7 @@
 //   has arrived, so a page 0 held back never lets page 1 in first.
 // - When the page goes it releases its row focus handles and its scroll animation with it.
 
+#include "screens/catalogue/browser_items.h"
 #include "screens/catalogue/poster_card.h"
 #include "screens/catalogue/poster_row_controller.h"
 #include "screens/catalogue/poster_row_options.h"
@@ -28,6 +29,7 @@ class AppStores;
 class HomeSection;
 class PosterStrip;
 class PullToRefresh;
+class QLabel;
 class PushedHeader;
 class QKeyEvent;
 class QScrollArea;
@@ -41,12 +43,16 @@ public:
 
     PosterRowBrowser(AppStores &stores, PosterRowSource source, PosterRowBrowserOptions options,
                      QWidget *parent = nullptr);
+    // Rows of other items than titles (live tiles): the binding makes and fills the strips.
+    PosterRowBrowser(AppStores &stores, std::unique_ptr<BrowserItems> items, PosterRowBrowserOptions options,
+                     QWidget *parent = nullptr);
     ~PosterRowBrowser() override;
 
     const PosterRowBrowserOptions &options() const { return m_controller->options(); }
     PosterRowController &controller() const { return *m_controller; }
-    // The page's own list, as its first-page call returned it.
-    const RowListPtr &list() const { return m_list; }
+    // The page's own list of titles, as its first-page call returned it (null for other items).
+    const RowListPtr &list() const;
+    BrowserItems &items() const { return *m_items; }
 
     QScrollArea *listArea() const { return m_scroll; }
     PushedHeader *header() const { return m_header; }
@@ -55,6 +61,10 @@ public:
     int rowCount() const;
     HomeSection *row(int index) const;
     PosterStrip *strip(int index) const;
+    // The strip of a row whatever its cards are.
+    RowStrip *rowStrip(int index) const;
+    // The line shown while the list has no rows (null without one).
+    QLabel *emptyLabel() const { return m_emptyLabel; }
     // The height a row is heading for.
     int rowTargetHeight(int index) const;
     qreal windowWidth() const { return m_w; }
@@ -78,6 +88,8 @@ private:
     void requestNextPage() override;
     void showRefresh() override;
     void openTitle(int row, int column) override;
+    void centreStrip(int row, int column) override;
+    void rewindStrip(int row) override;
 
     void buildFrame();
     void onStoreChanged();
@@ -94,16 +106,18 @@ private:
     bool moveFocus(QKeyEvent *event);
     int rowIndexOf(const QObject *object) const;
     QWidget *titlePage(const MovieInfo &item);
+    void init(PosterRowBrowserOptions options);
+    void fillStrip(RowStrip *strip, int index);
     void closePage(bool byKey);
 
     AppStores &m_stores;
     AppProvider &m_provider;
-    PosterRowSource m_source;
+    std::unique_ptr<BrowserItems> m_items;
     PosterRowController *m_controller = nullptr;
     PosterCardLook m_look;
-    RowListPtr m_list;
     const void *m_shownList = nullptr;
     quint64 m_shownGeneration = 0;
+    int m_shownPages = 0;
     int m_shownCount = 0;
 
     PushedHeader *m_header = nullptr;
@@ -112,7 +126,8 @@ private:
     PullToRefresh *m_pull = nullptr;
     QVariantAnimation *m_scrollAnimation = nullptr;
     QVector<HomeSection *> m_rows;
-    QVector<PosterStrip *> m_strips;
+    QVector<RowStrip *> m_strips;
+    QLabel *m_emptyLabel = nullptr;
     int m_pendingFocus = -1;
     bool m_nextAfterFirst = false;
     bool m_autofocusDone = false;

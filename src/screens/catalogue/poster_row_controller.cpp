@@ -67,6 +67,46 @@ PosterRowBrowserOptions PosterRowBrowserOptions::pushed(const QString &title, Po
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::liveGroup(const QString &groupTitle)
+{
+    PosterRowBrowserOptions o;
+    o.rowZeroAutofocus = true;
+    o.pushedHeader = true;
+    o.topFocusStop = true;
+    o.title = groupTitle;
+    o.cardWidth = CardWidthRule::Pushed;
+    o.clickSelection = ClickSelection::None;
+    o.namedKeys = true;
+    o.keyPrefix = groupTitle;
+    o.rowPreselect = true;
+    o.lastRowKeepsFocus = true;
+    o.liveFollowScroll = true;
+    o.liveRowHeights = true;
+    o.centreStrip = true;
+    o.ignoreKeyRepeats = true;
+    o.emptyText = QStringLiteral("Loading...");
+    return o;
+}
+
+PosterRowBrowserOptions PosterRowBrowserOptions::liveDashboard(bool isFromHome)
+{
+    // The group page's rules, with the dashboard's own: rows named by their groups, See More
+    // entries, the last card opening the group; the side menu in the tab form, the first card
+    // preselected and the header in the pushed one.
+    PosterRowBrowserOptions o = liveGroup(QStringLiteral("Live TV"));
+    o.topFocusStop = false;
+    o.pushedHeader = isFromHome;
+    o.rowPreselect = isFromHome;
+    o.menuHandOver = !isFromHome;
+    o.rowZeroAutofocus = true;
+    o.keyErrorLog = true;
+    o.keyPrefix.clear();
+    o.lastCardOpensRow = true;
+    // Pushed above the dashboard the page has nothing to do with the side menu.
+    o.clearOnSlider = !isFromHome;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -84,6 +124,22 @@ PosterRowController::~PosterRowController() = default;
 void PosterRowController::setRows(const Rows &rows, bool hasMore)
 {
     m_rows = rows;
+    m_ids.clear();
+    m_ids.reserve(rows.size());
+    for (const QList<MovieInfo> &row : rows) {
+        QList<std::optional<qint64>> ids;
+        ids.reserve(row.size());
+        for (const MovieInfo &item : row)
+            ids.append(item.id);
+        m_ids.append(ids);
+    }
+    m_hasMore = hasMore;
+}
+
+void PosterRowController::setRowIds(const IdRows &rows, bool hasMore)
+{
+    m_rows.clear();
+    m_ids = rows;
     m_hasMore = hasMore;
 }
 
@@ -120,24 +176,80 @@ QString PosterRowController::cardKey(int row, const MovieInfo &item)
     return rowKey(row) + QLatin1Char(':') + (item.id ? QString::number(*item.id) : QStringLiteral("null"));
 }
 
+QString PosterRowController::bareKey(int row) const
+{
+    if (m_options.rowKeyPrefix)
+        return m_options.rowKeyPrefix(row);
+    return m_options.namedKeys ? m_options.keyPrefix : rowKey(row);
+}
+
+QString PosterRowController::seeMoreKey(int row) const
+{
+    return bareKey(row) + QStringLiteral("_seemore");
+}
+
+QString PosterRowController::keyAt(int row, int column) const
+{
+    if (row < 0 || row >= m_ids.size() || m_ids.at(row).isEmpty())
+        return {};
+    const int last = int(m_ids.at(row).size()) - 1;
+    if (column == last && m_options.seeMoreAt && m_options.seeMoreAt(row, column))
+        return seeMoreKey(row);
+    return cardKey(row, column);
+}
+
+QString PosterRowController::tileKey(int row, const std::optional<qint64> &id) const
+{
+    // The separator keeps row 1's title 23 apart from row 12's title 3, and a group's card
+    // keys apart from the group's own name.
+    return bareKey(row) + QLatin1Char(':') + (id ? QString::number(*id) : QStringLiteral("null"));
+}
+
 QString PosterRowController::cardKey(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row).isEmpty())
+    if (row < 0 || row >= m_ids.size() || m_ids.at(row).isEmpty())
         return {};
-    const QList<MovieInfo> &cards = m_rows.at(row);
-    return cardKey(row, cards.at(qBound(0, column, int(cards.size()) - 1)));
+    const QList<std::optional<qint64>> &cards = m_ids.at(row);
+    return tileKey(row, cards.at(qBound(0, column, int(cards.size()) - 1)));
 }
 
 int PosterRowController::columnOf(int row, const QString &key) const
 {
-    if (row < 0 || row >= m_rows.size() || key.isEmpty())
+    if (row < 0 || row >= m_ids.size() || key.isEmpty())
         return -1;
-    const QList<MovieInfo> &cards = m_rows.at(row);
+    const QList<std::optional<qint64>> &cards = m_ids.at(row);
     for (int c = 0; c < cards.size(); ++c) {
-        if (cardKey(row, cards.at(c)) == key)
+        if (tileKey(row, cards.at(c)) == key)
             return c;
     }
     return -1;
+}
+
+bool PosterRowController::locate(const QString &key, int *row, int *column) const
+{
+    if (key.isEmpty() || !key.contains(QLatin1Char(':')))
+        return false;
+    auto found = [&](int r) {
+        const int c = columnOf(r, key);
+        if (c < 0)
+            return false;
+        *row = r;
+        *column = c;
+        return true;
+    };
+    if (!m_options.namedKeys) {
+        // Row keys start with their row, so only that row is looked at.
+        bool ok = false;
+        const int r = key.left(key.indexOf(QLatin1Char(':'))).toInt(&ok);
+        return ok && found(r);
+    }
+    if (found(m_currentRow))
+        return true;
+    for (int r = 0; r < m_ids.size(); ++r) {
+        if (r != m_currentRow && found(r))
+            return true;
+    }
+    return false;
 }
 
 void PosterRowController::setSelectionKey(const QString &key)
@@ -165,6 +277,8 @@ void PosterRowController::clearTapEnter()
 
 void PosterRowController::build()
 {
+    if (m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+        setSelectionKey(QString());
     if (m_options.menuHandOver)
         takeFocusBack();
 }
@@ -173,15 +287,16 @@ void PosterRowController::takeFocusBack()
 {
     if (m_provider.focusType() != FocusSelectType::UI || m_handBackPending)
         return;
-    if (m_selectionKey.isEmpty()) {
+    // Pages that drop their highlight for the side menu tell a fresh visit by what they remember.
+    if (m_options.clearOnSlider ? m_rememberedKey.isEmpty() : m_selectionKey.isEmpty()) {
         // Nothing can take the focus before the first rows exist; the request stays pending
         // (focusType stays UI) until a build that has rows.
-        if (m_rows.isEmpty())
+        if (m_ids.isEmpty())
             return;
         m_handBackPending = true;
         QTimer::singleShot(0, this, [this] {
             m_handBackPending = false;
-            if (m_provider.focusType() != FocusSelectType::UI || m_rows.isEmpty())
+            if (m_provider.focusType() != FocusSelectType::UI || m_ids.isEmpty())
                 return;
             m_host.focusRow(0);
             m_provider.updateFocus(FocusSelectType::IDLE);
@@ -210,6 +325,18 @@ void PosterRowController::firstRowBuilt()
         setSelectionKey(cardKey(0, m_currentColumn));
 }
 
+void PosterRowController::rowBuilt(int row)
+{
+    if (row == 0)
+        firstRowBuilt();
+    if (!m_options.rowPreselect || !m_selectionKey.isEmpty() || cardKey(row, 0).isEmpty())
+        return;
+    m_currentColumn = 0;
+    m_rememberedKey = cardKey(row, 0);
+    setCurrentRow(row);
+    setSelectionKey(m_rememberedKey);
+}
+
 bool PosterRowController::keyPress(int row, Key key)
 {
     try {
@@ -223,11 +350,11 @@ bool PosterRowController::keyPress(int row, Key key)
 
 bool PosterRowController::handleKey(int row, Key key)
 {
-    setSelectionKey(rowKey(row));
+    setSelectionKey(bareKey(row));
     setCurrentRow(row);
     clearTapEnter();
 
-    const int columns = row < m_rows.size() ? int(m_rows.at(row).size()) : 0;
+    const int columns = row >= 0 && row < m_ids.size() ? int(m_ids.at(row).size()) : 0;
     const int last = columns - 1;
     if (columns > 0)
         m_currentColumn = qBound(0, m_currentColumn, last);
@@ -237,6 +364,8 @@ bool PosterRowController::handleKey(int row, Key key)
         if (m_currentColumn > 0) {
             --m_currentColumn;
             setSelectionKey(cardKey(row, m_currentColumn));
+            if (m_options.centreStrip)
+                m_host.centreStrip(row, m_currentColumn);
         } else if (m_options.menuHandOver) {
             // The state is settled before the notification: the side menu takes the focus as
             // soon as it hears SLIDER, and the row's focus-out runs right then.
@@ -257,17 +386,28 @@ bool PosterRowController::handleKey(int row, Key key)
             return false;
         if (m_currentColumn < last) {
             ++m_currentColumn;
-            setSelectionKey(cardKey(row, m_currentColumn));
+            setSelectionKey(keyAt(row, m_currentColumn));
+            if (m_options.centreStrip)
+                m_host.centreStrip(row, m_currentColumn);
         } else {
             m_currentColumn = 0;
             setSelectionKey(cardKey(row, 0));
             m_rememberedKey = m_selectionKey;
+            if (m_options.centreStrip)
+                m_host.rewindStrip(row);
         }
         console(QStringLiteral("#selectedItem ") + QString::number(m_currentColumn));
         return true;
     case Key::Select:
         if (columns == 0)
             return false;
+        if (m_options.lastCardOpensRow && m_currentColumn == last) {
+            m_provider.updateTapEnter(true);
+            setSelectionKey(seeMoreKey(row));
+            m_rememberedKey = m_selectionKey;
+            m_host.openRow(row);
+            return true;
+        }
         m_provider.updateTapEnter(true);
         setSelectionKey(cardKey(row, m_currentColumn));
         m_rememberedKey = m_selectionKey;
@@ -281,12 +421,20 @@ bool PosterRowController::handleKey(int row, Key key)
         m_rememberedKey = m_selectionKey;
         return true;
     case Key::Down: {
-        if (!m_options.holdOnLastRow || row != m_rows.size() - 1)
+        if (m_options.lastRowKeepsFocus && row == m_ids.size() - 1) {
+            if (columns == 0)
+                return false;
+            setSelectionKey(keyAt(row, m_currentColumn));
+            m_rememberedKey = m_selectionKey;
+            m_host.focusRow(row);
+            return true;
+        }
+        if (!m_options.holdOnLastRow || row != m_ids.size() - 1)
             return false;
         setSelectionKey(cardKey(row, m_currentColumn));
         m_rememberedKey = m_selectionKey;
         m_host.focusRow(row + 1);
-        const int before = m_rows.size();
+        const int before = int(m_ids.size());
         scrollListener(before);
         // The next row is asked for whenever the list has more, whatever the paging trigger
         // thought of the row count.
@@ -311,14 +459,23 @@ void PosterRowController::rowFocusChanged(int row)
         m_currentColumn = 0;
         setSelectionKey(cardKey(row, 0));
         m_rememberedKey = m_selectionKey;
+        if (m_options.centreStrip)
+            m_host.rewindStrip(row);
         scrollListener(rowCount());
         console(QStringLiteral("#hello"));
     }
+    // The side menu took the focus: nothing of the page stays highlighted.
+    if (m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+        setSelectionKey(QString());
     console(QStringLiteral("#myprevsiouscurrentInde ") + QString::number(m_currentRow));
 }
 
 void PosterRowController::scrollListener(int rowCount)
 {
+    if (m_options.liveFollowScroll) {
+        liveScrollListener(rowCount);
+        return;
+    }
     const int offset = m_host.scrollOffset();
     const int maximum = m_host.maximumScrollOffset();
     if (m_previousRow < m_currentRow && m_currentRow != 1) {
@@ -340,6 +497,27 @@ void PosterRowController::scrollListener(int rowCount)
     m_previousRow = m_currentRow;
 }
 
+void PosterRowController::liveScrollListener(int rowCount)
+{
+    if (m_currentRow == 0) {
+        // Back on the first row the list shows its top; the previous row stays as it was.
+        m_host.animateScroll(0);
+        return;
+    }
+    const int offset = m_host.scrollOffset();
+    const int maximum = m_host.maximumScrollOffset();
+    if (m_previousRow < m_currentRow) {
+        console(QStringLiteral("Scrolling Down"));
+        m_host.animateScroll(qMin(offset + 120, maximum));
+    } else if (m_currentRow < m_previousRow) {
+        console(QStringLiteral("Scrolling Up"));
+        m_host.animateScroll(qMax(offset - 140, 0));
+    }
+    if (qreal(rowCount) / m_currentRow <= 2)
+        m_host.requestNextPage();
+    m_previousRow = m_currentRow;
+}
+
 void PosterRowController::offsetChanged(int offset, int maximum)
 {
     if (offset >= maximum - 100)
@@ -350,6 +528,14 @@ void PosterRowController::pointerEntered(int row, int column)
 {
     setCurrentRow(row);
     setSelectionKey(cardKey(row, column));
+}
+
+void PosterRowController::pointerSelected(int row, const QString &key)
+{
+    if (row < 0 || row >= m_ids.size())
+        return;
+    setCurrentRow(row);
+    setSelectionKey(key);
 }
 
 void PosterRowController::clicked(int row, int column)

@@ -23,6 +23,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class AppProvider;
 
 class PosterRowController : public QObject
@@ -30,6 +32,8 @@ class PosterRowController : public QObject
     Q_OBJECT
 public:
     using Rows = QList<QList<MovieInfo>>;
+    // The ids of each row's cards: all the rules need of any kind of item.
+    using IdRows = QList<QList<std::optional<qint64>>>;
     enum class Key { Left, Right, Up, Down, Select, Other };
 
     // What the view does for the rules.
@@ -48,6 +52,11 @@ public:
         // Shows the refresh indicator, which runs the refresh.
         virtual void showRefresh() = 0;
         virtual void openTitle(int row, int column) = 0;
+        // Centre-scroll of a row's strip on `column`, and its way back to the start.
+        virtual void centreStrip(int row, int column) { Q_UNUSED(row) Q_UNUSED(column) }
+        virtual void rewindStrip(int row) { Q_UNUSED(row) }
+        // The row's own page (the live TV dashboard's group).
+        virtual void openRow(int row) { Q_UNUSED(row) }
     };
 
     PosterRowController(AppProvider &provider, Host &host, PosterRowBrowserOptions options,
@@ -57,8 +66,12 @@ public:
     const PosterRowBrowserOptions &options() const { return m_options; }
 
     void setRows(const Rows &rows, bool hasMore);
+    // Rows of other items than titles; rows() is then empty.
+    void setRowIds(const IdRows &rows, bool hasMore);
+    // The titles given with setRows.
     const Rows &rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
+    const IdRows &rowIds() const { return m_ids; }
+    int rowCount() const { return int(m_ids.size()); }
     bool hasMore() const { return m_hasMore; }
 
     // Select, Return and the keypad's Enter are one key here; modified keys are other keys.
@@ -69,6 +82,11 @@ public:
     QString cardKey(int row, int column) const;
     // The column of the card that `key` names in `row`, or -1.
     int columnOf(int row, const QString &key) const;
+    // The key a key press on `row` leaves (no card), and the key of a card with `id` there.
+    QString bareKey(int row) const;
+    QString tileKey(int row, const std::optional<qint64> &id) const;
+    // The card `key` names: in the current row first, then from the top. False when none.
+    bool locate(const QString &key, int *row, int *column) const;
 
     const QString &selectionKey() const { return m_selectionKey; }
     const QString &rememberedKey() const { return m_rememberedKey; }
@@ -80,6 +98,8 @@ public:
     void build();
     // The first row was built for the first time (first-card preselect).
     void firstRowBuilt();
+    // Row `row` was built (row preselect).
+    void rowBuilt(int row);
     // A key press on `row`; true when handled. Errors are caught here (the key is then unhandled).
     bool keyPress(int row, Key key);
     // A row's focus handle gained or lost the focus.
@@ -89,6 +109,10 @@ public:
     // The end trigger: every change of the vertical list's offset.
     void offsetChanged(int offset, int maximum);
     void pointerEntered(int row, int column);
+    // The pointer entered an element of `row` that names itself (a See More tile, a row's pill).
+    void pointerSelected(int row, const QString &key);
+    // The row's See More key.
+    QString seeMoreKey(int row) const;
     void clicked(int row, int column);
     // A key release reached the back button while it held the focus.
     void backButtonKeyReleased();
@@ -99,6 +123,9 @@ Q_SIGNALS:
 
 private:
     bool handleKey(int row, Key key);
+    void liveScrollListener(int rowCount);
+    // The card key at (row, column), or the See More key for a last See More entry.
+    QString keyAt(int row, int column) const;
     void setSelectionKey(const QString &key);
     void setCurrentRow(int row);
     void clearTapEnter();
@@ -108,6 +135,7 @@ private:
     Host &m_host;
     PosterRowBrowserOptions m_options;
     Rows m_rows;
+    IdRows m_ids;
     bool m_hasMore = false;
     QString m_selectionKey;
     QString m_rememberedKey;

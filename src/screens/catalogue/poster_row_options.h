@@ -65,6 +65,42 @@ struct PosterRowBrowserOptions
     static PosterRowBrowserOptions moviesTab();
     static PosterRowBrowserOptions seriesTab();
     static PosterRowBrowserOptions pushed(const QString &title, PosterCardKind kind, TitleOpener opener);
+
+    // Live group page (live tiles in the rows; the items come from a BrowserItems binding).
+    // Card keys are keyPrefix, ':' and the id, and a key press leaves keyPrefix alone.
+    bool namedKeys = false;
+    QString keyPrefix;
+    // A row built while nothing is selected becomes current and selects and remembers its first card.
+    bool rowPreselect = false;
+    // Down on the last row selects and remembers the current card and keeps the focus there.
+    bool lastRowKeepsFocus = false;
+    // Row 0 scrolls the list to the top and stops there; down +120, up -140; the next page is
+    // asked once rows / current row is at most 2.
+    bool liveFollowScroll = false;
+    // Rows w / 6 high when current, else w / 6.9 x 0.87.
+    bool liveRowHeights = false;
+    // Left and Right centre the strip on the card (nominal card width w / 5); a wrap to the
+    // first card and a row change rewind the strip to its start.
+    bool centreStrip = false;
+    // Held-key repeats on a row are left to the default handling.
+    bool ignoreKeyRepeats = false;
+    // Shown centred while the list has no rows.
+    QString emptyText;
+
+    static PosterRowBrowserOptions liveGroup(const QString &groupTitle);
+
+    // Live TV dashboard: each row is keyed by its own name (its group's title) instead of keyPrefix.
+    std::function<QString(int row)> rowKeyPrefix;
+    // The card at (row, column) is a See More entry: Right onto it as the last card, and Down on
+    // it in the last row, give the row's See More key (its name and "_seemore").
+    std::function<bool(int row, int column)> seeMoreAt;
+    // Enter or Select on a row's last card opens the row's own page, whatever the card is.
+    bool lastCardOpensRow = false;
+    // Nothing is highlighted while the side menu holds the focus; the hand-back then goes by
+    // the remembered key (none: the first row).
+    bool clearOnSlider = false;
+
+    static PosterRowBrowserOptions liveDashboard(bool isFromHome);
 };
 
 // The rows a browser page shows. The first-page call starts the page's own list; every later

@@ -9,7 +9,7 @@
 #include <cmath>
 
 PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
-    : QWidget(parent)
+    : RowStrip(parent)
     , m_painter(look)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -305,14 +305,14 @@ void PosterStrip::paintEvent(QPaintEvent *event)
 void PosterStrip::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;
-    QWidget::mousePressEvent(event);
+    RowStrip::mousePressEvent(event);
 }
 
 void PosterStrip::mouseReleaseEvent(QMouseEvent *event)
 {
     const int column = columnAt(event->position().toPoint());
     const int pressed = std::exchange(m_pressed, -1);
-    QWidget::mouseReleaseEvent(event);
+    RowStrip::mouseReleaseEvent(event);
     // A drag of the list that ends elsewhere is no click.
     if (event->button() == Qt::LeftButton && column >= 0 && column == pressed && onClick)
         onClick(column);
@@ -320,7 +320,7 @@ void PosterStrip::mouseReleaseEvent(QMouseEvent *event)
 
 void PosterStrip::mouseMoveEvent(QMouseEvent *event)
 {
-    QWidget::mouseMoveEvent(event);
+    RowStrip::mouseMoveEvent(event);
     if (event->buttons() != Qt::NoButton)
         return;
     const int column = columnAt(event->position().toPoint());
@@ -333,6 +333,6 @@ void PosterStrip::mouseMoveEvent(QMouseEvent *event)
 
 void PosterStrip::leaveEvent(QEvent *event)
 {
-    QWidget::leaveEvent(event);
+    RowStrip::leaveEvent(event);
     m_hovered = -1;
 }

@@ -2,6 +2,7 @@
 
 #include "model/movie_info.h"
 #include "screens/catalogue/poster_card.h"
+#include "screens/catalogue/row_strip.h"
 
 #include <QHash>
 #include <QList>
@@ -17,27 +18,27 @@ class QVariantAnimation;
 // picture asked for) only when its part of the strip is first painted, so a long row costs what
 // is visible. The strip never takes the focus: the row around it does, and the page's selection
 // key says which card is drawn selected.
-class PosterStrip : public QWidget
+class PosterStrip : public RowStrip
 {
     Q_OBJECT
 public:
     PosterStrip(const PosterCardLook &look, QWidget *parent = nullptr);
 
     void setItems(const QList<MovieInfo> &items, const QStringList &keys);
-    int count() const { return int(m_items.size()); }
-    const QStringList &keys() const { return m_keys; }
+    int count() const override { return int(m_items.size()); }
+    const QStringList &keys() const override { return m_keys; }
     // The window width w and the card width cw, read again on every build.
-    void setSizes(qreal w, qreal cardWidth);
+    void setSizes(qreal w, qreal cardWidth) override;
     qreal windowWidth() const { return m_w; }
     qreal cardWidth() const { return m_cardWidth; }
     // The card drawn selected (-1 none) and whether it is widened (its row is the current one).
     // The change is shown at once and eased over the look's duration.
-    void setSelection(int column, bool widened);
-    int selectedColumn() const { return m_selected; }
+    void setSelection(int column, bool widened) override;
+    int selectedColumn() const override { return m_selected; }
     bool isWidened() const { return m_widened; }
 
     // Where card `column` is in the strip once the easing is over.
-    QRectF cardBox(int column) const;
+    QRectF cardBox(int column) const override;
     // The card box as currently drawn.
     QRectF shownCardBox(int column) const;
     int columnAt(const QPoint &pos) const;
@@ -50,11 +51,8 @@ public:
 
     // Lets go of every picture (the loader keeps its own copies for a while); cards ask again
     // when they are painted next.
-    void releasePictures();
+    void releasePictures() override;
     int heldPictures() const;
-
-    std::function<void(int column)> onClick;
-    std::function<void(int column)> onHover;
 
     QSize sizeHint() const override;
 

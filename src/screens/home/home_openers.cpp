@@ -5,8 +5,8 @@
 #include "screens/gener/series_by_collections.h"
 #include "screens/gener/series_by_tags.h"
 #include "screens/live_tv/live_tv_by_group.h"
+#include "screens/live_tv/live_tv_dashboard.h"
 #include "screens/movie/movies_advanc_search.h"
-#include "screens/placeholder_page.h"
 #include "screens/series/serie_selection.h"
 #include "screens/series/series_advance_search.h"
 
@@ -20,15 +20,6 @@ QWidget *withArguments(QWidget *page, const QVariantMap &arguments)
     for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
         page->setProperty(it.key().toUtf8().constData(), it.value());
     return page;
-}
-
-// A screen that is not built yet: a plain page under the screen's name.
-QWidget *page(AppStores &stores, const QString &name, const QString &title,
-              const QVariantMap &arguments)
-{
-    auto *p = new PlaceholderPage(stores, title, true, nullptr);
-    p->setObjectName(name);
-    return withArguments(p, arguments);
 }
 
 template <typename Listing>
@@ -77,8 +68,7 @@ QWidget *seeMore(AppStores &stores, const QString &rowType, const QString &keywo
 
 QWidget *liveTvDashboard(AppStores &stores, bool isFromHome)
 {
-    return page(stores, QStringLiteral("LiveTvDashboard"), QStringLiteral("Live TV"),
-                {{QStringLiteral("isFromHome"), isFromHome}});
+    return withArguments(new LiveTvDashboard(stores, isFromHome), {{QStringLiteral("isFromHome"), isFromHome}});
 }
 
 } // namespace HomeOpeners

@@ -48,7 +48,8 @@ public:
     // Only the card, for a tile sized by its parent's layout.
     void setCard(const QRectF &card);
     QRectF cardRect() const { return m_card; }
-    QSizeF scale() const { return m_selected ? m_look.selectedScale : m_look.restScale; }
+    // The scale the card is drawn at; a tile that eases between its looks gives its own.
+    virtual QSizeF scale() const { return m_selected ? m_look.selectedScale : m_look.restScale; }
     // The card as it is shown (scaled).
     QRectF shownCardRect() const { return scaling().mapRect(m_card); }
 

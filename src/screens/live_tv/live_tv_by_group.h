@@ -1,13 +1,22 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/catalogue/poster_row_browser.h"
 
-class LiveTvByGroup : public PlaceholderPage
+#include <QString>
+
+class AppStores;
+
+// The page of one live group: the group's channels and matches as rows of live tiles, page by
+// page as the server gives them (each page replaces the rows before it), under a header with the
+// back button and the group's title. It is the poster-row browser with live tiles and the
+// group's own rules (PosterRowBrowserOptions::liveGroup): keys named after the group, the live
+// follow-scroll with its paging quotient, centre-scrolled strips, and the next page also asked
+// when the rows are scrolled to within 100 pixels of their end. A tile opens PlayerSelection.
+class LiveTvByGroup : public PosterRowBrowser
 {
     Q_OBJECT
 public:
-    LiveTvByGroup(
-        AppStores &stores, QString groupTitle, QString groupType, QWidget *parent = nullptr);
+    LiveTvByGroup(AppStores &stores, QString groupTitle, QString groupType, QWidget *parent = nullptr);
 
     const QString &groupTitle() const { return m_groupTitle; }
     const QString &groupType() const { return m_groupType; }

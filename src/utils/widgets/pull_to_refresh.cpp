@@ -106,9 +106,16 @@ void PullToRefresh::show()
     runRefresh();
 }
 
+void PullToRefresh::setPullEnabled(bool enabled)
+{
+    m_pullEnabled = enabled;
+    if (!enabled && !isRefreshing())
+        reset();
+}
+
 void PullToRefresh::runRefresh()
 {
-    if (m_hold.isActive())
+    if (isRefreshing())
         return;
     if (m_delayMs <= 0) {
         reset();
@@ -118,7 +125,19 @@ void PullToRefresh::runRefresh()
     }
     m_settle.stop();
     m_pulled = m_threshold;
-    m_hold.start(m_delayMs);
+    if (m_wait) {
+        m_waiting = true;
+        m_wait(m_delayMs, [self = QPointer<PullToRefresh>(this)] {
+            if (!self || !self->m_waiting)
+                return;
+            self->m_waiting = false;
+            self->reset();
+            if (self->m_onRefresh)
+                self->m_onRefresh();
+        });
+    } else {
+        m_hold.start(m_delayMs);
+    }
     if (m_area)
         m_indicator->move((m_area->width() - m_indicator->width()) / 2, 8);
     m_indicator->show();
@@ -135,7 +154,7 @@ void PullToRefresh::reset()
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_hold.isActive())
+    if (isRefreshing() || !m_pullEnabled)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Wheel && m_area && watched == m_area->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
@@ -150,6 +169,10 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 
 void PullToRefresh::onScrollerState(int state)
 {
+    if (!m_pullEnabled) {
+        m_dragFromTop = false;
+        return;
+    }
     // The drag itself goes to the scroller; where the pointer went tells how far it pulled.
     if (state == QScroller::Pressed) {
         m_dragFromTop = atTop();

@@ -31,7 +31,15 @@ public:
     // Shows the indicator as a completed pull does and runs the refresh (after the delay). A
     // refresh already waiting is not started twice.
     void show();
-    bool isRefreshing() const { return m_hold.isActive(); }
+    bool isRefreshing() const { return m_hold.isActive() || m_waiting; }
+
+    // A page that has nothing to pull (still loading) turns pulling off; show() still works.
+    void setPullEnabled(bool enabled);
+    bool isPullEnabled() const { return m_pullEnabled; }
+    // Runs the refresh delay through `wait` instead of a timer of its own (tests run the wait by
+    // hand). `wait` calls its callback once the delay is over.
+    using Wait = std::function<void(int ms, std::function<void()> done)>;
+    void setWait(Wait wait) { m_wait = std::move(wait); }
 
     // How far the current pull has gone, 0 to 1.
     qreal progress() const;
@@ -57,4 +65,7 @@ private:
     int m_threshold = kWheelThreshold;
     bool m_dragFromTop = false;
     int m_dragStartY = 0;
+    bool m_pullEnabled = true;
+    bool m_waiting = false;
+    Wait m_wait;
 };
