@@ -156,7 +156,8 @@ PosterStrip *PosterRowBrowser::strip(int index) const
 
 int PosterRowBrowser::rowTargetHeight(int index) const
 {
-    const qreal h = index == m_controller->currentRow() ? m_w / 6 * 1.6 : m_w / 6.9 * 1.7;
+    const PosterRowBrowserOptions &o = m_controller->options();
+    const qreal h = index == m_controller->currentRow() ? m_w / o.currentRowDivisor * 1.6 : m_w / o.otherRowDivisor * 1.7;
     return qRound(h);
 }
 
@@ -167,6 +168,13 @@ void PosterRowBrowser::refresh()
     m_list = m_source.firstPage();
     // Page 1 follows page 0 once it is there, never before it.
     m_nextAfterFirst = true;
+    onStoreChanged();
+}
+
+void PosterRowBrowser::showList(RowListPtr list)
+{
+    m_list = std::move(list);
+    m_nextAfterFirst = false;
     onStoreChanged();
 }
 
@@ -191,8 +199,9 @@ void PosterRowBrowser::readSizes()
     // w is the width of the window's drawing area, read again on every build.
     const QWidget *top = window();
     m_w = qMax(1, top ? top->width() : width());
-    const bool tab = m_controller->options().cardWidth == CardWidthRule::Tab;
-    m_cardWidth = tab ? (m_w - 90) / 7.5 : m_w / 7.2;
+    const PosterRowBrowserOptions &o = m_controller->options();
+    const bool tab = o.cardWidth == CardWidthRule::Tab;
+    m_cardWidth = o.cardWidthOf ? o.cardWidthOf(m_w) : tab ? (m_w - 90) / 7.5 : m_w / 7.2;
 }
 
 void PosterRowBrowser::syncRows()
@@ -255,9 +264,9 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     strip->onHover = [this, index](int column) { m_controller->pointerEntered(index, column); };
     strip->onClick = [this, index](int column) { m_controller->clicked(index, column); };
     row->onKey = [this, index](QKeyEvent *event) { return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers())); };
-    row->onFocusChange = [this, index] {
+    row->onFocusChange = [this, index, row] {
         if (!m_going)
-            m_controller->rowFocusChanged(index);
+            m_controller->rowFocusChanged(index, row->hasFocus());
     };
     row->setFixedHeight(rowTargetHeight(index));
     row->setHeight(rowTargetHeight(index), 0);
@@ -469,6 +478,11 @@ void PosterRowBrowser::openTitle(int rowIndex, int column)
         delete page;
 }
 
+bool PosterRowBrowser::leftAtFirstColumn(int row)
+{
+    return m_source.leftAtFirstColumn && m_source.leftAtFirstColumn(row);
+}
+
 QWidget *PosterRowBrowser::titlePage(const MovieInfo &item)
 {
     if (m_source.openTitle)
@@ -567,7 +581,12 @@ bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scroll && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isArrow(key)) {
-            moveFocus(key);
+            if (!moveFocus(key) && m_controller->options().leftPassesOn
+                && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                // A row passed the key on for the page around the list to move the focus.
+                key->ignore();
+                return true;
+            }
             return true; // the list never scrolls by arrow keys; the rows and follow-scroll do
         }
     }

@@ -62,6 +62,11 @@ public:
 
     // What the refresh indicator runs when its delay is over.
     void refresh();
+    // Shows `list` from now on, in place of the one the page had (a page whose first-page call
+    // is made by the page itself, as a search is).
+    void showList(RowListPtr list);
+    // Gives the keyboard focus to row `index`, or to that row as soon as it is built.
+    void focusRowAt(int index) { focusRow(index); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -78,6 +83,7 @@ private:
     void requestNextPage() override;
     void showRefresh() override;
     void openTitle(int row, int column) override;
+    bool leftAtFirstColumn(int row) override;
 
     void buildFrame();
     void onStoreChanged();

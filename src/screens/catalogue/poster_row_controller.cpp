@@ -67,6 +67,25 @@ PosterRowBrowserOptions PosterRowBrowserOptions::pushed(const QString &title, Po
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::searchResults()
+{
+    PosterRowBrowserOptions o;
+    o.holdOnLastRow = true;
+    o.holdPagesByTrigger = true;
+    o.cardKind = PosterCardKind::Movie;
+    o.cardWidth = CardWidthRule::Tab;
+    o.titleOpener = TitleOpener::ByType;
+    o.clickSelection = ClickSelection::Full;
+    o.gapsAboveList = 1;
+    o.upOnFirstRowSelects = true;
+    o.leftPassesOn = true;
+    o.clearOnLeavingFirstColumn = true;
+    o.hoverKeepsCurrentRow = true;
+    o.currentRowDivisor = 5.5;
+    o.otherRowDivisor = 6.4;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -237,6 +256,14 @@ bool PosterRowController::handleKey(int row, Key key)
         if (m_currentColumn > 0) {
             --m_currentColumn;
             setSelectionKey(cardKey(row, m_currentColumn));
+        } else if (m_options.leftPassesOn) {
+            setSelectionKey(QString());
+            if (m_host.leftAtFirstColumn(row)) {
+                m_rememberedKey.clear();
+                setSelectionKey(QString());
+                return true;
+            }
+            return false;
         } else if (m_options.menuHandOver) {
             // The state is settled before the notification: the side menu takes the focus as
             // soon as it hears SLIDER, and the row's focus-out runs right then.
@@ -274,6 +301,13 @@ bool PosterRowController::handleKey(int row, Key key)
         m_host.openTitle(row, m_currentColumn);
         return true;
     case Key::Up:
+        if (row == 0 && m_options.upOnFirstRowSelects) {
+            if (columns == 0)
+                return false;
+            setSelectionKey(cardKey(row, m_currentColumn));
+            m_rememberedKey = m_selectionKey;
+            return true;
+        }
         if (row != 0 || !m_options.refreshOnUp)
             return false;
         m_host.showRefresh();
@@ -290,7 +324,7 @@ bool PosterRowController::handleKey(int row, Key key)
         scrollListener(before);
         // The next row is asked for whenever the list has more, whatever the paging trigger
         // thought of the row count.
-        if (m_hasMore)
+        if (m_hasMore && !m_options.holdPagesByTrigger)
             m_host.requestNextPage();
         return true;
     }
@@ -301,6 +335,11 @@ bool PosterRowController::handleKey(int row, Key key)
 }
 
 void PosterRowController::rowFocusChanged(int row)
+{
+    rowFocusChanged(row, true);
+}
+
+void PosterRowController::rowFocusChanged(int row, bool gained)
 {
     if (m_provider.tapEnter()) {
         // Coming back from (or leaving for) a page opened from here: the opened card stays.
@@ -314,7 +353,26 @@ void PosterRowController::rowFocusChanged(int row)
         scrollListener(rowCount());
         console(QStringLiteral("#hello"));
     }
+    // Leaving from the first column (for the side menu or the search's left pane) leaves
+    // nothing highlighted; the card stays remembered.
+    if (!gained && m_options.clearOnLeavingFirstColumn && m_currentColumn == 0 && !m_rememberedKey.isEmpty())
+        setSelectionKey(QString());
     console(QStringLiteral("#myprevsiouscurrentInde ") + QString::number(m_currentRow));
+}
+
+void PosterRowController::resetSelection()
+{
+    m_rememberedKey.clear();
+    m_currentColumn = 0;
+    m_selectionKey.clear();
+    m_currentRow = 0;
+    Q_EMIT selectionChanged();
+}
+
+void PosterRowController::restoreRemembered()
+{
+    setSelectionKey(m_rememberedKey);
+    m_currentColumn = 0;
 }
 
 void PosterRowController::scrollListener(int rowCount)
@@ -348,7 +406,8 @@ void PosterRowController::offsetChanged(int offset, int maximum)
 
 void PosterRowController::pointerEntered(int row, int column)
 {
-    setCurrentRow(row);
+    if (!m_options.hoverKeepsCurrentRow)
+        setCurrentRow(row);
     setSelectionKey(cardKey(row, column));
 }
 
