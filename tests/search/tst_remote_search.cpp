@@ -303,6 +303,31 @@ private Q_SLOTS:
         QVERIFY(page->keyboard() && page->keyboard()->isVisible());
     }
 
+    // focusType UI with a card remembered (one opened from here): the card is highlighted
+    // again and row 0 takes the focus at once; IDLE after the frame.
+    void handOverWithARememberedCard()
+    {
+        Search *page = open();
+        QVERIFY(page);
+        tap(page, QStringLiteral("a"));
+        QTRY_VERIFY(rowsShown(page, 2));
+        PosterRowBrowser *rows = page->results();
+        rows->row(0)->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Right);
+        press(Qt::Key_Select);
+        QTRY_COMPARE(m_f->navigator()->top()->objectName(), QStringLiteral("MovieDetail"));
+        const QString opened = rows->controller().cardKey(0, 1);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_f->navigator()->top(), static_cast<QWidget *>(page));
+        page->keyboardToggle()->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(rows->controller().rememberedKey(), opened);
+        m_f->app().updateFocus(FocusSelectType::UI);
+        QCOMPARE(focus(), static_cast<QWidget *>(rows->row(0)));
+        QCOMPARE(rows->controller().selectionKey(), opened);
+        QTRY_COMPARE(int(m_f->app().focusType()), int(FocusSelectType::IDLE));
+        QCOMPARE(rows->strip(0)->selectedColumn(), 1);
+    }
+
     // Escape (and the remote's Back) close the page, which empties the keyword rows.
     void escapeCloses_data()
     {

@@ -341,6 +341,28 @@ private Q_SLOTS:
         QCOMPARE(highlighted(page->results()), 1);
     }
 
+    // The pointer highlights the card it enters without making its row the current one; the
+    // next key goes on from the focused row.
+    void hoverHighlights()
+    {
+        WindowSearch *page = open();
+        QVERIFY(page);
+        type(page, QStringLiteral("h"));
+        QTRY_VERIFY(rowsShown(page, 2));
+        PosterRowBrowser *rows = page->results();
+        press(Qt::Key_Down);
+        QTRY_VERIFY(rows->row(0)->hasFocus());
+        press(Qt::Key_Right);
+        QTRY_VERIFY(rows->strip(1) && rows->strip(1)->isVisible());
+        QTest::mouseMove(rows->strip(1), rows->strip(1)->cardBox(3).center().toPoint());
+        QTRY_COMPARE(rows->controller().selectionKey(), cardAt(rows, 1, 3));
+        QCOMPARE(rows->controller().currentRow(), 0);
+        QCOMPARE(rows->strip(1)->selectedColumn(), 3);
+        QCOMPARE(highlighted(rows), 1);
+        press(Qt::Key_Right);
+        QCOMPARE(rows->controller().selectionKey(), cardAt(rows, 0, 2));
+    }
+
     // Keys on the rows, from row 0's first card.
     void rowKeys_data()
     {

@@ -259,6 +259,8 @@ bool PosterRowController::handleKey(int row, Key key)
         } else if (m_options.leftPassesOn) {
             setSelectionKey(QString());
             if (m_host.leftAtFirstColumn(row)) {
+                // The page moved the focus itself; the row's focus-out has just selected and
+                // remembered its first card, which the page wants forgotten.
                 m_rememberedKey.clear();
                 setSelectionKey(QString());
                 return true;

@@ -26,6 +26,9 @@ SearchResults::SearchResults(AppStores &stores, PosterRowBrowserOptions options,
     source.leftAtFirstColumn = std::move(leftAtFirstColumn);
     m_browser = new PosterRowBrowser(stores, std::move(source), std::move(options), parent);
     m_browser->setObjectName(QStringLiteral("searchResults"));
+    connect(store, &Store::changed, m_browser, [browser = m_browser] {
+        qCInfo(lcTavlion).noquote() << QStringLiteral("#searchingList ") + QString::number(browser->rowCount());
+    });
 }
 
 SearchResults::~SearchResults()
