@@ -213,6 +213,62 @@ private Q_SLOTS:
         QCOMPARE(sheet.field->text(), QStringLiteral("ww"));
     }
 
+    // The key callback: one report per key, after the key has edited the field.
+    void keyCallback_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("reports"); // action:text:capital|field when reported
+
+        QTest::newRow("letters carry their text and capital")
+            << "" << QStringList{"q", "w"} << QStringList{"Character:q:Q|q", "Character:w:W|qw"};
+        QTest::newRow("shift reports itself and letters still carry both")
+            << "" << QStringList{"shift", "a"} << QStringList{"Shift::|", "Character:a:A|A"};
+        QTest::newRow("space carries one blank")
+            << "a" << QStringList{"space"} << QStringList{"Space: : |a "};
+        QTest::newRow("digits and signs")
+            << "" << QStringList{"7", "@"} << QStringList{"Character:7:7|7", "Character:@:@|7@"};
+        QTest::newRow("backspace reports also on empty text")
+            << "" << QStringList{"backspace"} << QStringList{"Backspace::|"};
+        QTest::newRow("return reports before the sheet closes")
+            << "x" << QStringList{"return"} << QStringList{"Return::|x"};
+    }
+    void keyCallback()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, reports);
+        Sheet sheet(start);
+        QStringList seen;
+        const QStringList names{"Character", "Backspace", "Return", "Shift", "Space", "Language"};
+        sheet.keyboard->setKeyCallback([&](const VirtualKeyboardWidget::KeyPress &key) {
+            seen << QStringLiteral("%1:%2:%3|%4").arg(names.at(int(key.action)), key.text, key.capitalText,
+                                                      sheet.field->text());
+            QCOMPARE(sheet.closes, 0);
+        });
+        QVERIFY(showActive(&sheet.page));
+        for (const QString &key : keys)
+            click(sheet, key);
+        QCOMPARE(seen, reports);
+    }
+
+    // A held Backspace reports every character it removes.
+    void heldBackspaceReportsEachRepeat()
+    {
+        Sheet sheet(QStringLiteral("0123456789"));
+        int reports = 0;
+        sheet.keyboard->setKeyCallback([&](const VirtualKeyboardWidget::KeyPress &key) {
+            QVERIFY(key.action == VirtualKeyboardWidget::KeyAction::Backspace);
+            ++reports;
+        });
+        QVERIFY(showActive(&sheet.page));
+        QWidget *backspace = sheet.key(QStringLiteral("backspace"));
+        QTest::mousePress(backspace, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet.field->text().size() <= 7, 10000);
+        QTest::mouseRelease(backspace, Qt::LeftButton);
+        QCOMPARE(reports, 10 - int(sheet.field->text().size()));
+    }
+
     void backspaceTapRemovesOne()
     {
         Sheet sheet(QStringLiteral("abcdef"));

@@ -154,8 +154,8 @@ private Q_SLOTS:
         QTest::newRow("enter on a control page hands the focus over")
             << 10 << false << "Enter" << 10 << "UI" << "IDLE" << 3 << 0 << false << false
             << "NewGenerList";
-        QTest::newRow("enter on search gives the focus back to the menu")
-            << 0 << false << "Enter" << 0 << "UI" << "ONLYENTER" << 3 << 0 << true << true
+        QTest::newRow("enter on search hands the focus to the query field")
+            << 0 << false << "Enter" << 0 << "IDLE" << "IDLE" << 3 << 0 << false << false
             << "WindowSearch";
         QTest::newRow("left only shows the focused look")
             << 1 << false << "Left" << 1 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
@@ -167,17 +167,17 @@ private Q_SLOTS:
         QTest::newRow("right on a row page")
             << 2 << false << "Right" << 2 << "UI" << "SLIDER" << 3 << 0 << true << true
             << "Movies";
-        QTest::newRow("right on search leaves the focus on the menu")
-            << 0 << false << "Right" << 0 << "UI" << "SLIDER" << 3 << 0 << true << true
+        QTest::newRow("right on search hands the focus to the query field")
+            << 0 << false << "Right" << 0 << "IDLE" << "IDLE" << 3 << 0 << false << false
             << "WindowSearch";
         QTest::newRow("right on buy vip leaves the focus on the menu")
             << 7 << false << "Right" << 7 << "UI" << "SLIDER" << 3 << 0 << true << true
             << "SelectPackage";
-        QTest::newRow("right then a key sets SLIDER again")
-            << 0 << false << "Right Left" << 0 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
+        QTest::newRow("right then left from the empty query field goes back to the menu")
+            << 0 << false << "Right Left" << 0 << "IDLE" << "IDLE" << 3 << 0 << true << true
             << "WindowSearch";
-        QTest::newRow("select on search gives the focus back to the menu")
-            << 0 << false << "Select" << 0 << "UI" << "ONLYENTER" << 3 << 0 << true << true
+        QTest::newRow("select on search hands the focus to the query field")
+            << 0 << false << "Select" << 0 << "IDLE" << "IDLE" << 3 << 0 << false << false
             << "WindowSearch";
         QTest::newRow("select on a control page hands the focus over")
             << 10 << false << "Select" << 10 << "UI" << "IDLE" << 3 << 0 << false << false
@@ -278,7 +278,6 @@ private Q_SLOTS:
     void rightOnAPageThatTakesNoFocus_data()
     {
         QTest::addColumn<int>("entry");
-        QTest::newRow("search") << 0;
         QTest::newRow("buy vip") << 7;
     }
 

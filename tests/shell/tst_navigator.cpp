@@ -77,7 +77,7 @@ private Q_SLOTS:
         ShellFixture f;
         int closed = 0;
         // A page with a back control of its own.
-        AppRouter::navigateTo(f.navigator, "/search", [&] { ++closed; });
+        AppRouter::navigateTo(f.navigator, "/setting", [&] { ++closed; });
         QPointer<QWidget> movies = f.navigator->top();
         QVERIFY(movies->isVisible());
         QVERIFY(!f.navigator->entries().first()->isVisible()); // covered, kept
@@ -100,12 +100,12 @@ private Q_SLOTS:
         QVERIFY(!f.navigator->canPop());
         QVERIFY(!f.navigator->maybePop());
         // The splash screen has no controls: a screen with a back control stands alone instead.
-        AppRouter::navigateToAndRemoveUntil(f.navigator, "/search");
-        QCOMPARE(f.stack(), QStringList{"Search"});
+        AppRouter::navigateToAndRemoveUntil(f.navigator, "/setting");
+        QCOMPARE(f.stack(), QStringList{"SettingWidget"});
         auto *back = f.find<QAbstractButton>("backButton");
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(f.stack(), QStringList{"Search"});
+        QCOMPARE(f.stack(), QStringList{"SettingWidget"});
     }
 
     void replacementDestroysTheReplacedScreen()
@@ -182,7 +182,7 @@ private Q_SLOTS:
     void focusReturnsToWhereItWasWhenTheScreenAboveGoes()
     {
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/search");
+        AppRouter::navigateTo(f.navigator, "/setting");
         auto *moviesBack = f.find<QWidget>("backButton");
         moviesBack->setFocus();
         QVERIFY(moviesBack->hasFocus());
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(!moviesBack->hasFocus());
         QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget *>("okButton"));
         pressKey(Qt::Key_Return);
-        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "Search"}));
+        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "SettingWidget"}));
         QVERIFY(moviesBack->hasFocus());
     }
 

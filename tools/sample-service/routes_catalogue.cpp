@@ -129,16 +129,7 @@ TAVLION_SAMPLE_ROUTES(catalogueRoutes)
         const QString keyword = r.queryValue(QStringLiteral("keyword"));
         return titlePage(titlesWhere(r, [&](const SampleTitle &t) { return t.series && matches(t, keyword); }), r, origin);
     });
-    get(QStringLiteral("/api/v2/search-desktop/"), [origin](const RecordedRequest &r) {
-        const QString keyword = r.queryValue(QStringLiteral("keyword"));
-        return titlePage(titlesWhere(r, [&](const SampleTitle &t) {
-                             return matches(t, keyword)
-                                    || std::any_of(t.casts.begin(), t.casts.end(), [&](const QString &c) {
-                                           return keyword.size() > 2 && c.contains(keyword, Qt::CaseInsensitive);
-                                       });
-                         }),
-                         r, origin);
-    });
+    // The search pages' keyword search is served by routes_search.cpp.
 
     // Titles of a tag, a category, a collection, a cast member.
     for (const bool series : {false, true}) {

@@ -66,6 +66,8 @@ public:
     explicit PagedBrowserItems(Binding binding) : m_binding(std::move(binding)) { }
 
     const ListPtr &list() const { return m_list; }
+    // Shows another list of the same store (one the page asked for itself).
+    void setList(ListPtr list) { m_list = std::move(list); }
 
     Store *store() const override { return m_binding.store; }
     void firstPage() override { m_list = m_binding.firstPage ? m_binding.firstPage() : nullptr; }

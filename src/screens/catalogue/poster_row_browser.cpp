@@ -50,6 +50,7 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
     m_look = options.cardKind == PosterCardKind::Series ? PosterCardLooks::series() : PosterCardLooks::movie();
     using Titles = PagedBrowserItems<MovieInfo>;
     Titles::Binding binding;
+    m_leftAtFirstColumn = std::move(source.leftAtFirstColumn);
     binding.store = source.store;
     binding.firstPage = std::move(source.firstPage);
     binding.nextPage = std::move(source.nextPage);
@@ -204,9 +205,10 @@ RowStrip *PosterRowBrowser::rowStrip(int index) const
 int PosterRowBrowser::rowTargetHeight(int index) const
 {
     const bool current = index == m_controller->currentRow();
-    if (m_controller->options().liveRowHeights)
+    const PosterRowBrowserOptions &o = m_controller->options();
+    if (o.liveRowHeights)
         return qRound(current ? m_w / 6 : m_w / 6.9 * 0.87);
-    const qreal h = current ? m_w / 6 * 1.6 : m_w / 6.9 * 1.7;
+    const qreal h = current ? m_w / o.currentRowDivisor * 1.6 : m_w / o.otherRowDivisor * 1.7;
     return qRound(h);
 }
 
@@ -215,6 +217,14 @@ void PosterRowBrowser::refresh()
     m_items->firstPage();
     // Page 1 follows page 0 once it is there, never before it.
     m_nextAfterFirst = true;
+    onStoreChanged();
+}
+
+void PosterRowBrowser::showList(RowListPtr list)
+{
+    if (auto *titles = dynamic_cast<PagedBrowserItems<MovieInfo> *>(m_items.get()))
+        titles->setList(std::move(list));
+    m_nextAfterFirst = false;
     onStoreChanged();
 }
 
@@ -241,8 +251,9 @@ void PosterRowBrowser::readSizes()
     // w is the width of the window's drawing area, read again on every build.
     const QWidget *top = window();
     m_w = qMax(1, top ? top->width() : width());
-    const bool tab = m_controller->options().cardWidth == CardWidthRule::Tab;
-    m_cardWidth = tab ? (m_w - 90) / 7.5 : m_w / 7.2;
+    const PosterRowBrowserOptions &o = m_controller->options();
+    const bool tab = o.cardWidth == CardWidthRule::Tab;
+    m_cardWidth = o.cardWidthOf ? o.cardWidthOf(m_w) : tab ? (m_w - 90) / 7.5 : m_w / 7.2;
 }
 
 void PosterRowBrowser::syncRows()
@@ -310,9 +321,9 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
             return false;
         return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers()));
     };
-    row->onFocusChange = [this, index] {
+    row->onFocusChange = [this, index, row] {
         if (!m_going)
-            m_controller->rowFocusChanged(index);
+            m_controller->rowFocusChanged(index, row->hasFocus());
     };
     row->setFixedHeight(rowTargetHeight(index));
     row->setHeight(rowTargetHeight(index), 0);
@@ -543,6 +554,11 @@ void PosterRowBrowser::fillStrip(RowStrip *strip, int index)
     m_items->fill(strip, index, keys);
 }
 
+bool PosterRowBrowser::leftAtFirstColumn(int row)
+{
+    return m_leftAtFirstColumn && m_leftAtFirstColumn(row);
+}
+
 QWidget *PosterRowBrowser::titlePage(const MovieInfo &item)
 {
     TitleOpener opener = m_controller->options().titleOpener;
@@ -641,7 +657,12 @@ bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scroll && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isArrow(key)) {
-            moveFocus(key);
+            if (!moveFocus(key) && m_controller->options().leftPassesOn
+                && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                // A row passed the key on for the page around the list to move the focus.
+                key->ignore();
+                return true;
+            }
             return true; // the list never scrolls by arrow keys; the rows and follow-scroll do
         }
     }

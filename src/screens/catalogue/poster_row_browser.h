@@ -72,6 +72,11 @@ public:
 
     // What the refresh indicator runs when its delay is over.
     void refresh();
+    // Shows `list` from now on, in place of the one the page had (a page whose first-page call
+    // is made by the page itself, as a search is).
+    void showList(RowListPtr list);
+    // Gives the keyboard focus to row `index`, or to that row as soon as it is built.
+    void focusRowAt(int index) { focusRow(index); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,6 +95,7 @@ private:
     void openTitle(int row, int column) override;
     void centreStrip(int row, int column) override;
     void rewindStrip(int row) override;
+    bool leftAtFirstColumn(int row) override;
 
     void buildFrame();
     void onStoreChanged();
@@ -130,6 +136,7 @@ private:
     QLabel *m_emptyLabel = nullptr;
     int m_pendingFocus = -1;
     bool m_nextAfterFirst = false;
+    std::function<bool(int row)> m_leftAtFirstColumn;
     bool m_autofocusDone = false;
     bool m_laying = false;
     bool m_going = false;

@@ -107,6 +107,25 @@ PosterRowBrowserOptions PosterRowBrowserOptions::liveDashboard(bool isFromHome)
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::searchResults()
+{
+    PosterRowBrowserOptions o;
+    o.holdOnLastRow = true;
+    o.holdPagesByTrigger = true;
+    o.cardKind = PosterCardKind::Movie;
+    o.cardWidth = CardWidthRule::Tab;
+    o.titleOpener = TitleOpener::ByType;
+    o.clickSelection = ClickSelection::Full;
+    o.gapsAboveList = 1;
+    o.upOnFirstRowSelects = true;
+    o.leftPassesOn = true;
+    o.clearOnLeavingFirstColumn = true;
+    o.hoverKeepsCurrentRow = true;
+    o.currentRowDivisor = 5.5;
+    o.otherRowDivisor = 6.4;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -366,6 +385,16 @@ bool PosterRowController::handleKey(int row, Key key)
             setSelectionKey(cardKey(row, m_currentColumn));
             if (m_options.centreStrip)
                 m_host.centreStrip(row, m_currentColumn);
+        } else if (m_options.leftPassesOn) {
+            setSelectionKey(QString());
+            if (m_host.leftAtFirstColumn(row)) {
+                // The page moved the focus itself; the row's focus-out has just selected and
+                // remembered its first card, which the page wants forgotten.
+                m_rememberedKey.clear();
+                setSelectionKey(QString());
+                return true;
+            }
+            return false;
         } else if (m_options.menuHandOver) {
             // The state is settled before the notification: the side menu takes the focus as
             // soon as it hears SLIDER, and the row's focus-out runs right then.
@@ -414,6 +443,13 @@ bool PosterRowController::handleKey(int row, Key key)
         m_host.openTitle(row, m_currentColumn);
         return true;
     case Key::Up:
+        if (row == 0 && m_options.upOnFirstRowSelects) {
+            if (columns == 0)
+                return false;
+            setSelectionKey(cardKey(row, m_currentColumn));
+            m_rememberedKey = m_selectionKey;
+            return true;
+        }
         if (row != 0 || !m_options.refreshOnUp)
             return false;
         m_host.showRefresh();
@@ -438,7 +474,7 @@ bool PosterRowController::handleKey(int row, Key key)
         scrollListener(before);
         // The next row is asked for whenever the list has more, whatever the paging trigger
         // thought of the row count.
-        if (m_hasMore)
+        if (m_hasMore && !m_options.holdPagesByTrigger)
             m_host.requestNextPage();
         return true;
     }
@@ -449,6 +485,11 @@ bool PosterRowController::handleKey(int row, Key key)
 }
 
 void PosterRowController::rowFocusChanged(int row)
+{
+    rowFocusChanged(row, true);
+}
+
+void PosterRowController::rowFocusChanged(int row, bool gained)
 {
     if (m_provider.tapEnter()) {
         // Coming back from (or leaving for) a page opened from here: the opened card stays.
@@ -464,10 +505,28 @@ void PosterRowController::rowFocusChanged(int row)
         scrollListener(rowCount());
         console(QStringLiteral("#hello"));
     }
-    // The side menu took the focus: nothing of the page stays highlighted.
-    if (m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+    // The side menu took the focus: nothing of the page stays highlighted. Leaving from the
+    // first column (for the side menu or the search's left pane) leaves nothing highlighted;
+    // the card stays remembered.
+    if ((m_options.clearOnSlider && m_provider.focusType() == FocusSelectType::SLIDER)
+        || (!gained && m_options.clearOnLeavingFirstColumn && m_currentColumn == 0 && !m_rememberedKey.isEmpty()))
         setSelectionKey(QString());
     console(QStringLiteral("#myprevsiouscurrentInde ") + QString::number(m_currentRow));
+}
+
+void PosterRowController::resetSelection()
+{
+    m_rememberedKey.clear();
+    m_currentColumn = 0;
+    m_selectionKey.clear();
+    m_currentRow = 0;
+    Q_EMIT selectionChanged();
+}
+
+void PosterRowController::restoreRemembered()
+{
+    setSelectionKey(m_rememberedKey);
+    m_currentColumn = 0;
 }
 
 void PosterRowController::scrollListener(int rowCount)
@@ -526,7 +585,8 @@ void PosterRowController::offsetChanged(int offset, int maximum)
 
 void PosterRowController::pointerEntered(int row, int column)
 {
-    setCurrentRow(row);
+    if (!m_options.hoverKeepsCurrentRow)
+        setCurrentRow(row);
     setSelectionKey(cardKey(row, column));
 }
 

@@ -57,6 +57,12 @@ public:
         virtual void rewindStrip(int row) { Q_UNUSED(row) }
         // The row's own page (the live TV dashboard's group).
         virtual void openRow(int row) { Q_UNUSED(row) }
+        // Left in the first column with leftPassesOn: true when the page took the key itself.
+        virtual bool leftAtFirstColumn(int row)
+        {
+            Q_UNUSED(row);
+            return false;
+        }
     };
 
     PosterRowController(AppProvider &provider, Host &host, PosterRowBrowserOptions options,
@@ -104,6 +110,11 @@ public:
     bool keyPress(int row, Key key);
     // A row's focus handle gained or lost the focus.
     void rowFocusChanged(int row);
+    void rowFocusChanged(int row, bool gained);
+    // Nothing highlighted or remembered, the first row and column current (a new search).
+    void resetSelection();
+    // The remembered card highlighted again, from the first column (a hand-back to the page).
+    void restoreRemembered();
     // The follow-scroll and paging trigger.
     void scrollListener(int rowCount);
     // The end trigger: every change of the vertical list's offset.

@@ -101,6 +101,27 @@ struct PosterRowBrowserOptions
     bool clearOnSlider = false;
 
     static PosterRowBrowserOptions liveDashboard(bool isFromHome);
+    // The search pages (desktop and remote-control search).
+    // Up on the first row highlights the card at the current column and keeps the focus there.
+    bool upOnFirstRowSelects = false;
+    // Left in the first column drops the highlight and passes the key on, so the focus moves to
+    // whatever lies to the left; the source's leftAtFirstColumn may take the key instead.
+    bool leftPassesOn = false;
+    // Down on the last row asks for a page only through the follow-scroll's paging trigger.
+    bool holdPagesByTrigger = false;
+    // A row that loses the focus in the first column, with a card remembered, shows no highlight.
+    bool clearOnLeavingFirstColumn = false;
+    // The pointer highlights a card without making its row the current one.
+    bool hoverKeepsCurrentRow = false;
+    // Row heights: w / currentRowDivisor x 1.6 for the current row, w / otherRowDivisor x 1.7
+    // for the others.
+    qreal currentRowDivisor = 6;
+    qreal otherRowDivisor = 6.9;
+    // When set, the card width for the window width w, in place of the card width rule.
+    std::function<qreal(qreal w)> cardWidthOf;
+
+    // The result rows of the search pages, card width (w - 90) / 7.5.
+    static PosterRowBrowserOptions searchResults();
 };
 
 // The rows a browser page shows. The first-page call starts the page's own list; every later
@@ -116,4 +137,7 @@ struct PosterRowSource
     std::function<void(const RowListPtr &list)> nextPage;
     // Replaces the option's opener (a listing whose Part names its own); returns the page to push.
     std::function<QWidget *(const MovieInfo &item)> openTitle;
+    // With leftPassesOn: the page's own answer to Left in the first column of `row`; true when
+    // it took the key.
+    std::function<bool(int row)> leftAtFirstColumn;
 };

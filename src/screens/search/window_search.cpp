@@ -1,7 +1,175 @@
 #include "screens/search/window_search.h"
 
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
+#include "screens/focus_handover.h"
+#include "screens/search/search_results.h"
+#include "utils/app_colors.h"
+#include "utils/log.h"
+#include "utils/theme.h"
+#include "utils/widgets/activation_keys.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGap = 16;
+constexpr int kBoxHeight = 50;
+constexpr int kBoxRadius = 10;
+const QColor kHint(0xF6, 0xF8, 0xFC, 204); // 0xFFF6F8FC at 80 %
+
+} // namespace
+
 WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Search"), true, parent)
+    : QWidget(parent)
+    , m_stores(stores)
 {
     setObjectName(QStringLiteral("WindowSearch"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::background);
+    setPalette(pal);
+    // The page keeps the keyboard itself after Enter has taken it out of the field.
+    setFocusPolicy(Qt::ClickFocus);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(kGap);
+
+    m_box = new QFrame(this);
+    m_box->setObjectName(QStringLiteral("queryBox"));
+    m_box->setFixedHeight(kBoxHeight);
+    m_box->setStyleSheet(QStringLiteral("QFrame#queryBox { background: %1; border-radius: %2px; }")
+                             .arg(AppColors::darkGrey.name())
+                             .arg(kBoxRadius));
+    auto *boxRow = new QHBoxLayout(m_box);
+    boxRow->setContentsMargins(8, 0, 8, 0);
+
+    const TextStyle body = Themes::current().textTheme.bodyMedium;
+    m_field = new QLineEdit(m_box);
+    m_field->setObjectName(QStringLiteral("queryField"));
+    m_field->setFrame(false);
+    m_field->setFont(body.font);
+    m_field->setPlaceholderText(QStringLiteral("  Type here to search"));
+    m_field->setEchoMode(QLineEdit::Normal);
+    m_field->setFocusPolicy(Qt::StrongFocus);
+    // Enter is read here (the field's "search" action), never by the application's activation.
+    ActivationKeys::markHandled(m_field);
+    QPalette fieldPal = m_field->palette();
+    fieldPal.setColor(QPalette::Base, Qt::transparent);
+    fieldPal.setColor(QPalette::Text, Qt::white); // the cursor is drawn in the text colour
+    fieldPal.setColor(QPalette::PlaceholderText, kHint);
+    m_field->setPalette(fieldPal);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white; }"));
+    m_field->installEventFilter(this);
+    boxRow->addWidget(m_field);
+    column->addWidget(m_box, 0, Qt::AlignHCenter);
+
+    // Start: an empty query, the store's keyword rows emptied.
+    m_field->clear();
+    m_results = new SearchResults(stores, PosterRowBrowserOptions::searchResults(), this);
+    column->addWidget(m_results->browser(), 1);
+
+    connect(m_field, &QLineEdit::textChanged, this, &WindowSearch::onTextChanged);
+
+    // Right or Select on the side menu: the query field takes the focus.
+    new ControlPageFocus(this, stores.get<AppProvider>(), ControlPageFocus::Follows::FocusEnterAndFocus,
+                         [this]() -> QWidget * { return m_field; });
+    layoutQueryBox();
+}
+
+WindowSearch::~WindowSearch()
+{
+    // The rows are emptied before anything of the page goes.
+    delete m_results;
+    m_results = nullptr;
+}
+
+PosterRowBrowser *WindowSearch::results() const
+{
+    return m_results ? m_results->browser() : nullptr;
+}
+
+void WindowSearch::onTextChanged(const QString &text)
+{
+    qCInfo(lcTavlion).noquote() << text;
+    // No delay and no minimum length: each change searches for the text exactly as typed.
+    if (!text.isEmpty())
+        m_results->search(text);
+}
+
+void WindowSearch::searchAction()
+{
+    // The field gives up the keyboard (the page holds it, so Down still reaches the rows).
+    setFocus(Qt::OtherFocusReason);
+    m_results->search(m_field->text().trimmed());
+}
+
+bool WindowSearch::focusFirstRow()
+{
+    PosterRowBrowser *rows = results();
+    if (!rows || rows->rowCount() == 0)
+        return false;
+    rows->focusRowAt(0);
+    return true;
+}
+
+bool WindowSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if (ActivationKeys::isActivation(key)) {
+            if (!key->isAutoRepeat())
+                searchAction();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Down) {
+            focusFirstRow();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Left && m_field->cursorPosition() == 0 && !m_field->hasSelectedText()) {
+            // At the start of the text Left leaves the field, towards the side menu.
+            key->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowSearch::keyPressEvent(QKeyEvent *event)
+{
+    // Only the page's own keys: it holds the focus after Enter.
+    if (hasFocus() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (event->key() == Qt::Key_Down) {
+            focusFirstRow();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Up) {
+            m_field->setFocus(Qt::OtherFocusReason);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WindowSearch::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutQueryBox();
+}
+
+void WindowSearch::layoutQueryBox()
+{
+    // 0.8 of the window's width (side menu included), as the cards measure it too.
+    const QWidget *top = window();
+    const int w = top ? top->width() : width();
+    m_box->setFixedWidth(qMax(1, qMin(qRound(w * 0.8), qMax(1, width()))));
 }

@@ -494,11 +494,30 @@ void VirtualKeyboardWidget::onHoldTimer()
     guarded("VirtualKeyboardWidget repeat", [&] { apply({KeyAction::Backspace, {}}); });
 }
 
+void VirtualKeyboardWidget::reportKey(const KeyDef &def)
+{
+    if (!m_onKey)
+        return;
+    KeyPress key;
+    key.action = def.action;
+    if (def.action == KeyAction::Character) {
+        key.text = def.text;
+        key.capitalText = def.text.toUpper();
+    } else if (def.action == KeyAction::Space) {
+        key.text = key.capitalText = QStringLiteral(" ");
+    }
+    // The callback may hide (and delete) this panel.
+    const KeyCallback onKey = m_onKey;
+    onKey(key);
+}
+
 void VirtualKeyboardWidget::apply(const KeyDef &def)
 {
+    const QPointer<VirtualKeyboardWidget> self(this);
     switch (def.action) {
     case KeyAction::Character:
         appendText(m_shift ? def.text.toUpper() : def.text);
+        reportKey(def);
         return;
     case KeyAction::Backspace:
         removeLast();
@@ -519,7 +538,8 @@ void VirtualKeyboardWidget::apply(const KeyDef &def)
         break;
     }
     qCInfo(lcTavlion).noquote() << "#keyaction" << actionName(def.action);
-    if (def.action != KeyAction::Return)
+    reportKey(def);
+    if (def.action != KeyAction::Return || !self)
         return;
     // Closing the sheet may delete this panel: keep what is needed afterwards.
     const ReturnCallback onReturn = m_onReturn;

@@ -29,6 +29,16 @@ public:
     enum class KeyboardType { Alphanumeric, Numeric };
     enum class KeyAction { Character, Backspace, Return, Shift, Space, Language };
     using ReturnCallback = std::function<void(bool)>;
+    // One key as pressed: an action key carries its action (Space also its text, one blank); a
+    // character key its text and its capital text.
+    struct KeyPress
+    {
+        KeyAction action = KeyAction::Character;
+        QString text;
+        QString capitalText;
+        bool isText() const { return action == KeyAction::Character; }
+    };
+    using KeyCallback = std::function<void(const KeyPress &)>;
 
     static constexpr int kDefaultHeight = 300;
     static constexpr int kLongPressMs = 500;
@@ -44,6 +54,10 @@ public:
     // keyboardHeight and keyboardWidth come together; without them the keyboard is 300 high and as
     // wide as the sheet.
     void setKeyboardSize(qreal height, qreal width);
+
+    // Called once for every key pressed (each repetition of a held Backspace too), after the
+    // key has edited the bound field.
+    void setKeyCallback(KeyCallback callback) { m_onKey = std::move(callback); }
 
     bool isShiftEnabled() const { return m_shift; }
     // The key labels of every row, as shown (Shift changes the letters' case); action keys appear
@@ -77,6 +91,7 @@ private:
     void onKeyDown(const KeyDef &def);
     void onKeyUp(const KeyDef &def, bool inside);
     void apply(const KeyDef &def);
+    void reportKey(const KeyDef &def);
     void onHoldTimer();
 
     void appendText(const QString &text);
@@ -86,6 +101,7 @@ private:
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
     ReturnCallback m_onReturn;
+    KeyCallback m_onKey;
     KeyboardType m_type = KeyboardType::Alphanumeric;
     std::optional<QSizeF> m_size;
     bool m_shift = false;
