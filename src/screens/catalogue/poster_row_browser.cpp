@@ -133,10 +133,18 @@ void PosterRowBrowser::buildFrame()
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
 
-    if (o.refreshOnUp) {
+    if (o.refreshOnUp || o.refreshIndicator) {
         m_pull = new PullToRefresh(m_scroll, [this] { refresh(); });
         m_pull->setRefreshDelay(o.refreshDelayMs);
     }
+}
+
+void PosterRowBrowser::insertAboveList(QWidget *block, const QList<QWidget *> &focusStops)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(m_scroll), block);
+    for (QWidget *stop : focusStops)
+        m_stopsAbove.append(stop);
 }
 
 int PosterRowBrowser::rowCount() const
@@ -166,7 +174,7 @@ void PosterRowBrowser::refresh()
         return;
     m_list = m_source.firstPage();
     // Page 1 follows page 0 once it is there, never before it.
-    m_nextAfterFirst = true;
+    m_nextAfterFirst = m_controller->options().nextPageAfterRefresh;
     onStoreChanged();
 }
 
@@ -191,8 +199,17 @@ void PosterRowBrowser::readSizes()
     // w is the width of the window's drawing area, read again on every build.
     const QWidget *top = window();
     m_w = qMax(1, top ? top->width() : width());
-    const bool tab = m_controller->options().cardWidth == CardWidthRule::Tab;
-    m_cardWidth = tab ? (m_w - 90) / 7.5 : m_w / 7.2;
+    switch (m_controller->options().cardWidth) {
+    case CardWidthRule::Tab:
+        m_cardWidth = (m_w - 90) / 7.5;
+        break;
+    case CardWidthRule::Pushed:
+        m_cardWidth = m_w / 7.2;
+        break;
+    case CardWidthRule::Wide:
+        m_cardWidth = m_w / 7.5;
+        break;
+    }
 }
 
 void PosterRowBrowser::syncRows()
@@ -253,7 +270,11 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
         keys.append(PosterRowController::cardKey(index, item));
     strip->setItems(items, keys);
     strip->onHover = [this, index](int column) { m_controller->pointerEntered(index, column); };
-    strip->onClick = [this, index](int column) { m_controller->clicked(index, column); };
+    strip->onClick = [this, index](int column) {
+        if (m_controller->options().clearDetailOnClick)
+            HomeCommon::clearMovieDetail(m_stores);
+        m_controller->clicked(index, column);
+    };
     row->onKey = [this, index](QKeyEvent *event) { return m_controller->keyPress(index, PosterRowController::keyOf(event->key(), event->modifiers())); };
     row->onFocusChange = [this, index] {
         if (!m_going)
@@ -460,6 +481,10 @@ void PosterRowBrowser::openTitle(int rowIndex, int column)
     const auto &rows = m_controller->rows();
     if (rowIndex < 0 || rowIndex >= rows.size() || column < 0 || column >= rows.at(rowIndex).size())
         return;
+    if (m_source.activate) {
+        m_source.activate(rows.at(rowIndex).at(column));
+        return;
+    }
     QWidget *page = titlePage(rows.at(rowIndex).at(column));
     if (!page)
         return;
@@ -512,9 +537,16 @@ bool PosterRowBrowser::moveFocus(QKeyEvent *event)
     RemoteFocusContainer *stop = m_header ? m_header->topFocusStop() : nullptr;
     const int count = rowCount();
     const int at = rowIndexOf(focus);
+    QWidget *lowestStop = nullptr;
+    for (const QPointer<QWidget> &s : std::as_const(m_stopsAbove)) {
+        if (s)
+            lowestStop = s;
+    }
     if (at >= 0) {
         if (up && at > 0)
             focusRow(at - 1);
+        else if (up && lowestStop)
+            lowestStop->setFocus(Qt::OtherFocusReason);
         else if (up && back)
             back->setFocus(Qt::OtherFocusReason);
         else if (down && at + 1 < count)
@@ -533,9 +565,23 @@ bool PosterRowBrowser::moveFocus(QKeyEvent *event)
             back->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    for (qsizetype i = 0; i < m_stopsAbove.size(); ++i) {
+        QWidget *s = m_stopsAbove.at(i);
+        if (!s || !focus || (focus != s && !s->isAncestorOf(focus)))
+            continue;
+        if (up && i > 0 && m_stopsAbove.at(i - 1))
+            m_stopsAbove.at(i - 1)->setFocus(Qt::OtherFocusReason);
+        else if (down && i + 1 < m_stopsAbove.size() && m_stopsAbove.at(i + 1))
+            m_stopsAbove.at(i + 1)->setFocus(Qt::OtherFocusReason);
+        else if (down && count > 0)
+            focusRow(0);
+        return true;
+    }
     if (focus == this) {
         if (down && count > 0)
             focusRow(0);
+        else if (up && lowestStop)
+            lowestStop->setFocus(Qt::OtherFocusReason);
         else if (up && back)
             back->setFocus(Qt::OtherFocusReason);
         return true;

@@ -63,6 +63,11 @@ public:
     // What the refresh indicator runs when its delay is over.
     void refresh();
 
+    // Controls between the top of the page and the rows (the watch history's). Up from the
+    // first row reaches the lowest focus stop, Up and Down move between the stops (given top
+    // to bottom), Down from the lowest goes to the first row.
+    void insertAboveList(QWidget *block, const QList<QWidget *> &focusStops);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -113,6 +118,7 @@ private:
     QVariantAnimation *m_scrollAnimation = nullptr;
     QVector<HomeSection *> m_rows;
     QVector<PosterStrip *> m_strips;
+    QList<QPointer<QWidget>> m_stopsAbove;
     int m_pendingFocus = -1;
     bool m_nextAfterFirst = false;
     bool m_autofocusDone = false;

@@ -67,6 +67,34 @@ PosterRowBrowserOptions PosterRowBrowserOptions::pushed(const QString &title, Po
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::bookmarks()
+{
+    PosterRowBrowserOptions o = moviesTab();
+    o.refreshDelayMs = 0;
+    o.holdOnLastRow = true;
+    o.firstCardPreselect = true;
+    o.titleOpener = TitleOpener::ByType;
+    o.clickSelection = ClickSelection::None;
+    o.gapsAboveList = 0;
+    o.nextPageAfterRefresh = false;
+    o.holdAsksNextPage = false;
+    o.clearDetailOnClick = true;
+    return o;
+}
+
+PosterRowBrowserOptions PosterRowBrowserOptions::recentHistory()
+{
+    PosterRowBrowserOptions o = bookmarks();
+    // Up on the first row goes to the controls above the rows; the strip there refreshes.
+    o.refreshOnUp = false;
+    o.refreshIndicator = true;
+    o.refreshDelayMs = 2000;
+    o.firstCardPreselect = false;
+    o.cardWidth = CardWidthRule::Wide;
+    o.clickSelection = ClickSelection::Full;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -173,7 +201,9 @@ void PosterRowController::takeFocusBack()
 {
     if (m_provider.focusType() != FocusSelectType::UI || m_handBackPending)
         return;
-    if (m_selectionKey.isEmpty()) {
+    // A page that preselects its first card has a selection before it ever held the focus;
+    // only a remembered key tells it where to go back to.
+    if (m_selectionKey.isEmpty() || (m_options.firstCardPreselect && m_rememberedKey.isEmpty())) {
         // Nothing can take the focus before the first rows exist; the request stays pending
         // (focusType stays UI) until a build that has rows.
         if (m_rows.isEmpty())
@@ -276,10 +306,14 @@ bool PosterRowController::handleKey(int row, Key key)
     case Key::Up:
         if (row != 0 || !m_options.refreshOnUp)
             return false;
+    {
+        // The key is taken first: a refresh without delay empties the rows at once.
+        const QString key = cardKey(row, m_currentColumn);
         m_host.showRefresh();
-        setSelectionKey(cardKey(row, m_currentColumn));
-        m_rememberedKey = m_selectionKey;
+        setSelectionKey(key);
+        m_rememberedKey = key;
         return true;
+    }
     case Key::Down: {
         if (!m_options.holdOnLastRow || row != m_rows.size() - 1)
             return false;
@@ -290,7 +324,7 @@ bool PosterRowController::handleKey(int row, Key key)
         scrollListener(before);
         // The next row is asked for whenever the list has more, whatever the paging trigger
         // thought of the row count.
-        if (m_hasMore)
+        if (m_hasMore && m_options.holdAsksNextPage)
             m_host.requestNextPage();
         return true;
     }
@@ -373,4 +407,9 @@ void PosterRowController::clicked(int row, int column)
 void PosterRowController::backButtonKeyReleased()
 {
     setSelectionKey(QStringLiteral("backbtn"));
+}
+
+void PosterRowController::selectControl(const QString &key)
+{
+    setSelectionKey(key);
 }
