@@ -303,15 +303,14 @@ bool PosterRowController::handleKey(int row, Key key)
         m_rememberedKey = m_selectionKey;
         m_host.openTitle(row, m_currentColumn);
         return true;
-    case Key::Up:
+    case Key::Up: {
         if (row != 0 || !m_options.refreshOnUp)
             return false;
-    {
-        // The key is taken first: a refresh without delay empties the rows at once.
-        const QString key = cardKey(row, m_currentColumn);
+        // The card is named first: a refresh without delay empties the rows at once.
+        const QString card = cardKey(row, m_currentColumn);
         m_host.showRefresh();
-        setSelectionKey(key);
-        m_rememberedKey = key;
+        setSelectionKey(card);
+        m_rememberedKey = card;
         return true;
     }
     case Key::Down: {
