@@ -100,6 +100,8 @@ void BookMarkProvider::deleteWithId(const QString &recentId)
     const auto query = m_fields.tryBuild("deleteRecentId", kKeyOnly);
     if (!query)
         return;
+    // A page asked before the deletion belongs to the list as it was.
+    m_recentRows->dropInFlight();
     m_stores.network().deleteRecentId(recentId, *query, [self = QPointer<BookMarkProvider>(this)](const ApiResponse &r) {
         if (self)
             self->reloadAfterDeletion("deleteRecentId", r.body);
@@ -111,6 +113,7 @@ void BookMarkProvider::deleteAllRecent()
     const auto query = m_fields.tryBuild("deleteRecentAll", kKeyOnly);
     if (!query)
         return;
+    m_recentRows->dropInFlight();
     m_stores.network().deleteRecentAll(*query, [self = QPointer<BookMarkProvider>(this)](const ApiResponse &r) {
         if (self)
             self->reloadAfterDeletion("deleteRecentAll", r.body);

@@ -135,6 +135,13 @@ public:
     }
     // Empties the rows in place and drops the page in flight; the page index and the flag stay.
     void clear() { restart(); }
+    // The page in flight lands nowhere (the rows it was asked for are about to change); rows,
+    // page index and flag stay, so the next trigger asks that page again.
+    void dropInFlight()
+    {
+        m_inFlight.reset();
+        ++m_generation;
+    }
     // Sign-out: a page that still holds `list` sees it empty and gets none of its pages on
     // the way; `list` then points at a new list of the same paging, which is returned.
     static Pointer retire(Pointer &list)

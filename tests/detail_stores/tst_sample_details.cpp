@@ -204,6 +204,12 @@ private Q_SLOTS:
         QVERIFY(entries.size() > 2);
         for (const MovieInfo &m : entries)
             QVERIFY(m.recentId.has_value());
+        // The history runs over more than one page; its oldest entry has no id to delete it by.
+        QVERIFY(lists.hasMoreRecent());
+        QVERIFY(changes(lists, [&] { lists.loadMoreRecent(); }));
+        const QList<MovieInfo> both = itemsOf(lists.recentRows());
+        QVERIFY(both.size() > entries.size());
+        QVERIFY(!both.constLast().recentId.has_value());
 
         // Playing the first link of a movie reports it watched.
         const SampleTitle &movie = SampleCatalogue::instance().titles.at(3);
@@ -215,10 +221,13 @@ private Q_SLOTS:
 
         const qint64 removed = *entries.at(1).recentId;
         QVERIFY(changes(lists, [&] { lists.deleteWithId(QString::number(removed)); }));
+        // The first page closes up: the entry is gone and the next one moves up from page 1.
         const QList<MovieInfo> after = itemsOf(lists.recentRows());
-        QCOMPARE(after.size(), entries.size() - 1);
+        QCOMPARE(after.size(), entries.size());
         for (const MovieInfo &m : after)
             QVERIFY(m.recentId != removed);
+        QCOMPARE(after.at(1).recentId, entries.at(2).recentId);
+        QCOMPARE(after.at(after.size() - 2).recentId, entries.constLast().recentId);
 
         QVERIFY(changes(lists, [&] { lists.deleteAllRecent(); }));
         QVERIFY(lists.recentRows()->isEmpty());

@@ -273,16 +273,21 @@ void seed(MemberState &state)
             popular << &t;
     }
     std::stable_sort(popular.begin(), popular.end(), [](const SampleTitle *a, const SampleTitle *b) { return a->views > b->views; });
+    // Enough of both for more than one page (32 titles a page).
     int movies = 0;
     int series = 0;
     for (const SampleTitle *t : popular) {
-        if ((t->series ? series : movies) >= 6)
+        if ((t->series ? series : movies) >= 20)
             continue;
         ++(t->series ? series : movies);
         state.bookmarks.append({state.nextBookmarkId++, QString(), t->id});
     }
-    for (qsizetype i = popular.size() - 1; i >= 0 && state.history.size() < 14; i -= 9)
+    for (qsizetype i = popular.size() - 1; i >= 0 && state.history.size() < 40; i -= 5)
         state.watched(popular.at(i)->id);
+    // The oldest entry dates from before entries had ids: it comes without "recent_id" and
+    // cannot be deleted alone.
+    if (!state.history.isEmpty())
+        state.history.last().id = 0;
 }
 
 // A listing title as the member sees it: with their bookmark of it.
@@ -532,7 +537,8 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
     on("GET", QStringLiteral("/api/v2/recent-lists"), [origin, state](const RecordedRequest &r) {
         return page(state->history, offsetOf(r), [&](const HistoryEntry &entry) {
             QJsonObject o = titleFor(*SampleCatalogue::instance().title(entry.titleId), *state, origin);
-            o.insert(QStringLiteral("recent_id"), entry.id);
+            if (entry.id)
+                o.insert(QStringLiteral("recent_id"), entry.id);
             return o;
         });
     });

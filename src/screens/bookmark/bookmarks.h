@@ -1,8 +1,11 @@
 #pragma once
 
-#include "screens/placeholder_page.h"
+#include "screens/catalogue/poster_row_browser.h"
 
-class Bookmarks : public PlaceholderPage
+// The dashboard's Bookmark page: the member's bookmarked movies and series, as the server groups
+// them into rows, page by page. Bookmarks are added and removed on the title pages; this page
+// only lists them and opens a chosen title. Every visit loads the list afresh.
+class Bookmarks : public PosterRowBrowser
 {
     Q_OBJECT
 public:

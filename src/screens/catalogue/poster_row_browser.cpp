@@ -58,7 +58,12 @@ PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, Po
     binding.fill = [](RowStrip *strip, const QList<MovieInfo> &items, const QStringList &keys) {
         static_cast<PosterStrip *>(strip)->setItems(items, keys);
     };
-    binding.open = [this, open = std::move(source.openTitle)](const MovieInfo &item) {
+    binding.open = [this, open = std::move(source.openTitle), activate = std::move(source.activate)](const MovieInfo &item) -> QWidget * {
+        // A page that acts on its cards itself (the watch history) opens nothing here.
+        if (activate) {
+            activate(item);
+            return nullptr;
+        }
         return open ? open(item) : titlePage(item);
     };
     m_items = std::make_unique<Titles>(std::move(binding));
@@ -176,10 +181,18 @@ void PosterRowBrowser::buildFrame()
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
 
-    if (o.refreshOnUp) {
+    if (o.refreshOnUp || o.refreshIndicator) {
         m_pull = new PullToRefresh(m_scroll, [this] { refresh(); });
         m_pull->setRefreshDelay(o.refreshDelayMs);
     }
+}
+
+void PosterRowBrowser::insertAboveList(QWidget *block, const QList<QWidget *> &focusStops)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(m_scroll), block);
+    for (QWidget *stop : focusStops)
+        m_stopsAbove.append(stop);
 }
 
 int PosterRowBrowser::rowCount() const
@@ -216,7 +229,7 @@ void PosterRowBrowser::refresh()
 {
     m_items->firstPage();
     // Page 1 follows page 0 once it is there, never before it.
-    m_nextAfterFirst = true;
+    m_nextAfterFirst = m_controller->options().nextPageAfterRefresh;
     onStoreChanged();
 }
 
@@ -252,8 +265,21 @@ void PosterRowBrowser::readSizes()
     const QWidget *top = window();
     m_w = qMax(1, top ? top->width() : width());
     const PosterRowBrowserOptions &o = m_controller->options();
-    const bool tab = o.cardWidth == CardWidthRule::Tab;
-    m_cardWidth = o.cardWidthOf ? o.cardWidthOf(m_w) : tab ? (m_w - 90) / 7.5 : m_w / 7.2;
+    if (o.cardWidthOf) {
+        m_cardWidth = o.cardWidthOf(m_w);
+    } else {
+        switch (o.cardWidth) {
+        case CardWidthRule::Tab:
+            m_cardWidth = (m_w - 90) / 7.5;
+            break;
+        case CardWidthRule::Pushed:
+            m_cardWidth = m_w / 7.2;
+            break;
+        case CardWidthRule::Wide:
+            m_cardWidth = m_w / 7.5;
+            break;
+        }
+    }
 }
 
 void PosterRowBrowser::syncRows()
@@ -315,7 +341,11 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     strip->setSizes(m_w, m_cardWidth);
     fillStrip(strip, index);
     strip->onHover = [this, index](int column) { m_controller->pointerEntered(index, column); };
-    strip->onClick = [this, index](int column) { m_controller->clicked(index, column); };
+    strip->onClick = [this, index](int column) {
+        if (m_controller->options().clearDetailOnClick)
+            HomeCommon::clearMovieDetail(m_stores);
+        m_controller->clicked(index, column);
+    };
     row->onKey = [this, index](QKeyEvent *event) {
         if (event->isAutoRepeat() && m_controller->options().ignoreKeyRepeats)
             return false;
@@ -600,9 +630,16 @@ bool PosterRowBrowser::moveFocus(QKeyEvent *event)
     RemoteFocusContainer *stop = m_header ? m_header->topFocusStop() : nullptr;
     const int count = rowCount();
     const int at = rowIndexOf(focus);
+    QWidget *lowestStop = nullptr;
+    for (const QPointer<QWidget> &s : std::as_const(m_stopsAbove)) {
+        if (s)
+            lowestStop = s;
+    }
     if (at >= 0) {
         if (up && at > 0)
             focusRow(at - 1);
+        else if (up && lowestStop)
+            lowestStop->setFocus(Qt::OtherFocusReason);
         else if (up && back)
             back->setFocus(Qt::OtherFocusReason);
         else if (down && at + 1 < count)
@@ -621,9 +658,23 @@ bool PosterRowBrowser::moveFocus(QKeyEvent *event)
             back->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    for (qsizetype i = 0; i < m_stopsAbove.size(); ++i) {
+        QWidget *s = m_stopsAbove.at(i);
+        if (!s || !focus || (focus != s && !s->isAncestorOf(focus)))
+            continue;
+        if (up && i > 0 && m_stopsAbove.at(i - 1))
+            m_stopsAbove.at(i - 1)->setFocus(Qt::OtherFocusReason);
+        else if (down && i + 1 < m_stopsAbove.size() && m_stopsAbove.at(i + 1))
+            m_stopsAbove.at(i + 1)->setFocus(Qt::OtherFocusReason);
+        else if (down && count > 0)
+            focusRow(0);
+        return true;
+    }
     if (focus == this) {
         if (down && count > 0)
             focusRow(0);
+        else if (up && lowestStop)
+            lowestStop->setFocus(Qt::OtherFocusReason);
         else if (up && back)
             back->setFocus(Qt::OtherFocusReason);
         return true;

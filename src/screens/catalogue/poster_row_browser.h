@@ -78,6 +78,11 @@ public:
     // Gives the keyboard focus to row `index`, or to that row as soon as it is built.
     void focusRowAt(int index) { focusRow(index); }
 
+    // Controls between the top of the page and the rows (the watch history's). Up from the
+    // first row reaches the lowest focus stop, Up and Down move between the stops (given top
+    // to bottom), Down from the lowest goes to the first row.
+    void insertAboveList(QWidget *block, const QList<QWidget *> &focusStops);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -134,6 +139,7 @@ private:
     QVector<HomeSection *> m_rows;
     QVector<RowStrip *> m_strips;
     QLabel *m_emptyLabel = nullptr;
+    QList<QPointer<QWidget>> m_stopsAbove;
     int m_pendingFocus = -1;
     bool m_nextAfterFirst = false;
     std::function<bool(int row)> m_leftAtFirstColumn;

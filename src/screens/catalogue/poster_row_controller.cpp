@@ -126,6 +126,34 @@ PosterRowBrowserOptions PosterRowBrowserOptions::searchResults()
     return o;
 }
 
+PosterRowBrowserOptions PosterRowBrowserOptions::bookmarks()
+{
+    PosterRowBrowserOptions o = moviesTab();
+    o.refreshDelayMs = 0;
+    o.holdOnLastRow = true;
+    o.firstCardPreselect = true;
+    o.titleOpener = TitleOpener::ByType;
+    o.clickSelection = ClickSelection::None;
+    o.gapsAboveList = 0;
+    o.nextPageAfterRefresh = false;
+    o.holdAsksNextPage = false;
+    o.clearDetailOnClick = true;
+    return o;
+}
+
+PosterRowBrowserOptions PosterRowBrowserOptions::recentHistory()
+{
+    PosterRowBrowserOptions o = bookmarks();
+    // Up on the first row goes to the controls above the rows; the strip there refreshes.
+    o.refreshOnUp = false;
+    o.refreshIndicator = true;
+    o.refreshDelayMs = 2000;
+    o.firstCardPreselect = false;
+    o.cardWidth = CardWidthRule::Wide;
+    o.clickSelection = ClickSelection::Full;
+    return o;
+}
+
 // ---------------------------------------------------------------------------------------------
 // PosterRowController
 
@@ -306,8 +334,11 @@ void PosterRowController::takeFocusBack()
 {
     if (m_provider.focusType() != FocusSelectType::UI || m_handBackPending)
         return;
-    // Pages that drop their highlight for the side menu tell a fresh visit by what they remember.
-    if (m_options.clearOnSlider ? m_rememberedKey.isEmpty() : m_selectionKey.isEmpty()) {
+    // Pages that drop their highlight for the side menu tell a fresh visit by what they remember;
+    // so does a page that preselects its first card (it has a selection before it ever held the
+    // focus).
+    if (m_options.clearOnSlider ? m_rememberedKey.isEmpty()
+                                : (m_selectionKey.isEmpty() || (m_options.firstCardPreselect && m_rememberedKey.isEmpty()))) {
         // Nothing can take the focus before the first rows exist; the request stays pending
         // (focusType stays UI) until a build that has rows.
         if (m_ids.isEmpty())
@@ -442,7 +473,7 @@ bool PosterRowController::handleKey(int row, Key key)
         m_rememberedKey = m_selectionKey;
         m_host.openTitle(row, m_currentColumn);
         return true;
-    case Key::Up:
+    case Key::Up: {
         if (row == 0 && m_options.upOnFirstRowSelects) {
             if (columns == 0)
                 return false;
@@ -452,10 +483,13 @@ bool PosterRowController::handleKey(int row, Key key)
         }
         if (row != 0 || !m_options.refreshOnUp)
             return false;
+        // The card is named first: a refresh without delay empties the rows at once.
+        const QString card = cardKey(row, m_currentColumn);
         m_host.showRefresh();
-        setSelectionKey(cardKey(row, m_currentColumn));
-        m_rememberedKey = m_selectionKey;
+        setSelectionKey(card);
+        m_rememberedKey = card;
         return true;
+    }
     case Key::Down: {
         if (m_options.lastRowKeepsFocus && row == m_ids.size() - 1) {
             if (columns == 0)
@@ -474,7 +508,7 @@ bool PosterRowController::handleKey(int row, Key key)
         scrollListener(before);
         // The next row is asked for whenever the list has more, whatever the paging trigger
         // thought of the row count.
-        if (m_hasMore && !m_options.holdPagesByTrigger)
+        if (m_hasMore && !m_options.holdPagesByTrigger && m_options.holdAsksNextPage)
             m_host.requestNextPage();
         return true;
     }
@@ -619,4 +653,9 @@ void PosterRowController::clicked(int row, int column)
 void PosterRowController::backButtonKeyReleased()
 {
     setSelectionKey(QStringLiteral("backbtn"));
+}
+
+void PosterRowController::selectControl(const QString &key)
+{
+    setSelectionKey(key);
 }

@@ -127,6 +127,8 @@ public:
     void clicked(int row, int column);
     // A key release reached the back button while it held the focus.
     void backButtonKeyReleased();
+    // A control of the page outside the rows names itself ("clearBtn") or clears the key.
+    void selectControl(const QString &key);
 
 Q_SIGNALS:
     // The selection key or the current row changed.

@@ -15,8 +15,8 @@ class Store;
 // states, and the binding to its rows. The tabs and the pushed listings differ only in these.
 
 enum class PosterCardKind { Movie, Series };
-// (w - 90) / 7.5 beside the side menu; w / 7.2 on pushed pages.
-enum class CardWidthRule { Tab, Pushed };
+// (w - 90) / 7.5 beside the side menu; w / 7.2 on pushed pages; w / 7.5 on the watch history.
+enum class CardWidthRule { Tab, Pushed, Wide };
 enum class TitleOpener { Movie, Series, ByType };
 // What a click on a card does before it opens the title: full also remembers the card (so it is
 // highlighted again when the opened page closes), key only highlights it, none neither.
@@ -122,6 +122,19 @@ struct PosterRowBrowserOptions
 
     // The result rows of the search pages, card width (w - 90) / 7.5.
     static PosterRowBrowserOptions searchResults();
+
+    // The bookmarks and watch-history pages.
+    // A refresh asks page 1 as soon as page 0 is in; off, it asks page 0 alone.
+    bool nextPageAfterRefresh = true;
+    // The refresh indicator without Up on the first row (the page refreshes another way).
+    bool refreshIndicator = false;
+    // Down on the last row asks for the next page whatever the paging trigger says; off, only
+    // the paging trigger asks.
+    bool holdAsksNextPage = true;
+    // A click clears the shown movie detail before the card is acted on, whatever it opens.
+    bool clearDetailOnClick = false;
+    static PosterRowBrowserOptions bookmarks();
+    static PosterRowBrowserOptions recentHistory();
 };
 
 // The rows a browser page shows. The first-page call starts the page's own list; every later
@@ -140,4 +153,6 @@ struct PosterRowSource
     // With leftPassesOn: the page's own answer to Left in the first column of `row`; true when
     // it took the key.
     std::function<bool(int row)> leftAtFirstColumn;
+    // The watch history: Select, Enter and a click act on the card here instead of opening it.
+    std::function<void(const MovieInfo &item)> activate;
 };
