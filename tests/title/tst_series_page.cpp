@@ -167,6 +167,10 @@ private Q_SLOTS:
             QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
         QTRY_COMPARE(m_page->window()->focusWidget(), first);
         Screenshot::save(m_window->window(), QStringLiteral("series_page_%1x%2").arg(size.width()).arg(size.height()));
+        activate(QStringLiteral("review_detail"), QStringLiteral("Enter"));
+        QTRY_VERIFY(m_page->detailsPanel() && m_page->detailsPanel()->hasFocus());
+        Screenshot::save(m_window->window(),
+                         QStringLiteral("series_page_details_panel_%1x%2").arg(size.width()).arg(size.height()));
     }
 
     // Fixed scroll steps: 100 down, 70 up, never past either end; some on the press, some on
@@ -351,8 +355,6 @@ private Q_SLOTS:
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QLabel *>("directorText")->text(), QStringLiteral("Director : Mara Quell"));
         QCOMPARE(panel->findChild<QLabel *>("tagsText")->text(), QStringLiteral("Tags :"));
-        if (key == Qt::Key_Left)
-            Screenshot::save(m_window->window(), QStringLiteral("series_page_details_panel"));
         QTest::keyClick(panel, Qt::Key(key));
         QTRY_VERIFY(!panel);
         QCOMPARE(m_window->topName(), QStringLiteral("SerieSelection"));

@@ -196,8 +196,10 @@ SerieSelection::SerieSelection(AppStores &stores, std::optional<QString> seriesI
     m_currentId = m_seriesId.value_or(QString());
     m_key = QStringLiteral("title");
     SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
-    // Whatever series the store held is not this one: the spinner shows until it arrives.
-    store.updateSerieDetail(std::nullopt);
+    // Whatever series the store held is not this one: the spinner shows until it arrives. An
+    // opener that emptied it already is not told twice.
+    if (store.seriesDetail() || store.detailLoadFailed())
+        store.updateSerieDetail(std::nullopt);
     connect(&store, &Store::changed, this, [this] {
         if (isVisible())
             rebuild();
