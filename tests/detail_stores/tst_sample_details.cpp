@@ -133,15 +133,45 @@ private Q_SLOTS:
         const CryptoHelper crypto(m_fx.stores().config());
         QVERIFY(crypto.decryptAES(*store.episodeDetail()->tvshowStreamingLinks->at(0).url).endsWith("-s01e01.mp4"));
 
-        // The season page asks with its season's id: the season's first episode answers.
+        // A season id names no episode.
         store.updateEpisodeData(std::nullopt);
         store.getSeriesDetail(QString::number(*season.id));
-        QTRY_VERIFY_WITH_TIMEOUT(store.episodeDetail().has_value(), 15000);
-        QCOMPARE(store.episodeDetail()->id, first.id);
+        QTRY_VERIFY_WITH_TIMEOUT(store.episodeLoadFailed(), 15000);
+        QVERIFY(!store.episodeDetail().has_value());
+        QCOMPARE(store.episodeFailureMessage(), QStringLiteral("Episode not found."));
 
         QVERIFY(changes(store, [&] { store.getSeriesYouMayLike(QString::number(series.id)); }));
         QVERIFY(!store.suggestedSeries().isEmpty());
         QCOMPARE(store.suggestedSeries().constFirst().type, QStringLiteral("tv-show"));
+    }
+
+    // The catalogue holds what the series pages must cope with: a season announced without
+    // its episodes, and a special without a runtime, in the series answer and the episode's.
+    void seriesEdgeData()
+    {
+        const SampleTitle *withExtras = nullptr;
+        for (const SampleTitle &t : SampleCatalogue::instance().titles) {
+            if (t.series && t.id % 3 == 0 && t.id % 4 >= 1 && !t.adult) {
+                withExtras = &t;
+                break;
+            }
+        }
+        QVERIFY(withExtras);
+        SeriesDetailProvider &store = get<SeriesDetailProvider>();
+        QVERIFY(changes(store, [&] { store.getSeriesWithId(QString::number(withExtras->id)); }));
+        const QList<Seasons> seasons = *store.seriesDetail()->data->seasons;
+        QCOMPARE(seasons.constLast().name, QStringLiteral("Extras"));
+        QVERIFY(!seasons.constLast().episodes.has_value());
+        QVERIFY(seasons.size() >= 3);
+        const Episodes special = seasons.at(1).episodes->constFirst();
+        QVERIFY(!special.runtime.has_value());
+        QVERIFY(seasons.at(1).episodes->at(1).runtime.has_value());
+
+        QSignalSpy changed(&store, &Store::changed);
+        store.getSeriesDetail(QString::number(*special.id));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 15000);
+        QCOMPARE(store.episodeDetail()->id, special.id);
+        QVERIFY(!store.episodeDetail()->runtime.has_value());
     }
 
     // A bookmark added on the movie page shows up in the detail and in the bookmark list, and

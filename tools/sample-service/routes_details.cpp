@@ -123,8 +123,8 @@ QList<SampleSeason> seasonsOf(const SampleTitle &series)
     return seasons;
 }
 
-// The series and episode of an episode id; a season id stands for its first episode (the
-// season page asks with its season's id).
+// The series and episode of an episode id. A season id names no episode: the season page has
+// its episodes from the series answer and never asks with it.
 struct EpisodeHit
 {
     const SampleTitle *series = nullptr;
@@ -136,7 +136,7 @@ struct EpisodeHit
 EpisodeHit findEpisode(qint64 id)
 {
     const SampleCatalogue &catalogue = SampleCatalogue::instance();
-    const qint64 seasonId = id >= 1000000 ? id / 100 : id;
+    const qint64 seasonId = id / 100;
     const SampleTitle *series = catalogue.title(seasonId / 10);
     if (!series || !series->series)
         return {};
@@ -145,7 +145,7 @@ EpisodeHit findEpisode(qint64 id)
         if (hit.seasons.at(s).id != seasonId)
             continue;
         for (int e = 0; e < hit.seasons.at(s).episodes.size(); ++e) {
-            if (hit.seasons.at(s).episodes.at(e).id == id || seasonId == id) {
+            if (hit.seasons.at(s).episodes.at(e).id == id) {
                 hit.season = s;
                 hit.episode = e;
                 return hit;
@@ -153,6 +153,12 @@ EpisodeHit findEpisode(qint64 id)
         }
     }
     return {};
+}
+
+// The opening episode of a second season is a special whose runtime the service does not know.
+bool runtimeKnown(const SampleSeason &season, const SampleEpisode &episode)
+{
+    return !(season.number == 2 && episode.number == 1);
 }
 
 // --- Links ------------------------------------------------------------------------------------
@@ -334,18 +340,20 @@ QJsonObject seriesJson(const SampleTitle &t, const MemberState &state, const QSt
     for (const SampleSeason &s : seasonsOf(t)) {
         QJsonArray episodes;
         for (const SampleEpisode &e : s.episodes) {
-            episodes.append(QJsonObject{{QStringLiteral("id"), e.id},
-                                        {QStringLiteral("tv_show_id"), t.id},
-                                        {QStringLiteral("season_id"), s.id},
-                                        {QStringLiteral("season_number"), s.number},
-                                        {QStringLiteral("episode_number"), e.number},
-                                        {QStringLiteral("name"), e.name},
-                                        {QStringLiteral("overview"), e.overview},
-                                        {QStringLiteral("poster"), SampleCatalogue::imageUrl(origin, e.slug, 640, 360)},
-                                        {QStringLiteral("runtime"), QString::number(t.runtime)},
-                                        {QStringLiteral("rating"), t.rating},
-                                        {QStringLiteral("air_date"), e.airDate},
-                                        {QStringLiteral("is_last_play"), e.id == lastPlayed ? 1 : 0}});
+            QJsonObject episode{{QStringLiteral("id"), e.id},
+                                {QStringLiteral("tv_show_id"), t.id},
+                                {QStringLiteral("season_id"), s.id},
+                                {QStringLiteral("season_number"), s.number},
+                                {QStringLiteral("episode_number"), e.number},
+                                {QStringLiteral("name"), e.name},
+                                {QStringLiteral("overview"), e.overview},
+                                {QStringLiteral("poster"), SampleCatalogue::imageUrl(origin, e.slug, 640, 360)},
+                                {QStringLiteral("rating"), t.rating},
+                                {QStringLiteral("air_date"), e.airDate},
+                                {QStringLiteral("is_last_play"), e.id == lastPlayed ? 1 : 0}};
+            if (runtimeKnown(s, e))
+                episode.insert(QStringLiteral("runtime"), QString::number(t.runtime));
+            episodes.append(episode);
         }
         seasons.append(QJsonObject{{QStringLiteral("id"), s.id},
                                    {QStringLiteral("tv_show_id"), t.id},
@@ -358,6 +366,14 @@ QJsonObject seriesJson(const SampleTitle &t, const MemberState &state, const QSt
                                    {QStringLiteral("rating"), t.rating},
                                    {QStringLiteral("air_date"), s.airDate},
                                    {QStringLiteral("episodes"), episodes}});
+    }
+    // Every third series has an extras season announced without its episodes yet.
+    if (t.id % 3 == 0) {
+        seasons.append(QJsonObject{{QStringLiteral("id"), t.id * 10 + 9},
+                                   {QStringLiteral("tv_show_id"), t.id},
+                                   {QStringLiteral("name"), QStringLiteral("Extras")},
+                                   {QStringLiteral("episode_count"), 0},
+                                   {QStringLiteral("season_number"), 9}});
     }
     o.insert(QStringLiteral("seasons"), seasons);
     return o;
@@ -379,7 +395,7 @@ QJsonObject episodeJson(const EpisodeHit &hit, const SampleContext &ctx)
     else if (hit.season > 0)
         previous = hit.seasons.at(hit.season - 1).episodes.constLast().id;
 
-    return {{QStringLiteral("id"), e.id},
+    QJsonObject episode{{QStringLiteral("id"), e.id},
             {QStringLiteral("tv_show_id"), hit.series->id},
             {QStringLiteral("season_id"), season.id},
             {QStringLiteral("season_number"), season.number},
@@ -397,6 +413,9 @@ QJsonObject episodeJson(const EpisodeHit &hit, const SampleContext &ctx)
             {QStringLiteral("previous_episode_id"), previous},
             {QStringLiteral("tvshow_streaming_links"), streamLinks(e.id, e.slug, ctx)},
             {QStringLiteral("tvshow_download_links"), downloadLinks(e.id, e.slug, ctx.origin)}};
+    if (!runtimeKnown(season, e))
+        episode.remove(QStringLiteral("runtime"));
+    return episode;
 }
 
 // Titles of the same kind sharing a category with `t`, most shared first, then most watched.

@@ -5,6 +5,7 @@
 #include "provider/mov_details_provider.h"
 #include "routes/navigator.h"
 #include "screens/title/blurred_backdrop.h"
+#include "screens/title/chooser_panels.h"
 #include "screens/title/title_style.h"
 #include "screens/title/flow_layout.h"
 #include "screens/title/key_selection.h"
@@ -27,39 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The left panel's shade, from nearly clear at the top to black.
-class ShadedPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QLinearGradient shade(0, 0, 0, height());
-        shade.setColorAt(0, QColor(0, 0, 0, qRound(255 * 0.09)));
-        shade.setColorAt(0.5, QColor(0, 0, 0, qRound(255 * 0.9)));
-        shade.setColorAt(1, QColor(0, 0, 0, 255));
-        p.fillRect(rect(), shade);
-    }
-};
-
-class DarkPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QColor fill = AppColors::darkerGrey;
-        fill.setAlphaF(0.9);
-        p.fillRect(rect(), fill);
-    }
-};
 
 QLabel *whiteText(const QString &text, QWidget *parent)
 {

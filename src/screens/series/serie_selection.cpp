@@ -1,8 +1,712 @@
 #include "screens/series/serie_selection.h"
 
+#include "app/app_stores.h"
+#include "provider/app_provider.h"
+#include "provider/detail_replies.h"
+#include "provider/series_detail_provider.h"
+#include "routes/navigator.h"
+#include "screens/gener/series_by_tags.h"
+#include "screens/movie/movie_detail_parts.h"
+#include "screens/series/serie_deatail.h"
+#include "screens/series/serie_selection_parts.h"
+#include "screens/series/series_by_casts.h"
+#include "screens/series/series_tag_by_cate.h"
+#include "screens/title/blurred_backdrop.h"
+#include "screens/title/details_panel.h"
+#include "screens/title/flow_layout.h"
+#include "screens/title/key_selection.h"
+#include "screens/title/title_buttons.h"
+#include "screens/title/title_header.h"
+#include "screens/title/title_style.h"
+#include "utils/app_colors.h"
+#include "utils/extension.h"
+#include "utils/log.h"
+#include "utils/theme.h"
+#include "utils/widgets/directional_focus.h"
+#include "utils/widgets/remote_focus_container.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const char *const kKeyProperty = "selectionKey";
+
+constexpr char32_t kInfo = 0xF05A;
+constexpr char32_t kBookmark = 0xF02E;
+
+QString idText(const std::optional<qint64> &id)
+{
+    return id ? QString::number(*id) : QString();
+}
+
+// The selection key of the element that holds the focus inside `root`, empty when none does.
+QString focusedKey(const QWidget *root)
+{
+    if (!root->isAncestorOf(QApplication::focusWidget()))
+        return {};
+    for (QWidget *w = QApplication::focusWidget(); w && w != root; w = w->parentWidget()) {
+        const QVariant key = w->property(kKeyProperty);
+        if (key.isValid())
+            return key.toString();
+    }
+    return {};
+}
+
+QWidget *withKey(QWidget *root, const QString &key)
+{
+    if (key.isEmpty() || !root)
+        return nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->property(kKeyProperty).toString() == key && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+// A tag of the details panel: " " and the tag's name, in the accent colour and larger while it
+// is the selection. Select, Enter and a click open the tag's series.
+class TagChip : public RemoteFocusContainer
+{
+public:
+    TagChip(const QString &name, QWidget *parent) : RemoteFocusContainer(new QLabel(QStringLiteral(" ") + name), parent)
+    {
+        setObjectName(QStringLiteral("tagChip"));
+        setCursor(Qt::PointingHandCursor);
+        // Left, Right and Up move between the chips and back to the text (see TagKeys).
+        setProperty(DirectionalFocus::kHandlesArrowsProperty, true);
+        auto *label = static_cast<QLabel *>(child());
+        label->setTextFormat(Qt::PlainText);
+        setHighlighted(false);
+    }
+
+    std::function<void()> clicked;
+
+    void setHighlighted(bool on)
+    {
+        auto *label = static_cast<QLabel *>(child());
+        QFont f = Themes::current().textTheme.bodyMedium.font;
+        if (on)
+            f.setPixelSize(qRound(qMax(1, f.pixelSize()) * 1.3));
+        label->setFont(f);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, on ? AppColors::accent : QColor(Qt::white));
+        label->setPalette(pal);
+        m_highlighted = on;
+    }
+    bool isHighlighted() const { return m_highlighted; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (clicked && rect().contains(event->position().toPoint()))
+            clicked();
+    }
+
+private:
+    bool m_highlighted = false;
+};
+
+// The keys of the details panel around its tag chips: Down at the end of the text reaches the
+// first chip; on a chip Left and Right move to its neighbours (past either end they close the
+// panel as they do on the text) and Up goes back to the text.
+class TagKeys : public QObject
+{
+public:
+    TagKeys(DetailsPanel *panel, QList<TagChip *> chips) : QObject(panel), m_panel(panel), m_chips(std::move(chips)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_chips.isEmpty())
+            return false;
+        // Keys of a chip are dealt with on the chip, before they travel up to the panel.
+        if (watched == m_panel && !m_panel->hasFocus())
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        int at = -1;
+        for (int i = 0; i < m_chips.size(); ++i) {
+            if (m_chips.at(i)->containsFocus())
+                at = i;
+        }
+        if (at < 0) {
+            if (key == Qt::Key_Down && m_panel->scrollTarget() >= m_panel->maximumScroll()
+                && m_panel->scrollOffset() >= m_panel->maximumScroll()) {
+                m_chips.first()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        }
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int next = key == Qt::Key_Left ? at - 1 : at + 1;
+            if (next >= 0 && next < m_chips.size()) {
+                m_chips.at(next)->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            // Past either end the panel closes as it does from its text (the scroll area
+            // between the chips and the panel would take the key for itself).
+            std::unique_ptr<QEvent> copy(static_cast<QKeyEvent *>(event)->clone());
+            QCoreApplication::sendEvent(m_panel, copy.get());
+            return true;
+        }
+        case Qt::Key_Up:
+            m_panel->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    DetailsPanel *m_panel;
+    QList<TagChip *> m_chips;
+};
+
+} // namespace
+
 SerieSelection::SerieSelection(AppStores &stores, std::optional<QString> seriesId, QWidget *parent)
-    : PlaceholderPage(stores, QStringLiteral("Series"), true, parent)
-    , m_seriesId(std::move(seriesId))
+    : QWidget(parent), m_stores(stores), m_seriesId(std::move(seriesId))
 {
     setObjectName(QStringLiteral("SerieSelection"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::background);
+    setPalette(pal);
+    setStyleSheet(TitleStyle::scrollBars());
+    DirectionalFocus::install(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_currentId = m_seriesId.value_or(QString());
+    m_key = QStringLiteral("title");
+    SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
+    // Whatever series the store held is not this one: the spinner shows until it arrives. An
+    // opener that emptied it already is not told twice.
+    if (store.seriesDetail() || store.detailLoadFailed())
+        store.updateSerieDetail(std::nullopt);
+    connect(&store, &Store::changed, this, [this] {
+        if (isVisible())
+            rebuild();
+        else
+            m_dirty = true;
+    });
+    rebuild();
+    // The requests go out once the page is on the stack, so a failure shows on this page.
+    const QPointer<SerieSelection> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !DetailReplies::isWholeNumber(self->m_currentId))
+            return;
+        SeriesDetailProvider &store = self->m_stores.get<SeriesDetailProvider>();
+        store.getSeriesWithId(self->m_currentId);
+        store.getSeriesYouMayLike(self->m_currentId);
+    });
+}
+
+SerieSelection::~SerieSelection()
+{
+    if (m_details) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->remove(m_details);
+    }
+}
+
+bool SerieSelection::isLoading() const
+{
+    return m_view == View::Loading;
+}
+
+bool SerieSelection::showsError() const
+{
+    return m_view == View::Failed;
+}
+
+int SerieSelection::pageScrollOffset() const
+{
+    return m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+}
+
+SerieSelection::View SerieSelection::viewFor() const
+{
+    // An id that is no whole number is never asked for: nothing will come.
+    if (!DetailReplies::isWholeNumber(m_currentId))
+        return View::Failed;
+    const SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
+    const std::optional<SeriesModel> &detail = store.seriesDetail();
+    if (detail && detail->success != false && detail->data && idText(detail->data->id) == m_currentId)
+        return View::Content;
+    if (store.detailLoadFailed() && store.detailAskedId() == m_currentId)
+        return View::Failed;
+    return View::Loading;
+}
+
+const Data *SerieSelection::shownSeries() const
+{
+    if (m_view != View::Content)
+        return nullptr;
+    const std::optional<SeriesModel> &detail = m_stores.get<SeriesDetailProvider>().seriesDetail();
+    return detail && detail->data ? &*detail->data : nullptr;
+}
+
+void SerieSelection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_dirty, false))
+        rebuild();
+    // Another series page above this one may have asked for its own series meanwhile.
+    SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
+    if (m_view == View::Loading && store.detailAskedId() != m_currentId && !store.detailAskedId().isEmpty())
+        reload();
+    const QPointer<SerieSelection> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_pendingFocus || !self->isVisible())
+            return;
+        // The page's own choice wins over the navigator's first focusable control.
+        self->m_pendingFocus->setFocus(Qt::OtherFocusReason);
+        self->m_pendingFocus = nullptr;
+    });
+}
+
+void SerieSelection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    rebuild();
+}
+
+void SerieSelection::rebuild()
+{
+    // The element that held the focus keeps it across a rebuild, and across a reload too: the
+    // season chip that opened a season has it again once the series is back.
+    QString keepFocus = m_view == View::Content ? focusedKey(this) : m_resumeKey;
+    // Before it is shown, the element that asked for the focus; covered by a page it opened,
+    // the page holds no focus and its selection names the element.
+    if (keepFocus.isEmpty() && m_pendingFocus && !isAncestorOf(QApplication::focusWidget()) && viewFor() == m_view)
+        keepFocus = m_pendingFocus->property(kKeyProperty).toString();
+    if (keepFocus.isEmpty() && m_view == View::Content && m_key != QLatin1String("title"))
+        keepFocus = m_key;
+    int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : m_resumeScroll;
+    QHash<QString, int> rowScrolls;
+    if (m_body) {
+        for (QScrollArea *row : m_body->findChildren<QScrollArea *>())
+            rowScrolls.insert(row->objectName(), row->horizontalScrollBar()->value());
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+        m_body = nullptr;
+        m_scroll = nullptr;
+        m_scrollAnimation = nullptr;
+    }
+
+    const View previous = m_view;
+    m_view = viewFor();
+    if (m_view == View::Content) {
+        m_resumeKey.clear();
+        m_resumeScroll = 0;
+        buildContent(*shownSeries());
+    } else {
+        if (previous == View::Content) {
+            m_resumeKey = keepFocus;
+            m_resumeScroll = pageScroll;
+        }
+        keepFocus.clear();
+        buildWaiting(m_view == View::Failed);
+    }
+    layout()->addWidget(m_body);
+    m_body->show();
+    applyHighlight();
+
+    QWidget *back = withKey(m_body, QStringLiteral("backbtn"));
+    QWidget *firstSeason = m_body->findChild<SeasonChip *>();
+    QWidget *focus = withKey(m_body, keepFocus);
+    if (!focus && m_view == View::Content && !m_firstSeasonFocused) {
+        // The first season asks for the focus when the content is first shown. Without seasons
+        // nothing is highlighted until the user moves, but the keys need a control to land on.
+        m_firstSeasonFocused = true;
+        focus = firstSeason ? firstSeason : back;
+    }
+    if (!focus && (!keepFocus.isEmpty() || m_view != View::Content))
+        focus = firstSeason ? firstSeason : back;
+    // Asked for while the page is not shown: taken when it is.
+    m_pendingFocus = focus && !isVisible() ? focus : nullptr;
+    Navigator::setDefaultFocus(this, firstSeason ? firstSeason : back);
+    if (focus && isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    if (m_view == View::Content) {
+        m_scrollTarget = pageScroll;
+        QPointer<QScrollArea> scroll = m_scroll;
+        QTimer::singleShot(0, this, [scroll, pageScroll, rowScrolls] {
+            if (!scroll)
+                return;
+            scroll->verticalScrollBar()->setValue(pageScroll);
+            for (QScrollArea *row : scroll->findChildren<QScrollArea *>())
+                row->horizontalScrollBar()->setValue(rowScrolls.value(row->objectName()));
+        });
+    }
+}
+
+void SerieSelection::buildWaiting(bool failed)
+{
+    const QString message = m_stores.get<SeriesDetailProvider>().detailFailureMessage();
+    const SeriesParts::Waiting waiting = SeriesParts::waitingView(
+        this, failed, message.isEmpty() ? QStringLiteral("This series could not be loaded.") : message);
+    m_body = waiting.view;
+    MovieDetailParts::wireBack(waiting.back, this, [this](const QString &key) { setKey(key); }, [this] { closePage(); });
+}
+
+void SerieSelection::buildContent(const Data &series)
+{
+    const int w = width();
+    const int h = height();
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("content"));
+    auto *grid = new QGridLayout(m_body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *backdrop = new BlurredBackdrop(m_body);
+    backdrop->setObjectName(QStringLiteral("backdrop"));
+    backdrop->setFill(AppColors::background);
+    backdrop->setShade(true);
+    backdrop->setUrl(series.poster.value_or(QString()));
+    grid->addWidget(backdrop, 0, 0);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    grid->addWidget(m_scroll, 0, 0);
+    m_scrollAnimation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", m_scroll);
+    m_scrollAnimation->setDuration(300);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, qRound(h * 0.03), 24, 24);
+    column->setSpacing(0);
+    const MovieDetailParts::SetKey setKey = [this](const QString &key) { this->setKey(key); };
+
+    auto *back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, content);
+    back->setProperty(kKeyProperty, QStringLiteral("backbtn"));
+    MovieDetailParts::wireBack(back, this, setKey, [this] { closePage(); });
+    SeriesParts::onKeys(back, [this](QKeyEvent *event) {
+        if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Down)
+            scrollPageBy(100);
+        return false;
+    });
+    column->addWidget(back, 0, Qt::AlignLeft);
+
+    TitleHeader::Facts facts{series.poster, series.title, std::nullopt, std::nullopt, series.year, series.rating};
+    facts.showRuntime = false;
+    auto *header = new TitleHeader(facts, content);
+    header->setWindowWidth(w);
+    for (const Categories &category : series.categories.value_or(QList<Categories>())) {
+        header->chips()->addWidget(MovieDetailParts::chip(category.name.value_or(QString()),
+                                                          idText(category.id) + QStringLiteral("cat"), header,
+                                                          {.setKey = setKey, .activate = [this, category] {
+                                                               openCategory(category);
+                                                           }}));
+    }
+    column->addWidget(header);
+    column->addSpacing(16);
+    column->addWidget(buildActions(series, content), 0, Qt::AlignLeft);
+    column->addSpacing(16);
+    column->addWidget(buildSeasons(series, content));
+    column->addSpacing(16);
+    column->addWidget(MovieDetailParts::casts(series.casts.value_or(QList<Casts>()), content, setKey,
+                                              [this](const QString &name) { openCast(name); }));
+    column->addWidget(MovieDetailParts::divider(content));
+    column->addSpacing(8);
+    column->addWidget(MovieDetailParts::heading(QStringLiteral("You may also like"), content));
+    column->addWidget(MovieDetailParts::suggestions(m_stores.get<SeriesDetailProvider>().suggestedSeries(), w, content,
+                                                    setKey, [this](qint64 id) { loadSuggestion(id); }));
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+}
+
+QWidget *SerieSelection::buildActions(const Data &series, QWidget *parent)
+{
+    const int w = width();
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("actions"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(24);
+    const auto setKey = [this](const QString &key) { this->setKey(key); };
+
+    auto *reviews = new ActionButton({kInfo, 14, 20, QStringLiteral("Reviews")}, box);
+    reviews->setObjectName(QStringLiteral("reviewsButton"));
+    reviews->setProperty(kKeyProperty, QStringLiteral("review_detail"));
+    reviews->setFixedSize(qRound(w * 0.16), 66);
+    auto *bookmark = new ActionButton({kBookmark, 20, 16, QStringLiteral("Bookmark"), 2, 8}, box);
+    bookmark->setObjectName(QStringLiteral("bookmarkButton"));
+    bookmark->setProperty(kKeyProperty, QStringLiteral("bookmark"));
+    bookmark->setFixedSize(qRound(w * 0.16), 66);
+    bookmark->setIconColor(series.isBookmark.value_or(0) == 1 ? QColor(0xF9, 0x00, 0x00) : QColor(Qt::white));
+
+    KeySelection::follow(reviews, QStringLiteral("review_detail"), setKey);
+    connect(reviews, &TitleControl::activated, this, &SerieSelection::openDetails);
+    connect(reviews, &TitleControl::clicked, this, [this] {
+        this->setKey(QStringLiteral("review_detail"));
+        openDetails();
+    });
+    // Up and Down scroll the page as they are pressed; Left goes over to Bookmark, the button
+    // on its right, as the remote's users have long been used to.
+    SeriesParts::onKeys(reviews, [this, bookmark](QKeyEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        if (event->key() == Qt::Key_Up)
+            scrollPageBy(-70);
+        else if (event->key() == Qt::Key_Down)
+            scrollPageBy(100);
+        else if (event->key() == Qt::Key_Left) {
+            bookmark->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    });
+
+    KeySelection::follow(bookmark, QStringLiteral("bookmark"), setKey);
+    connect(bookmark, &TitleControl::activated, this, &SerieSelection::toggleBookmark);
+    connect(bookmark, &TitleControl::clicked, this, [this] {
+        this->setKey(QStringLiteral("bookmark"));
+        qCInfo(lcTavlion).noquote() << "#callApi";
+        toggleBookmark();
+    });
+    SeriesParts::onKeys(bookmark, [this](QKeyEvent *event) {
+        if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Up)
+            scrollPageBy(-70);
+        else if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Down)
+            scrollPageBy(100);
+        return false;
+    });
+    row->addWidget(reviews);
+    row->addWidget(bookmark);
+    return box;
+}
+
+QWidget *SerieSelection::buildSeasons(const Data &series, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("seasons"));
+    auto *flow = new FlowLayout(box, 10);
+    for (const Seasons &season : series.seasons.value_or(QList<Seasons>())) {
+        const QString key = QStringLiteral("s") + idText(season.id);
+        auto *chip = new SeasonChip(QStringLiteral(" ") + season.name.value_or(QString()), box);
+        chip->setProperty(kKeyProperty, key);
+        KeySelection::follow(chip, key, [this](const QString &k) { setKey(k); });
+        SeriesParts::onKeys(chip, [this](QKeyEvent *event) {
+            if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Up)
+                scrollPageBy(-70);
+            else if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Down)
+                scrollPageBy(100);
+            return false;
+        });
+        connect(chip, &TitleControl::activated, this, [this, season] { openSeason(season); });
+        connect(chip, &TitleControl::clicked, this, [this, key, season] {
+            setKey(key);
+            openSeason(season);
+        });
+        flow->addWidget(chip);
+    }
+    return box;
+}
+
+void SerieSelection::setKey(const QString &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    applyHighlight();
+}
+
+void SerieSelection::applyHighlight()
+{
+    if (m_body)
+        MovieDetailParts::highlight(m_body, m_key);
+    if (m_details) {
+        for (QWidget *w : m_details->findChildren<QWidget *>(QStringLiteral("tagChip")))
+            static_cast<TagChip *>(w)->setHighlighted(w->property(kKeyProperty).toString() == m_key);
+    }
+}
+
+void SerieSelection::scrollPageBy(int delta)
+{
+    if (!m_scroll || !m_scrollAnimation)
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    m_scrollTarget = qBound(0, bar->value() + delta, bar->maximum());
+    m_scrollAnimation->stop();
+    m_scrollAnimation->setStartValue(bar->value());
+    m_scrollAnimation->setEndValue(m_scrollTarget);
+    m_scrollAnimation->start();
+}
+
+void SerieSelection::keyPressEvent(QKeyEvent *event)
+{
+    if (Navigator::isBackKey(event)) {
+        event->accept();
+        closePage();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SerieSelection::closePage()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->back();
+}
+
+void SerieSelection::openDetails()
+{
+    const Data *series = shownSeries();
+    Navigator *navigator = Navigator::of(this);
+    if (!series || !navigator || m_details)
+        return;
+    auto *panel = new DetailsPanel(series->overview.value_or(QString()),
+                                   StringList::formatWithComma(series->directors).value_or(QString()), QString());
+    panel->setDownStep(90);
+    if (!series->directors) {
+        if (QWidget *directors = panel->findChild<QWidget *>(QStringLiteral("directorText")))
+            directors->hide();
+    }
+    auto *tagLine = new QWidget;
+    tagLine->setObjectName(QStringLiteral("tagLine"));
+    auto *line = new QHBoxLayout(tagLine);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto *label = new QLabel(QStringLiteral("Tags :"), tagLine);
+    label->setObjectName(QStringLiteral("tagsText"));
+    label->setFont(Themes::current().textTheme.bodyMedium.font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Themes::current().textTheme.bodyMedium.color);
+    label->setPalette(pal);
+    line->addWidget(label, 0, Qt::AlignTop);
+    auto *chipsBox = new QWidget(tagLine);
+    auto *flow = new FlowLayout(chipsBox, 6);
+    QList<TagChip *> chips;
+    for (const Tags &tag : series->tags.value_or(QList<Tags>())) {
+        auto *chip = new TagChip(tag.name.value_or(QString()), chipsBox);
+        const QString key = QStringLiteral("tag:") + idText(tag.id);
+        chip->setProperty(kKeyProperty, key);
+        chip->setOnFocus([this, key](bool) { setKey(key); });
+        chip->setOnActivate([this, tag] { openTag(tag); });
+        chip->clicked = [this, tag] { openTag(tag); };
+        flow->addWidget(chip);
+        chips << chip;
+    }
+    line->addWidget(chipsBox, 1);
+    panel->setTagsWidget(tagLine);
+    auto *tagKeys = new TagKeys(panel, chips);
+    panel->installEventFilter(tagKeys);
+    for (TagChip *chip : chips)
+        chip->installEventFilter(tagKeys);
+
+    m_details = panel;
+    panel->setOnClose([this, navigator, panel](DetailsPanel::ClosedBy by) {
+        navigator->remove(panel);
+        if (by != DetailsPanel::ClosedBy::Right)
+            return;
+        const QPointer<SerieSelection> self(this);
+        // After the navigator has handed the focus back to the page.
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            if (QWidget *target = withKey(self->m_body, QStringLiteral("bookmark"))) {
+                target->setFocus(Qt::OtherFocusReason);
+                self->setKey(QStringLiteral("bookmark"));
+            }
+        });
+    });
+    navigator->showDialog(panel);
+    panel->setFocus(Qt::OtherFocusReason);
+    applyHighlight();
+}
+
+void SerieSelection::toggleBookmark()
+{
+    const Data *series = shownSeries();
+    if (!series)
+        return;
+    const std::optional<ProfileData> &profile = m_stores.get<AppProvider>().profileData();
+    const QString memberId = profile && profile->id ? QString::number(*profile->id) : QString();
+    m_stores.get<SeriesDetailProvider>().bookMark(memberId, idText(series->id), int(series->isBookmark.value_or(0)),
+                                                  series->bookmarkId.value_or(0));
+}
+
+void SerieSelection::openSeason(const Seasons &season)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!season.episodes || !navigator)
+        return;
+    const QPointer<SerieSelection> self(this);
+    navigator->push(new SerieDeatail(m_stores, idText(season.id), season.name.value_or(QString())), [self] {
+        if (self)
+            self->reload();
+    });
+}
+
+void SerieSelection::openCategory(const Categories &category)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const ArgumentMap arguments{{QStringLiteral("title"), category.name.value_or(QString())},
+                                {QStringLiteral("category"), idText(category.id)}};
+    const QPointer<SerieSelection> self(this);
+    navigator->push(new SeriesTagByCate(m_stores, arguments), [self] {
+        if (self)
+            self->reload();
+    });
+}
+
+void SerieSelection::openCast(const QString &name)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QPointer<SerieSelection> self(this);
+    navigator->push(new SeriesByCasts(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}), [self] {
+        if (self)
+            self->reload();
+    });
+}
+
+void SerieSelection::openTag(const Tags &tag)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new SeriesByTags(m_stores, ArgumentMap{{QStringLiteral("tag"), tag.name.value_or(QString())}}));
+}
+
+void SerieSelection::loadSuggestion(qint64 id)
+{
+    // The suggestion becomes this page's series: its own suggestions follow, and every later
+    // reload brings it back, not the series the page was opened with.
+    m_currentId = QString::number(id);
+    reload();
+    m_stores.get<SeriesDetailProvider>().getSeriesYouMayLike(m_currentId);
+}
+
+void SerieSelection::reload()
+{
+    SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
+    store.updateSerieDetail(std::nullopt);
+    if (DetailReplies::isWholeNumber(m_currentId))
+        store.getSeriesWithId(m_currentId);
 }

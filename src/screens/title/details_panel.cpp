@@ -77,12 +77,22 @@ DetailsPanel::DetailsPanel(const QString &overview, const QString &directors, co
     QLabel *tagsLabel = paragraph(QStringLiteral("Tags : ") + tags, body.font, body.color, content);
     tagsLabel->setObjectName(QStringLiteral("tagsText"));
     column->addWidget(tagsLabel);
+    m_tags = tagsLabel;
     column->addStretch(1);
     m_scroll->setWidget(content);
 
     m_animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
     m_animation->setDuration(300);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+}
+
+void DetailsPanel::setTagsWidget(QWidget *tags)
+{
+    auto *column = static_cast<QVBoxLayout *>(m_tags->parentWidget()->layout());
+    const int at = column->indexOf(m_tags);
+    delete m_tags;
+    column->insertWidget(at, tags);
+    m_tags = tags;
 }
 
 QRect DetailsPanel::panelRect() const
@@ -132,7 +142,7 @@ void DetailsPanel::keyPressEvent(QKeyEvent *event)
         scrollTo(from - kStep);
         break;
     case Qt::Key_Down:
-        scrollTo(from + kStep);
+        scrollTo(from + kStep <= maximumScroll() ? from + m_downStep : maximumScroll());
         break;
     case Qt::Key_Left:
         close(ClosedBy::Left);

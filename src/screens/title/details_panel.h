@@ -22,6 +22,13 @@ public:
 
     DetailsPanel(const QString &overview, const QString &directors, const QString &tags, QWidget *parent = nullptr);
 
+    // Down moves by `step` while a full step of 100 still fits, else to the end. The series
+    // panel moves 90, so the line that was last in view stays in sight.
+    void setDownStep(int step) { m_downStep = step; }
+    // Puts `tags` (focusable tag chips, say) in place of the plain tags line; the panel owns it.
+    void setTagsWidget(QWidget *tags);
+    QWidget *tagsWidget() const { return m_tags; }
+
     // Runs once, when the panel asks to be closed; the owner removes it.
     void setOnClose(Closed closed) { m_onClose = std::move(closed); }
 
@@ -45,5 +52,7 @@ private:
     QScrollArea *m_scroll;
     QPropertyAnimation *m_animation;
     int m_target = 0;
+    int m_downStep = 100;
+    QWidget *m_tags = nullptr;
     Closed m_onClose;
 };

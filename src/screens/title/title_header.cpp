@@ -132,26 +132,40 @@ TitleHeader::TitleHeader(const Facts &facts, QWidget *parent) : QWidget(parent)
 
     auto *info = new QHBoxLayout;
     info->setSpacing(0);
-    info->addWidget(iconLabel(kClock, true, Qt::white, this));
-    info->addSpacing(8);
-    QLabel *runtime = textLabel(facts.runtime.value_or(QString()) + QStringLiteral(" minute"), text.bodyMedium,
-                                text.bodyMedium.color, this);
-    runtime->setObjectName(QStringLiteral("runtimeText"));
-    info->addWidget(runtime);
-    info->addSpacing(20);
+    if (facts.showRuntime) {
+        info->addWidget(iconLabel(kClock, true, Qt::white, this));
+        info->addSpacing(8);
+        QLabel *runtime = textLabel(facts.runtime.value_or(QString()) + facts.runtimeSuffix, text.bodyMedium,
+                                    text.bodyMedium.color, this);
+        runtime->setObjectName(QStringLiteral("runtimeText"));
+        info->addWidget(runtime);
+        info->addSpacing(20);
+    }
     info->addWidget(iconLabel(kCalendar, false, Qt::white, this));
     info->addSpacing(8);
     QLabel *year = textLabel(facts.year.value_or(QString()), text.bodyMedium, Qt::white, this);
     year->setObjectName(QStringLiteral("yearText"));
     info->addWidget(year);
-    info->addSpacing(20);
-    info->addWidget(iconLabel(kStar, true, AppColors::accent, this));
-    info->addSpacing(8);
-    auto *rating = new ElidedLabel(facts.rating.value_or(QString()), text.bodyMedium.font, text.bodyMedium.color, this);
-    rating->setObjectName(QStringLiteral("ratingText"));
-    info->addWidget(rating, 1);
-    column->addLayout(info);
-    column->addSpacing(16);
+    if (facts.showRating) {
+        info->addSpacing(20);
+        info->addWidget(iconLabel(kStar, true, AppColors::accent, this));
+        info->addSpacing(8);
+        auto *rating = new ElidedLabel(facts.rating.value_or(QString()), text.bodyMedium.font, text.bodyMedium.color, this);
+        rating->setObjectName(QStringLiteral("ratingText"));
+        info->addWidget(rating, 1);
+    } else {
+        info->addStretch(1);
+    }
+    if (facts.showInfoLine) {
+        column->addLayout(info);
+        column->addSpacing(16);
+    } else {
+        while (QLayoutItem *item = info->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        delete info;
+    }
 
     auto *chipBox = new QWidget(this);
     chipBox->setObjectName(QStringLiteral("chips"));

@@ -58,6 +58,13 @@ public:
         std::optional<QString> runtime;
         std::optional<QString> year;
         std::optional<QString> rating;
+        // What the info line holds; the movie pages show all of it. The season page leaves the
+        // runtime out, the episode chooser shows its runtime as the server wrote it and the
+        // rating only when there is one.
+        bool showInfoLine = true;
+        bool showRuntime = true;
+        QString runtimeSuffix = QStringLiteral(" minute");
+        bool showRating = true;
     };
 
     explicit TitleHeader(const Facts &facts, QWidget *parent = nullptr);

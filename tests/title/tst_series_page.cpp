@@ -1,0 +1,507 @@
+#include "series_fixture.h"
+#include "test_main.h"
+
+#include "screens/gener/series_by_tags.h"
+#include "screens/series/serie_deatail.h"
+#include "screens/series/serie_selection.h"
+#include "screens/series/serie_selection_parts.h"
+#include "screens/series/series_by_casts.h"
+#include "screens/series/series_tag_by_cate.h"
+#include "screens/title/details_panel.h"
+#include "screens/title/suggestion_card.h"
+#include "screens/title/title_buttons.h"
+#include "utils/widgets/remote_focus_container.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace seriestest;
+
+class TestSeriesPage : public QObject
+{
+    Q_OBJECT
+
+    Fixture m_fx;
+    std::unique_ptr<Window> m_window;
+    QPointer<SerieSelection> m_page;
+
+    // Fresh stores and routes: series 42 suggesting 517 and 518, series 517 suggesting 42.
+    void serve(const QJsonObject &series42 = seriesJson())
+    {
+        m_fx.reset();
+        m_fx.server().on("GET", "/api/tv-shows/42", ScriptedAnswer::json(seriesBody(series42)));
+        m_fx.server().on("GET", "/api/tv-shows/517", ScriptedAnswer::json(seriesBody(seriesJson(517, "Salt Roads"))));
+        m_fx.server().on("GET", "/api/you-may-also-like/tv-shows/42", ScriptedAnswer::json(suggestionsBody({517, 518})));
+        m_fx.server().on("GET", "/api/you-may-also-like/tv-shows/517", ScriptedAnswer::json(suggestionsBody({42})));
+        m_fx.server().on("POST", "/api/bookmark", ScriptedAnswer::json(R"({"success":true})"));
+        m_fx.server().on("GET", "/api/profile",
+                         ScriptedAnswer::json(R"({"data":{"id":1000,"name":"Ann","premium_life":1,"devicesList":[]}})"));
+    }
+
+    void open(const QSize &size = QSize(900, 600), bool waitForContent = true)
+    {
+        m_window = std::make_unique<Window>(m_fx.stores(), size);
+        m_page = new SerieSelection(m_fx.stores(), QStringLiteral("42"));
+        m_window->navigator().push(m_page);
+        if (waitForContent) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading() && !m_page->showsError(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
+        }
+    }
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return m_page ? m_page->findChild<T *>(name) : nullptr;
+    }
+
+    QWidget *withKey(const QString &key, QWidget *root = nullptr) const
+    {
+        for (QWidget *w : (root ? root : m_page.data())->findChildren<QWidget *>()) {
+            if (w->property("selectionKey").toString() == key && w->focusPolicy() != Qt::NoFocus)
+                return w;
+        }
+        return nullptr;
+    }
+
+    QString titleText() const
+    {
+        auto *title = child<QLabel>("titleText");
+        return title ? title->text() : QString();
+    }
+
+    // Focus on the element as the arrows would leave it, with the release that marks it.
+    void focusOn(const QString &key)
+    {
+        QWidget *w = withKey(key);
+        QVERIFY2(w, qPrintable(key));
+        if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
+            area->ensureWidgetVisible(w);
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+        QTest::keyRelease(w, Qt::Key_Shift);
+        QCOMPARE(m_page->selectionKey(), key);
+    }
+
+    void activate(const QString &key, const QString &how)
+    {
+        if (how == QLatin1String("click")) {
+            QWidget *w = withKey(key);
+            QVERIFY2(w, qPrintable(key));
+            if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
+                area->ensureWidgetVisible(w);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+            return;
+        }
+        focusOn(key);
+        press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
+    }
+
+    int seriesCalls(const QString &id) const { return calls(m_fx, "GET", "/api/tv-shows/" + id).size(); }
+
+    // Closing a page above the series page empties it and brings the series back.
+    void expectReloadAfterClosing(int callsBefore)
+    {
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), callsBefore + 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        QTRY_VERIFY(focusInside(m_page));
+    }
+
+    void signIn()
+    {
+        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
+    }
+
+    void openPanel(const QJsonObject &series, QPointer<DetailsPanel> &panel)
+    {
+        serve(series);
+        open();
+        activate(QStringLiteral("review_detail"), QStringLiteral("Select"));
+        QTRY_VERIFY_WITH_TIMEOUT((panel = m_page->detailsPanel()) != nullptr, 5000);
+        QTRY_VERIFY(panel->hasFocus());
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_window.reset(); }
+
+    // A spinner first, then the content with the first season chip focused and highlighted.
+    void spinnerThenFirstSeasonFocused_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+    void spinnerThenFirstSeasonFocused()
+    {
+        QFETCH(QSize, size);
+        serve();
+        ScriptedAnswer slow = ScriptedAnswer::json(seriesBody(seriesJson()));
+        slow.delayMs = 600;
+        m_fx.server().on("GET", "/api/tv-shows/42", slow);
+        open(size, false);
+        QVERIFY(m_page->isLoading());
+        QVERIFY(child("spinner"));
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
+        QCOMPARE(seriesCalls("42"), 1);
+        QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/tv-shows/42").size(), 1);
+        QCOMPARE(titleText(), QStringLiteral("Harbour Nights"));
+        QCOMPARE(child<QLabel>("yearText")->text(), QStringLiteral("2021"));
+        QVERIFY(!child("runtimeText"));
+        QVERIFY(!child("resolutionBadge"));
+        QStringList seasons;
+        for (SeasonChip *chip : m_page->findChildren<SeasonChip *>())
+            seasons << chip->label();
+        QCOMPARE(seasons, (QStringList{" Season 1", " Season 2", " Extras"}));
+        QCOMPARE(m_page->findChildren<QWidget *>("chipBox").size(), 2);
+        QCOMPARE(m_page->findChildren<QWidget *>("castBox").size(), 3);
+        auto *first = m_page->findChildren<SeasonChip *>().first();
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(first->isDrawnHighlighted());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("title"));
+        for (TitleControl *c : m_page->findChildren<TitleControl *>())
+            QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+        QTRY_COMPARE(m_page->window()->focusWidget(), first);
+        Screenshot::save(m_window->window(), QStringLiteral("series_page_%1x%2").arg(size.width()).arg(size.height()));
+        activate(QStringLiteral("review_detail"), QStringLiteral("Enter"));
+        QTRY_VERIFY(m_page->detailsPanel() && m_page->detailsPanel()->hasFocus());
+        Screenshot::save(m_window->window(),
+                         QStringLiteral("series_page_details_panel_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Fixed scroll steps: 100 down, 70 up, never past either end; some on the press, some on
+    // the release of the key.
+    void scrollSteps_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("onRelease");
+        QTest::addColumn<QString>("arrows"); // d: Down, u: Up
+        QTest::addColumn<QList<int>>("targets");
+        QTest::newRow("back button Down") << "backbtn" << false << "d" << QList<int>{100};
+        QTest::newRow("back button Up") << "backbtn" << false << "u" << QList<int>{0};
+        QTest::newRow("Reviews Down, Up, Up") << "review_detail" << false << "duu" << QList<int>{100, 30, 0};
+        QTest::newRow("Reviews release") << "review_detail" << true << "d" << QList<int>{0};
+        QTest::newRow("Bookmark release Down, Up") << "bookmark" << true << "du" << QList<int>{100, 30};
+        QTest::newRow("Bookmark press") << "bookmark" << false << "d" << QList<int>{0};
+        QTest::newRow("season chip release Down, Down") << "s421" << true << "dd" << QList<int>{100, 200};
+        QTest::newRow("season chip press") << "s422" << false << "d" << QList<int>{0};
+    }
+    void scrollSteps()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, onRelease);
+        QFETCH(QString, arrows);
+        QFETCH(QList<int>, targets);
+        serve();
+        open();
+        auto *scroll = child<QScrollArea>("pageScroll");
+        QVERIFY2(scroll->verticalScrollBar()->maximum() > 250, qPrintable(QString::number(scroll->verticalScrollBar()->maximum())));
+        scroll->verticalScrollBar()->setValue(0);
+        for (int i = 0; i < arrows.size(); ++i) {
+            QWidget *control = withKey(key);
+            QVERIFY(control);
+            control->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(control->hasFocus());
+            const Qt::Key arrow = arrows.at(i) == 'd' ? Qt::Key_Down : Qt::Key_Up;
+            if (onRelease)
+                QTest::keyRelease(control, arrow);
+            else
+                QTest::keyPress(control, arrow);
+            QCOMPARE(m_page->pageScrollTarget(), targets.at(i));
+            if (targets.at(i) != (i ? targets.at(i - 1) : 0))
+                QTRY_COMPARE(m_page->pageScrollOffset(), targets.at(i));
+        }
+    }
+
+    // Left on Reviews goes over to Bookmark, on its right.
+    void leftOnReviewsFocusesBookmark()
+    {
+        serve();
+        open();
+        focusOn(QStringLiteral("review_detail"));
+        press(Qt::Key_Left);
+        QTRY_VERIFY(child("bookmarkButton")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("bookmark"));
+        QVERIFY(child<TitleControl>("bookmarkButton")->isHighlighted());
+    }
+
+    void seasonChipOpensTheSeason_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Select") << "Select";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("click") << "click";
+    }
+    void seasonChipOpensTheSeason()
+    {
+        QFETCH(QString, how);
+        serve();
+        open();
+        activate(QStringLiteral("s422"), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SerieDeatail"));
+        auto *season = qobject_cast<SerieDeatail *>(m_window->navigator().topPage());
+        QCOMPARE(season->seasonId(), QStringLiteral("422"));
+        QCOMPARE(season->seasonName(), QStringLiteral("Season 2"));
+        ScriptedAnswer slow = ScriptedAnswer::json(seriesBody(seriesJson()));
+        slow.delayMs = 500;
+        m_fx.server().on("GET", "/api/tv-shows/42", slow);
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_VERIFY(m_page->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        // The season that was opened has the focus again.
+        QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("s422"));
+    }
+
+    void seasonWithoutEpisodesOpensNothing_data() { seasonChipOpensTheSeason_data(); }
+    void seasonWithoutEpisodesOpensNothing()
+    {
+        QFETCH(QString, how);
+        serve();
+        open();
+        activate(QStringLiteral("s423"), how);
+        QTest::qWait(100);
+        QCOMPARE(m_window->topName(), QStringLiteral("SerieSelection"));
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("s423"));
+        QCOMPARE(seriesCalls("42"), 1);
+    }
+
+    void categoryChip_data() { seasonChipOpensTheSeason_data(); }
+    void categoryChip()
+    {
+        QFETCH(QString, how);
+        serve();
+        open();
+        activate(QStringLiteral("7cat"), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SeriesTagByCate"));
+        auto *listing = qobject_cast<SeriesTagByCate *>(m_window->navigator().topPage());
+        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"title", QString("Drama")}, {"category", QString("7")}}));
+        expectReloadAfterClosing(1);
+    }
+
+    void castTile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("click") << "click" << 0 << "Ana Lind";
+        QTest::newRow("Select") << "Select" << 1 << "Bo Sten";
+        QTest::newRow("Enter") << "Enter" << 2 << "Cyd Ross";
+    }
+    void castTile()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        serve();
+        open();
+        activate(QStringLiteral("cast:%1").arg(index), how);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SeriesByCasts"));
+        auto *listing = qobject_cast<SeriesByCasts *>(m_window->navigator().topPage());
+        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"castName", name}}));
+        expectReloadAfterClosing(1);
+    }
+
+    // Down moves 90 while a full step fits, else to the end; past the end the tag chips.
+    void detailsPanelScrolls()
+    {
+        QJsonObject series = seriesJson();
+        series["overview"] = QString(QStringLiteral("A long overview. ").repeated(90));
+        QPointer<DetailsPanel> panel;
+        openPanel(series, panel);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->maximumScroll() > 250);
+        const int max = panel->maximumScroll();
+        int expected = 0;
+        while (expected < max) {
+            QTest::keyClick(panel, Qt::Key_Down);
+            expected = expected + 100 <= max ? expected + 90 : max;
+            QTRY_COMPARE(panel->scrollOffset(), expected);
+        }
+        QTest::keyClick(panel, Qt::Key_Up);
+        QTRY_COMPARE(panel->scrollOffset(), max - 100);
+        // A full step still fits, so the step is 90; then only the last 10 are left.
+        QTest::keyClick(panel, Qt::Key_Down);
+        QTRY_COMPARE(panel->scrollOffset(), max - 10);
+        QTest::keyClick(panel, Qt::Key_Down);
+        QTRY_COMPARE(panel->scrollOffset(), max);
+        // At the end Down reaches the tags, Right the next one, Up the text again.
+        press(Qt::Key_Down);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("tag:3"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("tag:4"));
+        press(Qt::Key_Up);
+        QTRY_VERIFY(panel->hasFocus());
+    }
+
+    void detailsPanelCloses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Left") << int(Qt::Key_Left) << "review_detail";
+        QTest::newRow("Right") << int(Qt::Key_Right) << "bookmark";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "review_detail";
+    }
+    void detailsPanelCloses()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QPointer<DetailsPanel> panel;
+        openPanel(seriesJson(), panel);
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QLabel *>("directorText")->text(), QStringLiteral("Director : Mara Quell"));
+        QCOMPARE(panel->findChild<QLabel *>("tagsText")->text(), QStringLiteral("Tags :"));
+        QTest::keyClick(panel, Qt::Key(key));
+        QTRY_VERIFY(!panel);
+        QCOMPARE(m_window->topName(), QStringLiteral("SerieSelection"));
+        QTRY_COMPARE(focusedKeyIn(m_page), focus);
+    }
+
+    // A tag chip opens the tag's series above the panel, which stays open.
+    void tagChipOpensTheTag_data() { seasonChipOpensTheSeason_data(); }
+    void tagChipOpensTheTag()
+    {
+        QFETCH(QString, how);
+        QPointer<DetailsPanel> panel;
+        openPanel(seriesJson(), panel);
+        QVERIFY(panel);
+        QWidget *chip = withKey(QStringLiteral("tag:4"), panel);
+        QVERIFY(chip);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(chip, Qt::LeftButton, Qt::NoModifier, chip->rect().center());
+        } else {
+            chip->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(chip->hasFocus());
+            QTest::keyRelease(chip, Qt::Key_Shift);
+            QCOMPARE(m_page->selectionKey(), QStringLiteral("tag:4"));
+            press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
+        }
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SeriesByTags"));
+        auto *listing = qobject_cast<SeriesByTags *>(m_window->navigator().topPage());
+        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"tag", QString("port")}}));
+        QVERIFY(panel);
+        QVERIFY(m_window->navigator().entries().contains(panel));
+        QCOMPARE(seriesCalls("42"), 1);
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_VERIFY(focusInside(panel));
+    }
+
+    // A suggestion loaded in place becomes the page's series, for its suggestions and reloads.
+    void suggestionBecomesTheSeries()
+    {
+        serve();
+        open();
+        activate(QStringLiteral("517sug"), QStringLiteral("Enter"));
+        QTRY_VERIFY(m_page->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(titleText(), QStringLiteral("Salt Roads"), 15000);
+        QCOMPARE(m_page->currentId(), QStringLiteral("517"));
+        QTRY_COMPARE_WITH_TIMEOUT(calls(m_fx, "GET", "/api/you-may-also-like/tv-shows/517").size(), 1, 15000);
+        activate(QStringLiteral("s421"), QStringLiteral("Select"));
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SerieDeatail"));
+        QVERIFY(m_window->navigator().maybePop());
+        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("517"), 2, 15000);
+        QCOMPARE(seriesCalls("42"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(titleText(), QStringLiteral("Salt Roads"), 15000);
+    }
+
+    // The second press while the first change is on its way sends nothing.
+    void bookmarkPressedTwice_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Select") << "Select";
+        QTest::newRow("click") << "click";
+    }
+    void bookmarkPressedTwice()
+    {
+        QFETCH(QString, how);
+        serve();
+        ScriptedAnswer slow = ScriptedAnswer::json(R"({"success":true})");
+        slow.delayMs = 1500;
+        m_fx.server().on("POST", "/api/bookmark", slow);
+        signIn();
+        open();
+        activate(QStringLiteral("bookmark"), how);
+        activate(QStringLiteral("bookmark"), how);
+        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+        const QList<RecordedRequest> changes = calls(m_fx, "POST", "/api/bookmark");
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(changes.first().body).object(),
+                 (QJsonObject{{"member_id", "1000"}, {"post_id", "42"}, {"post_type", "tv-show"}}));
+        QVERIFY(!m_page->isLoading()); // the content stayed while the series reloaded
+    }
+
+    void failedLoads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("404") << 404 << QByteArray(R"({"success":false,"message":"Series not found."})") << "Series not found.";
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"The server is resting."})") << "The server is resting.";
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << "This series could not be loaded.";
+    }
+    void failedLoads()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        serve();
+        m_fx.server().on("GET", "/api/tv-shows/42", ScriptedAnswer::json(body, status));
+        open(QSize(900, 600), false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->showsError(), 15000);
+        QCOMPARE(child<QLabel>("errorText")->text(), text);
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        if (status == 404)
+            Screenshot::save(m_window->window(), QStringLiteral("series_page_failed"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
+    void loadingViewCanBeLeft_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+        QTest::newRow("Select on the back button") << int(Qt::Key_Select);
+        QTest::newRow("Enter on the back button") << int(Qt::Key_Enter);
+    }
+    void loadingViewCanBeLeft()
+    {
+        QFETCH(int, key);
+        serve();
+        ScriptedAnswer never;
+        never.withhold = true;
+        m_fx.server().on("GET", "/api/tv-shows/42", never);
+        open(QSize(900, 600), false);
+        QVERIFY(m_page->isLoading());
+        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
+        press(key);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
+    }
+
+    // Another series left in the store is not shown: the page empties it when it starts.
+    void anotherSeriesInTheStoreIsNotShown()
+    {
+        serve();
+        SeriesModel other;
+        other.success = true;
+        other.data = Data();
+        other.data->id = 9;
+        other.data->title = QStringLiteral("Someone Else");
+        m_fx.stores().get<SeriesDetailProvider>().updateSerieDetail(other);
+        ScriptedAnswer never;
+        never.withhold = true;
+        m_fx.server().on("GET", "/api/tv-shows/42", never);
+        open(QSize(900, 600), false);
+        QVERIFY(!m_fx.stores().get<SeriesDetailProvider>().seriesDetail());
+        QVERIFY(m_page->isLoading());
+        QVERIFY(!child("titleText"));
+    }
+};
+
+TAVLION_TEST_MAIN(TestSeriesPage)
+#include "tst_series_page.moc"
