@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closeApp");
         QTest::addColumn<QStringList>("stackAfter");
         QTest::addColumn<QStringList>("closerSaw");
-        const QStringList below{"SplashScreen", "Dashboard", "SettingWidget", "ProfileScreen"};
+        const QStringList below{"SplashScreen", "Dashboard", "SelectPackage", "ProfileScreen"};
         QTest::newRow("neither") << false << false << below << QStringList{};
         QTest::newRow("backScreen") << true << false << QStringList{"Dashboard"} << QStringList{};
         QTest::newRow("closeApp") << false << true << below << QStringList{below.join(',')};
@@ -83,7 +83,7 @@ private Q_SLOTS:
         ShellFixture f;
         QStringList seenByCloser;
         setAppCloser([&] { seenByCloser << f.stack().join(','); });
-        for (const char *route : {"/dashboard", "/setting", "/profile"})
+        for (const char *route : {"/dashboard", "/selectPackage", "/profile"})
             AppRouter::navigateTo(f.navigator, route);
         int closed = 0;
         showErrorDialog(f.navigator->top(), "Success", "Password changed",
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(std::optional<QString>, expectedResult);
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/setting");
+        AppRouter::navigateTo(f.navigator, "/selectPackage");
         int closed = 0;
         std::optional<QString> result;
         QPointer<AppDialog> dialog = open(kind, f.navigator, closed, result);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         if (kind == Kind::ForceLogout)
             QCOMPARE(f.stack(), QStringList{"LoginScreen"});
         else
-            QCOMPARE(f.stack(), (QStringList{"SplashScreen", "SettingWidget"}));
+            QCOMPARE(f.stack(), (QStringList{"SplashScreen", "SelectPackage"}));
         // The next key goes to the screen, not to a second activation.
         pressKey(Qt::Key_Return);
         QTest::qWait(20);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<std::optional<QString>>("escapeResult");
         QTest::addColumn<QStringList>("stackAfterEscape");
-        const QStringList below{"SplashScreen", "SettingWidget"};
+        const QStringList below{"SplashScreen", "SelectPackage"};
         const std::optional<QString> none;
         QTest::newRow("error") << Kind::Error << "okButton" << "ok" << none << below;
         QTest::newRow("payment") << Kind::Payment << "premiumButton" << "subscribe" << none
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, escapeResult);
         QFETCH(QStringList, stackAfterEscape);
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/setting");
+        AppRouter::navigateTo(f.navigator, "/selectPackage");
         int closed = 0;
         std::optional<QString> result;
         QPointer<AppDialog> dialog = open(kind, f.navigator, closed, result);
@@ -307,7 +307,7 @@ private Q_SLOTS:
     {
         QFETCH(Kind, kind);
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/setting");
+        AppRouter::navigateTo(f.navigator, "/selectPackage");
         auto *pageBack = f.find<QAbstractButton>("backButton");
         const QPoint pageBackCentre = pageBack->mapTo(f.navigator, pageBack->rect().center());
         int closed = 0;
@@ -417,7 +417,7 @@ private Q_SLOTS:
         QFETCH(int, tabs);
         QFETCH(QString, name);
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/setting");
+        AppRouter::navigateTo(f.navigator, "/selectPackage");
         int closed = 0;
         std::optional<QString> result;
         open(kind, f.navigator, closed, result);

@@ -77,7 +77,7 @@ private Q_SLOTS:
         ShellFixture f;
         int closed = 0;
         // A page with a back control of its own.
-        AppRouter::navigateTo(f.navigator, "/setting", [&] { ++closed; });
+        AppRouter::navigateTo(f.navigator, "/selectPackage", [&] { ++closed; });
         QPointer<QWidget> movies = f.navigator->top();
         QVERIFY(movies->isVisible());
         QVERIFY(!f.navigator->entries().first()->isVisible()); // covered, kept
@@ -100,12 +100,12 @@ private Q_SLOTS:
         QVERIFY(!f.navigator->canPop());
         QVERIFY(!f.navigator->maybePop());
         // The splash screen has no controls: a screen with a back control stands alone instead.
-        AppRouter::navigateToAndRemoveUntil(f.navigator, "/setting");
-        QCOMPARE(f.stack(), QStringList{"SettingWidget"});
+        AppRouter::navigateToAndRemoveUntil(f.navigator, "/selectPackage");
+        QCOMPARE(f.stack(), QStringList{"SelectPackage"});
         auto *back = f.find<QAbstractButton>("backButton");
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(f.stack(), QStringList{"SettingWidget"});
+        QCOMPARE(f.stack(), QStringList{"SelectPackage"});
     }
 
     void replacementDestroysTheReplacedScreen()
@@ -182,7 +182,10 @@ private Q_SLOTS:
     void focusReturnsToWhereItWasWhenTheScreenAboveGoes()
     {
         ShellFixture f;
-        AppRouter::navigateTo(f.navigator, "/setting");
+        AppRouter::navigateTo(f.navigator, "/selectPackage");
+        // The page's packages are asked first; their answer settles its own focus.
+        QTRY_VERIFY(f.stores.networkAccessManager().findChildren<QNetworkReply *>().isEmpty());
+        QTest::qWait(50);
         auto *moviesBack = f.find<QWidget>("backButton");
         moviesBack->setFocus();
         QVERIFY(moviesBack->hasFocus());
@@ -200,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(!moviesBack->hasFocus());
         QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget *>("okButton"));
         pressKey(Qt::Key_Return);
-        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "SettingWidget"}));
+        QCOMPARE(f.stack(), (QStringList{"SplashScreen", "SelectPackage"}));
         QVERIFY(moviesBack->hasFocus());
     }
 

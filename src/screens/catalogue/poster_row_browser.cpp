@@ -245,12 +245,18 @@ void PosterRowBrowser::onStoreChanged()
 {
     if (m_going)
         return;
-    PosterRowController::IdRows ids;
-    const int count = m_items->rowCount();
-    ids.reserve(count);
-    for (int i = 0; i < count; ++i)
-        ids.append(m_items->ids(i));
-    m_controller->setRowIds(ids, m_items->hasMore());
+    // Title rows reach the controller whole, so the pages reading its rows see the titles.
+    auto *titles = dynamic_cast<PagedBrowserItems<MovieInfo> *>(m_items.get());
+    if (titles && titles->list()) {
+        m_controller->setRows(titles->list()->rows(), titles->hasMore());
+    } else {
+        PosterRowController::IdRows ids;
+        const int count = m_items->rowCount();
+        ids.reserve(count);
+        for (int i = 0; i < count; ++i)
+            ids.append(m_items->ids(i));
+        m_controller->setRowIds(ids, m_items->hasMore());
+    }
     syncRows();
     m_controller->build();
     if (m_nextAfterFirst && m_items->listIdentity() && m_items->pagesLoaded() >= 1) {
