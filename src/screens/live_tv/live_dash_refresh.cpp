@@ -1,11 +1,15 @@
 #include "screens/live_tv/live_dash_refresh.h"
 
 #include "provider/live_tv_provider.h"
+#include "utils/theme.h"
 #include "utils/widgets/pull_to_refresh.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -57,3 +61,34 @@ PullToRefresh *attach(QAbstractScrollArea *area, LiveTvProvider &live)
 }
 
 } // namespace LiveDashRefresh
+
+LiveDashList makeLiveDashList(QWidget *page)
+{
+    LiveDashList l;
+    l.scroll = new QScrollArea(page);
+    l.scroll->setObjectName(QStringLiteral("liveDashboardList"));
+    l.scroll->setFrameShape(QFrame::NoFrame);
+    l.scroll->setFocusPolicy(Qt::NoFocus);
+    l.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l.scroll->setWidgetResizable(true);
+    l.scroll->viewport()->setAutoFillBackground(false);
+    l.content = new QWidget;
+    l.content->setObjectName(QStringLiteral("liveDashboardContent"));
+    l.content->setAutoFillBackground(false);
+    auto *content = new QVBoxLayout(l.content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    l.loading = new QLabel(QStringLiteral("Loading..."), l.content);
+    l.loading->setObjectName(QStringLiteral("loadingText"));
+    l.loading->setAlignment(Qt::AlignCenter);
+    l.loading->setFont(Themes::current().textTheme.titleSmall.font);
+    l.loading->setStyleSheet(QStringLiteral("color:white;"));
+    content->addWidget(l.loading, 1);
+    l.rows = new QVBoxLayout;
+    l.rows->setContentsMargins(0, 0, 0, 0);
+    l.rows->setSpacing(4);
+    content->addLayout(l.rows);
+    content->addStretch();
+    l.scroll->setWidget(l.content);
+    return l;
+}

@@ -14,6 +14,10 @@
 class LiveTvProvider;
 class PullToRefresh;
 class QAbstractScrollArea;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 
 namespace LiveDashRefresh {
 
@@ -34,3 +38,15 @@ void refreshNow(QObject *context, LiveTvProvider &live);
 PullToRefresh *attach(QAbstractScrollArea *area, LiveTvProvider &live);
 
 } // namespace LiveDashRefresh
+
+// The scrolling list both dashboards show their rows in: "Loading..." until the groups arrive,
+// then the rows, 4 apart, from the top.
+struct LiveDashList
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *content = nullptr;
+    QLabel *loading = nullptr;
+    QVBoxLayout *rows = nullptr;
+};
+
+LiveDashList makeLiveDashList(QWidget *page);

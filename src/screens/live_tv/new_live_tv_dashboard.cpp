@@ -140,31 +140,11 @@ void NewLiveTvDashboard::buildFrame()
         Navigator::setDefaultFocus(this, this);
     }
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("liveDashboardList"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("liveDashboardContent"));
-    m_content->setAutoFillBackground(false);
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
-    m_loading = new QLabel(QStringLiteral("Loading..."), m_content);
-    m_loading->setObjectName(QStringLiteral("loadingText"));
-    m_loading->setAlignment(Qt::AlignCenter);
-    m_loading->setFont(Themes::current().textTheme.titleSmall.font);
-    m_loading->setStyleSheet(QStringLiteral("color:white;"));
-    content->addWidget(m_loading, 1);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(4);
-    content->addLayout(m_rowsLayout);
-    content->addStretch();
-    m_scroll->setWidget(m_content);
+    const LiveDashList list = makeLiveDashList(this);
+    m_scroll = list.scroll;
+    m_content = list.content;
+    m_loading = list.loading;
+    m_rowsLayout = list.rows;
     // Keys the rows leave alone come up through the list, which must not scroll with them.
     m_scroll->installEventFilter(this);
     MyCustomScrollBehavior::apply(m_scroll);
