@@ -10,6 +10,7 @@
 #include "screens/search/search.h"
 #include "utils/widgets/virtual_keyboard_widget.h"
 
+#include <QAbstractAnimation>
 #include <QLineEdit>
 #include <QVariantAnimation>
 
@@ -259,6 +260,16 @@ private Q_SLOTS:
         if (!keyboardShown)
             press(Qt::Key_Select);
         QCOMPARE(page->isKeyboardHidden(), !keyboardShown);
+        // Left goes to the nearest control on the left, so the keyboard must have finished its
+        // rise (a slow machine may still be moving it).
+        const auto settled = [page] {
+            for (const QAbstractAnimation *a : page->findChildren<QAbstractAnimation *>()) {
+                if (a->state() == QAbstractAnimation::Running)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         PosterRowBrowser *rows = page->results();
         rows->row(row)->setFocus(Qt::OtherFocusReason);
         press(Qt::Key_Right);
