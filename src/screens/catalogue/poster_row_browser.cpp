@@ -1,4 +1,5 @@
 #include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/poster_row_browser_p.h"
 
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
@@ -14,32 +15,26 @@
 #include "utils/log.h"
 #include "utils/scroll_behavior.h"
 #include "utils/widgets/pull_to_refresh.h"
-#include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/scroll_bar_animator.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
 constexpr int kTopInset = 8;
 constexpr int kGap = 8;
 constexpr int kListInset = 4;
-constexpr int kRowMs = 200;
-constexpr int kScrollMs = 300;
-
-bool isArrow(const QKeyEvent *event)
-{
-    const int k = event->key();
-    return k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
-}
 
 } // namespace
+
+using posterrows::isArrow;
+using posterrows::kRowMs;
+using posterrows::kScrollMs;
 
 PosterRowBrowser::PosterRowBrowser(AppStores &stores, PosterRowSource source, PosterRowBrowserOptions options,
                                    QWidget *parent)
@@ -114,7 +109,7 @@ PosterRowBrowser::~PosterRowBrowser()
 {
     // The rows' focus changes while the page comes down are no row changes of the page.
     m_going = true;
-    m_scrollAnimation->stop();
+    m_scroller->stop();
     for (HomeSection *row : std::as_const(m_rows)) {
         if (!row)
             continue;
@@ -175,11 +170,7 @@ void PosterRowBrowser::buildFrame()
         m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    m_scrollAnimation = new QVariantAnimation(this);
-    m_scrollAnimation->setDuration(kScrollMs);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
+    m_scroller = new ScrollBarAnimator(m_scroll->verticalScrollBar(), kScrollMs, this);
 
     if (o.refreshOnUp || o.refreshIndicator) {
         m_pull = new PullToRefresh(m_scroll, [this] { refresh(); });
@@ -443,104 +434,6 @@ void PosterRowBrowser::applySelection()
         m_header->setBackSelected(key == QLatin1String("backbtn"));
 }
 
-void PosterRowBrowser::keepCardInView(int rowIndex, int column)
-{
-    HomeSection *r = row(rowIndex);
-    RowStrip *s = rowStrip(rowIndex);
-    if (!r || !s || column < 0)
-        return;
-    const QRectF box = s->cardBox(column);
-    const int shown = r->width();
-    const int at = r->targetOffset();
-    int to = at;
-    if (box.left() < at)
-        to = qFloor(box.left());
-    else if (box.right() > at + shown)
-        to = qCeil(box.right()) - shown;
-    if (to != at)
-        r->animateTo(qBound(0, to, r->maximumOffset()), kRowMs, QEasingCurve::InOutCubic);
-}
-
-void PosterRowBrowser::tryAutofocus()
-{
-    if (m_autofocusDone || !m_controller->options().rowZeroAutofocus || !isVisible() || !row(0))
-        return;
-    m_autofocusDone = true;
-    // Only when nothing else holds the focus: the page itself held it while it was empty, or
-    // the header had it as the page opened and no key has gone there since.
-    QWidget *focus = QApplication::focusWidget();
-    const bool opening = m_header && focus && m_header->isAncestorOf(focus) && !m_header->wasKeyed();
-    if (!focus || focus == this || !focus->isVisible() || opening)
-        row(0)->setFocus(Qt::OtherFocusReason);
-}
-
-void PosterRowBrowser::focusRow(int index)
-{
-    if (index < 0)
-        return;
-    HomeSection *r = ensureRow(index);
-    if (!r) {
-        m_pendingFocus = index; // taken as soon as that row is built
-        return;
-    }
-    layoutRows();
-    r->setFocus(Qt::OtherFocusReason);
-    // The row-change handler may have started the follow-scroll (which keeps this row in view);
-    // otherwise the row is brought into view here.
-    if (m_scrollAnimation->state() != QAbstractAnimation::Running) {
-        const int now = m_scroll->verticalScrollBar()->value();
-        const int shown = keepRowInView(now);
-        if (shown != now)
-            animateScroll(shown);
-    }
-}
-
-int PosterRowBrowser::keepRowInView(int offset) const
-{
-    // The focused row stays whole on screen, whatever the follow-scroll's steps would do: rows
-    // are taller than its 120 pixels.
-    const int at = rowIndexOf(QApplication::focusWidget());
-    HomeSection *r = row(at);
-    if (!r)
-        return offset;
-    const int viewport = m_scroll->viewport()->height();
-    const int top = r->y();
-    const int bottom = r->y() + rowTargetHeight(at);
-    int to = offset;
-    if (bottom - to > viewport)
-        to = bottom - viewport;
-    if (top < to)
-        to = top;
-    return qBound(0, to, qMax(0, m_content->height() - viewport));
-}
-
-int PosterRowBrowser::scrollOffset() const
-{
-    // Where the list is heading: keys pressed during a move continue from its end.
-    if (m_scrollAnimation->state() == QAbstractAnimation::Running)
-        return m_scrollAnimation->endValue().toInt();
-    return m_scroll->verticalScrollBar()->value();
-}
-
-int PosterRowBrowser::maximumScrollOffset() const
-{
-    return m_scroll->verticalScrollBar()->maximum();
-}
-
-void PosterRowBrowser::animateScroll(int offset)
-{
-    offset = keepRowInView(offset);
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    m_scrollAnimation->stop();
-    if (!isVisible() || bar->value() == offset) {
-        bar->setValue(offset);
-        return;
-    }
-    m_scrollAnimation->setStartValue(bar->value());
-    m_scrollAnimation->setEndValue(offset);
-    m_scrollAnimation->start();
-}
-
 void PosterRowBrowser::requestNextPage()
 {
     m_items->nextPage();
@@ -561,23 +454,6 @@ void PosterRowBrowser::openTitle(int rowIndex, int column)
         navigator->push(page);
     else
         delete page;
-}
-
-void PosterRowBrowser::centreStrip(int rowIndex, int column)
-{
-    HomeSection *r = row(rowIndex);
-    if (!r)
-        return;
-    // The nominal card width w / 5 puts the card about the middle of the strip.
-    const qreal t = m_w / 5;
-    const int to = qRound(column * t - m_w / 2 + t / 2);
-    r->animateTo(qBound(0, to, r->maximumOffset()), kScrollMs, QEasingCurve::InOutCubic);
-}
-
-void PosterRowBrowser::rewindStrip(int rowIndex)
-{
-    if (HomeSection *r = row(rowIndex))
-        r->animateTo(0, kScrollMs, QEasingCurve::InCubic);
 }
 
 void PosterRowBrowser::fillStrip(RowStrip *strip, int index)
@@ -614,87 +490,6 @@ void PosterRowBrowser::closePage(bool byKey)
         qCInfo(lcTavlion).noquote() << m_controller->options().backSelectLine;
     if (Navigator *navigator = Navigator::of(this))
         navigator->back();
-}
-
-int PosterRowBrowser::rowIndexOf(const QObject *object) const
-{
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i) && (m_rows.at(i) == object || m_rows.at(i)->isAncestorOf(qobject_cast<const QWidget *>(object))))
-            return i;
-    }
-    return -1;
-}
-
-bool PosterRowBrowser::moveFocus(QKeyEvent *event)
-{
-    const bool up = event->key() == Qt::Key_Up;
-    const bool down = event->key() == Qt::Key_Down;
-    if ((!up && !down) || (event->modifiers() & ~Qt::KeypadModifier))
-        return false;
-    QWidget *focus = QApplication::focusWidget();
-    RemoteFocusContainer *back = m_header ? m_header->backButton() : nullptr;
-    RemoteFocusContainer *stop = m_header ? m_header->topFocusStop() : nullptr;
-    const int count = rowCount();
-    const int at = rowIndexOf(focus);
-    QWidget *lowestStop = nullptr;
-    for (const QPointer<QWidget> &s : std::as_const(m_stopsAbove)) {
-        if (s)
-            lowestStop = s;
-    }
-    if (at >= 0) {
-        if (up && at > 0)
-            focusRow(at - 1);
-        else if (up && lowestStop)
-            lowestStop->setFocus(Qt::OtherFocusReason);
-        else if (up && back)
-            back->setFocus(Qt::OtherFocusReason);
-        else if (down && at + 1 < count)
-            focusRow(at + 1);
-        return true;
-    }
-    if (back && focus && (focus == back || back->isAncestorOf(focus))) {
-        if (up && stop)
-            stop->setFocus(Qt::OtherFocusReason);
-        else if (down && count > 0)
-            focusRow(0);
-        return true;
-    }
-    if (stop && focus == stop) {
-        if (down)
-            back->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    for (qsizetype i = 0; i < m_stopsAbove.size(); ++i) {
-        QWidget *s = m_stopsAbove.at(i);
-        if (!s || !focus || (focus != s && !s->isAncestorOf(focus)))
-            continue;
-        if (up && i > 0 && m_stopsAbove.at(i - 1))
-            m_stopsAbove.at(i - 1)->setFocus(Qt::OtherFocusReason);
-        else if (down && i + 1 < m_stopsAbove.size() && m_stopsAbove.at(i + 1))
-            m_stopsAbove.at(i + 1)->setFocus(Qt::OtherFocusReason);
-        else if (down && count > 0)
-            focusRow(0);
-        return true;
-    }
-    if (focus == this) {
-        if (down && count > 0)
-            focusRow(0);
-        else if (up && lowestStop)
-            lowestStop->setFocus(Qt::OtherFocusReason);
-        else if (up && back)
-            back->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    return false;
-}
-
-void PosterRowBrowser::keyPressEvent(QKeyEvent *event)
-{
-    if (moveFocus(event) || (isArrow(event) && hasFocus())) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)

@@ -33,7 +33,7 @@ class QLabel;
 class PushedHeader;
 class QKeyEvent;
 class QScrollArea;
-class QVariantAnimation;
+class ScrollBarAnimator;
 
 class PosterRowBrowser : public QWidget, private PosterRowController::Host
 {
@@ -135,7 +135,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     PullToRefresh *m_pull = nullptr;
-    QVariantAnimation *m_scrollAnimation = nullptr;
+    ScrollBarAnimator *m_scroller = nullptr;
     QVector<HomeSection *> m_rows;
     QVector<RowStrip *> m_strips;
     QLabel *m_emptyLabel = nullptr;

@@ -17,6 +17,7 @@
 #include "utils/scroll_behavior.h"
 #include "utils/theme.h"
 #include "utils/widgets/pull_to_refresh.h"
+#include "utils/widgets/scroll_bar_animator.h"
 #include "utils/widgets/remote_focus_container.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -87,7 +87,7 @@ NewLiveTvDashboard::~NewLiveTvDashboard()
 {
     // The rows' focus changes while the page comes down are no row changes of the page.
     m_going = true;
-    m_scrollAnimation->stop();
+    m_scroller->stop();
     for (Row &r : m_rows) {
         r.section->onKey = nullptr;
         r.section->onFocusChange = nullptr;
@@ -151,12 +151,8 @@ void NewLiveTvDashboard::buildFrame()
     column->addWidget(m_scroll, 1);
     m_pull = LiveDashRefresh::attach(m_scroll, m_live);
 
-    m_scrollAnimation = new QVariantAnimation(this);
-    m_scrollAnimation->setDuration(kScrollMs);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
-    connect(m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+    m_scroller = new ScrollBarAnimator(m_scroll->verticalScrollBar(), kScrollMs, this);
+    connect(m_scroller, &ScrollBarAnimator::finished, this, [this] {
         // The rule's steps are shorter than a row: the focused row is then shown whole.
         const int at = rowIndexOf(window()->focusWidget());
         if (at >= 0 && at < m_rows.size())
@@ -415,16 +411,14 @@ void NewLiveTvDashboard::focusRow(int index)
         return;
     }
     r->setFocus(Qt::OtherFocusReason);
-    if (m_scrollAnimation->state() != QAbstractAnimation::Running)
+    if (!m_scroller->isRunning())
         m_scroll->ensureWidgetVisible(m_rows.at(index).block, 0, 0);
 }
 
 int NewLiveTvDashboard::scrollOffset() const
 {
     // Where the list is heading: keys pressed during a move continue from its end.
-    if (m_scrollAnimation->state() == QAbstractAnimation::Running)
-        return m_scrollAnimation->endValue().toInt();
-    return m_scroll->verticalScrollBar()->value();
+    return m_scroller->target();
 }
 
 int NewLiveTvDashboard::scrollTarget() const
@@ -439,15 +433,7 @@ int NewLiveTvDashboard::maximumScrollOffset() const
 
 void NewLiveTvDashboard::animateScroll(int offset)
 {
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    m_scrollAnimation->stop();
-    if (!isVisible() || bar->value() == offset) {
-        bar->setValue(offset);
-        return;
-    }
-    m_scrollAnimation->setStartValue(bar->value());
-    m_scrollAnimation->setEndValue(offset);
-    m_scrollAnimation->start();
+    m_scroller->scrollTo(offset, isVisible());
 }
 
 void NewLiveTvDashboard::showRefresh()

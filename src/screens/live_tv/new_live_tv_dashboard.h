@@ -33,7 +33,7 @@ class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class QVariantAnimation;
+class ScrollBarAnimator;
 struct LiveGroup;
 struct LiveTvModel;
 
@@ -127,7 +127,7 @@ private:
     QVBoxLayout *m_rowsLayout = nullptr;
     QLabel *m_loading = nullptr;
     PullToRefresh *m_pull = nullptr;
-    QVariantAnimation *m_scrollAnimation = nullptr;
+    ScrollBarAnimator *m_scroller = nullptr;
     QVector<Row> m_rows;
     int m_pendingFocus = -1;
     bool m_autofocusDone = false;

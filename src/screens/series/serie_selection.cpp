@@ -24,6 +24,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/directional_focus.h"
 #include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/scroll_bar_animator.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -31,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -309,7 +309,7 @@ void SerieSelection::rebuild()
         m_body->deleteLater();
         m_body = nullptr;
         m_scroll = nullptr;
-        m_scrollAnimation = nullptr;
+        m_scroller = nullptr;
     }
 
     const View previous = m_view;
@@ -391,9 +391,7 @@ void SerieSelection::buildContent(const Data &series)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     grid->addWidget(m_scroll, 0, 0);
-    m_scrollAnimation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", m_scroll);
-    m_scrollAnimation->setDuration(300);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_scroller = new ScrollBarAnimator(m_scroll->verticalScrollBar(), 300, m_scroll);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -547,14 +545,11 @@ void SerieSelection::applyHighlight()
 
 void SerieSelection::scrollPageBy(int delta)
 {
-    if (!m_scroll || !m_scrollAnimation)
+    if (!m_scroll || !m_scroller)
         return;
     QScrollBar *bar = m_scroll->verticalScrollBar();
     m_scrollTarget = qBound(0, bar->value() + delta, bar->maximum());
-    m_scrollAnimation->stop();
-    m_scrollAnimation->setStartValue(bar->value());
-    m_scrollAnimation->setEndValue(m_scrollTarget);
-    m_scrollAnimation->start();
+    m_scroller->scrollTo(m_scrollTarget);
 }
 
 void SerieSelection::keyPressEvent(QKeyEvent *event)

@@ -10,7 +10,7 @@
 #include <optional>
 
 class AppStores;
-class QPropertyAnimation;
+class ScrollBarAnimator;
 class QScrollArea;
 
 // One series: its blurred poster, header with category chips, the Reviews and Bookmark buttons,
@@ -85,7 +85,7 @@ private:
 
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QPropertyAnimation *m_scrollAnimation = nullptr;
+    ScrollBarAnimator *m_scroller = nullptr;
     QPointer<DetailsPanel> m_details;
     QPointer<QWidget> m_pendingFocus;
 };
