@@ -9,6 +9,7 @@
 #include "routes/navigator.h"
 #include "screens/live_tv/live_channel_views.h"
 #include "screens/title/blurred_backdrop.h"
+#include "screens/title/chooser_panels.h"
 #include "screens/title/key_selection.h"
 #include "screens/title/stream_links.h"
 #include "screens/title/title_buttons.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr int kDetailDelayMs = 1000;
 
 // The left column's shade: nearly clear black at the top to black at the bottom.
-class ShadedPanel : public QWidget
+class LiveShadedPanel : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -52,7 +53,7 @@ protected:
     }
 };
 
-class DarkPanel : public QWidget
+class LiveDarkPanel : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -130,21 +131,13 @@ void PlayerSelection::buildShown()
 {
     m_shownView = new QWidget(this);
     m_shownView->setObjectName(QStringLiteral("liveShown"));
-    auto *grid = new QGridLayout(m_shownView);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_backdrop = new BlurredBackdrop(m_shownView);
-    m_backdrop->setObjectName(QStringLiteral("backdrop"));
-    m_backdrop->setFill(AppColors::background);
-    grid->addWidget(m_backdrop, 0, 0);
-
-    auto *panels = new QWidget(m_shownView);
-    auto *row = new QHBoxLayout(panels);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    grid->addWidget(panels, 0, 0);
+    const ChooserFrame frame = chooserFrame(m_shownView);
+    m_backdrop = frame.backdrop;
+    QWidget *panels = frame.panels;
+    QHBoxLayout *row = frame.row;
 
     // Left: back button (and a match's title), the details, "Live On  :", the description.
-    m_left = new ShadedPanel(panels);
+    m_left = new LiveShadedPanel(panels);
     m_left->setObjectName(QStringLiteral("leftPanel"));
     auto *left = new QVBoxLayout(m_left);
     left->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +176,7 @@ void PlayerSelection::buildShown()
     row->addWidget(m_left, 3);
 
     // Right: "Premium Link", "Live Link (Update)" and the links, centred on a dark panel.
-    m_right = new DarkPanel(panels);
+    m_right = new LiveDarkPanel(panels);
     m_right->setObjectName(QStringLiteral("rightPanel"));
     auto *right = new QVBoxLayout(m_right);
     right->setContentsMargins(16, 16, 16, 16);

@@ -27,22 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *whiteText(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
-
-} // namespace
-
 VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieInfo, QWidget *parent)
     : QWidget(parent), m_stores(stores), m_movieInfo(std::move(movieInfo))
 {
@@ -54,19 +38,10 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     setStyleSheet(TitleStyle::scrollBars());
     DirectionalFocus::install(this);
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new BlurredBackdrop(this);
-    backdrop->setObjectName(QStringLiteral("backdrop"));
-    backdrop->setFill(AppColors::background);
-    backdrop->setUrl(m_movieInfo.poster.value_or(QString()));
-    grid->addWidget(backdrop, 0, 0);
-
-    auto *panels = new QWidget(this);
-    auto *row = new QHBoxLayout(panels);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    grid->addWidget(panels, 0, 0);
+    const ChooserFrame frame = chooserFrame(this);
+    frame.backdrop->setUrl(m_movieInfo.poster.value_or(QString()));
+    QWidget *panels = frame.panels;
+    QHBoxLayout *row = frame.row;
 
     m_left = new ShadedPanel(panels);
     m_left->setObjectName(QStringLiteral("leftPanel"));
@@ -105,7 +80,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(8);
     rightColumn->addStretch(1);
-    m_notice = whiteText(QString(), m_right);
+    m_notice = chooserNotice(QString(), m_right);
     m_notice->setObjectName(QStringLiteral("premiumNotice"));
     m_notice->setContentsMargins(16, 16, 16, 16);
     rightColumn->addWidget(m_notice);
@@ -113,7 +88,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     connect(m_rows, &LinkRowList::rowKeyed, this, [this](int i) { setKey(QString::number(i)); });
     connect(m_rows, &LinkRowList::rowChosen, this, &VideoStreamLinkSelect::choose);
     rightColumn->addWidget(m_rows);
-    m_message = whiteText(QString(), m_right);
+    m_message = chooserNotice(QString(), m_right);
     m_message->setObjectName(QStringLiteral("linkMessage"));
     m_message->setContentsMargins(16, 0, 16, 0);
     m_message->hide();

@@ -136,14 +136,7 @@ void SerieDeatail::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (std::exchange(m_dirty, false))
         rebuild();
-    const QPointer<SerieDeatail> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self || !self->m_pendingFocus || !self->isVisible())
-            return;
-        // The page's own choice wins over the navigator's first focusable control.
-        self->m_pendingFocus->setFocus(Qt::OtherFocusReason);
-        self->m_pendingFocus = nullptr;
-    });
+    KeySelection::focusAfterShow(this, m_pendingFocus);
 }
 
 void SerieDeatail::resizeEvent(QResizeEvent *event)
@@ -223,19 +216,10 @@ void SerieDeatail::buildContent(const Data &series)
     const int w = width();
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("content"));
-    auto *grid = new QGridLayout(m_body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new BlurredBackdrop(m_body);
-    backdrop->setObjectName(QStringLiteral("backdrop"));
-    backdrop->setFill(AppColors::background);
-    backdrop->setUrl(series.poster.value_or(QString()));
-    grid->addWidget(backdrop, 0, 0);
-
-    auto *panels = new QWidget(m_body);
-    auto *row = new QHBoxLayout(panels);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    grid->addWidget(panels, 0, 0);
+    const ChooserFrame frame = chooserFrame(m_body);
+    frame.backdrop->setUrl(series.poster.value_or(QString()));
+    QWidget *panels = frame.panels;
+    QHBoxLayout *row = frame.row;
 
     auto *left = new ShadedPanel(panels);
     left->setObjectName(QStringLiteral("leftPanel"));

@@ -272,14 +272,7 @@ void SerieSelection::showEvent(QShowEvent *event)
     SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
     if (m_view == View::Loading && store.detailAskedId() != m_currentId && !store.detailAskedId().isEmpty())
         reload();
-    const QPointer<SerieSelection> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self || !self->m_pendingFocus || !self->isVisible())
-            return;
-        // The page's own choice wins over the navigator's first focusable control.
-        self->m_pendingFocus->setFocus(Qt::OtherFocusReason);
-        self->m_pendingFocus = nullptr;
-    });
+    KeySelection::focusAfterShow(this, m_pendingFocus);
 }
 
 void SerieSelection::resizeEvent(QResizeEvent *event)

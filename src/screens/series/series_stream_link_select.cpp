@@ -45,18 +45,6 @@ std::optional<qint64> wholeId(const std::optional<double> &id)
     return qint64(*id);
 }
 
-QLabel *whiteText(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
-
 } // namespace
 
 SeriesStreamLinkSelect::SeriesStreamLinkSelect(AppStores &stores, Episodes episode, QString seasonNumber,
@@ -129,14 +117,7 @@ void SeriesStreamLinkSelect::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (std::exchange(m_dirty, false))
         rebuild();
-    const QPointer<SeriesStreamLinkSelect> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self || !self->m_pendingFocus || !self->isVisible())
-            return;
-        // The page's own choice wins over the navigator's first focusable control.
-        self->m_pendingFocus->setFocus(Qt::OtherFocusReason);
-        self->m_pendingFocus = nullptr;
-    });
+    KeySelection::focusAfterShow(this, m_pendingFocus);
 }
 
 void SeriesStreamLinkSelect::resizeEvent(QResizeEvent *event)
@@ -303,7 +284,7 @@ void SeriesStreamLinkSelect::buildContent(const Episodes &episode)
     const std::optional<bool> expired = m_stores.get<SeriesDetailProvider>().premiumExpired();
     int noticeHeight = 0;
     if (expired.value_or(true)) {
-        QLabel *notice = whiteText(m_stores.get<AppProvider>().subscriptionMessage(), right);
+        QLabel *notice = chooserNotice(m_stores.get<AppProvider>().subscriptionMessage(), right);
         notice->setObjectName(QStringLiteral("premiumNotice"));
         notice->setContentsMargins(16, 16, 16, 16);
         QFont font = Themes::current().textTheme.displaySmall.font;
@@ -329,7 +310,7 @@ void SeriesStreamLinkSelect::buildContent(const Episodes &episode)
         linkRow->setProperty("selectionKey", QString::number(linkRow->index()));
     m_rows->setMaximumHeight(qMax(60, height() - noticeHeight - 80));
     rightColumn->addWidget(m_rows);
-    m_message = whiteText(QString(), right);
+    m_message = chooserNotice(QString(), right);
     m_message->setObjectName(QStringLiteral("linkMessage"));
     m_message->setContentsMargins(16, 0, 16, 0);
     m_message->setFont(Themes::current().textTheme.bodyMedium.font);

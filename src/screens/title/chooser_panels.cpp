@@ -1,7 +1,11 @@
 #include "screens/title/chooser_panels.h"
 
+#include "screens/title/blurred_backdrop.h"
 #include "utils/app_colors.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 
 void ShadedPanel::setShadeTop(int top)
@@ -27,4 +31,34 @@ void DarkPanel::paintEvent(QPaintEvent *)
     QColor fill = AppColors::darkerGrey;
     fill.setAlphaF(0.9);
     p.fillRect(rect(), fill);
+}
+
+ChooserFrame chooserFrame(QWidget *host)
+{
+    ChooserFrame frame{};
+    frame.grid = new QGridLayout(host);
+    frame.grid->setContentsMargins(0, 0, 0, 0);
+    frame.backdrop = new BlurredBackdrop(host);
+    frame.backdrop->setObjectName(QStringLiteral("backdrop"));
+    frame.backdrop->setFill(AppColors::background);
+    frame.grid->addWidget(frame.backdrop, 0, 0);
+
+    frame.panels = new QWidget(host);
+    frame.row = new QHBoxLayout(frame.panels);
+    frame.row->setContentsMargins(0, 0, 0, 0);
+    frame.row->setSpacing(0);
+    frame.grid->addWidget(frame.panels, 0, 0);
+    return frame;
+}
+
+QLabel *chooserNotice(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    return label;
 }

@@ -1,5 +1,7 @@
 #include "screens/title/key_selection.h"
 
+#include <QTimer>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
@@ -38,3 +40,14 @@ void follow(QWidget *element, const QString &key, Select select)
 }
 
 } // namespace KeySelection
+
+void KeySelection::focusAfterShow(QWidget *page, QPointer<QWidget> &pending)
+{
+    // The timer ends with the page, and with it the member `pending`.
+    QTimer::singleShot(0, page, [page, &pending] {
+        if (!pending || !page->isVisible())
+            return;
+        pending->setFocus(Qt::OtherFocusReason);
+        pending = nullptr;
+    });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,5 +17,10 @@ using Select = std::function<void(const QString &key)>;
 // Every key event that reaches `element` (it holds the focus, or a child of it does) calls
 // `select` with `key` before the element handles the event. Ends with the element.
 void follow(QWidget *element, const QString &key, Select select);
+
+// Call from a page's showEvent: the element the page chose before it was shown (`pending`, a
+// member of `page`) takes the focus just after the show, over the navigator's first focusable
+// control, and `pending` is cleared.
+void focusAfterShow(QWidget *page, QPointer<QWidget> &pending);
 
 } // namespace KeySelection
