@@ -45,6 +45,9 @@ PlayerControls::PlayerControls(VideoView &view, Options options, QWidget *parent
     m_layer = new ControlsShadeLayer(this);
     m_opacity = new QGraphicsOpacityEffect(m_layer);
     m_opacity->setOpacity(1);
+    // Only on while the bars fade or are faded: the page may come in with a fade of its own,
+    // and Qt cannot paint one fade inside another (the inner one would not be drawn).
+    m_opacity->setEnabled(false);
     m_layer->setGraphicsEffect(m_opacity);
     m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setDuration(int(ControlsTheme::kFade.count()));
@@ -292,11 +295,13 @@ void PlayerControls::fadeTo(bool visible)
     m_fade->stop();
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(visible ? 1.0 : 0.0);
+    m_opacity->setEnabled(true);
     m_fade->start();
 }
 
 void PlayerControls::onFadeFinished()
 {
+    m_opacity->setEnabled(m_opacity->opacity() < 1.0);
     if (m_visible || !onScreen())
         return;
     m_mount = false;

@@ -1,6 +1,6 @@
 // The player controls on the player screen, pushed over the page that opened it: the fit
 // button, the ways out (the back button, Escape, the remote's Back; in full screen and not) and
-// the screenshots of both sets over a playing clip.
+// the screenshots of both sets over a playing clip, and the page's entrance with its controls.
 #include "test_main.h"
 
 #include "player_fixture.h"
@@ -9,8 +9,10 @@
 #include "player/video_view.h"
 #include "player/volume_button.h"
 #include "screenshot.h"
+#include "utils/widgets/entrance_animation.h"
 
 #include <QAbstractButton>
+#include <QAbstractAnimation>
 #include <QCursor>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +100,35 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->top(), opener);
         QVERIFY(!(f.window->windowState() & Qt::WindowFullScreen));
         QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(openerButton));
+    }
+
+    // The choosers push the player sliding and fading in over the page below. The controls have
+    // a fade of their own; two fades nested in one paint make Qt refuse the inner painter, and
+    // the controls are then not drawn while the page comes in.
+    void controlsDrawnWhileThePageSlidesIn()
+    {
+        static QStringList paintWarnings;
+        paintWarnings.clear();
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.contains(QLatin1String("QPainter")))
+                paintWarnings.append(text);
+            previous(type, context, text);
+        });
+        PlayerAppFixture f;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), false,
+                             std::nullopt, std::nullopt, false, QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        slideInFromLeft(screen, 800, 100);
+        QPointer<QAbstractAnimation> entrance = screen->findChild<QAbstractAnimation *>(QStringLiteral("entranceAnimation"));
+        QVERIFY(entrance);
+        QTRY_VERIFY_WITH_TIMEOUT(entrance.isNull() || entrance->state() == QAbstractAnimation::Stopped, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        qInstallMessageHandler(previous);
+        QVERIFY2(paintWarnings.isEmpty(), qPrintable(paintWarnings.join(QLatin1Char('\n'))));
     }
 
     void screenshots_data()
