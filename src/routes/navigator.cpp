@@ -316,6 +316,17 @@ bool Navigator::isBackKeyForUs(QObject *watched, const QKeyEvent *event) const
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == window() && event->type() == QEvent::WindowDeactivate) {
+        m_deactivatedNow = true;
+        QTimer::singleShot(0, this, [this] { m_deactivatedNow = false; });
+    }
+    // The first video view makes Qt replace the window's native window by one that can show
+    // GL content; the old one takes the keyboard with it. Where no window manager hands it
+    // over (or one does not for a window it has not seen before), the keys would go nowhere.
+    if (watched == window() && event->type() == QEvent::WinIdChange && m_deactivatedNow && window()->internalWinId()) {
+        m_deactivatedNow = false;
+        QTimer::singleShot(0, window(), [w = window()] { w->activateWindow(); });
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);

@@ -125,4 +125,6 @@ private:
     RouteTable m_routes;
     std::vector<Entry> m_entries;
     QTimer m_focusCheck;
+    // The window lost its activation in this pass of the event loop (see eventFilter).
+    bool m_deactivatedNow = false;
 };

@@ -131,6 +131,28 @@ private Q_SLOTS:
         QVERIFY2(paintWarnings.isEmpty(), qPrintable(paintWarnings.join(QLatin1Char('\n'))));
     }
 
+    // The first video view of a window makes Qt replace its native window: the new one must be
+    // the active window again, or no key reaches the player (nothing hands the keyboard over
+    // under a bare X server).
+    void windowKeepsTheKeyboardWhenThePlayerOpens()
+    {
+        PlayerAppFixture f;
+        QVERIFY(f.window->isActiveWindow());
+        const WId before = f.window->winId();
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), false,
+                             std::nullopt, std::nullopt, false, QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QVERIFY2(f.window->winId() != before, "the native window was kept: this case checks nothing");
+        QTRY_VERIFY(f.window->isActiveWindow());
+        QCOMPARE(QGuiApplication::focusWindow(), f.window->windowHandle());
+        // Escape reaches the player through the window system and closes it.
+        QTest::keyClick(f.window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(screen.isNull());
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<bool>("isLive");
