@@ -334,6 +334,28 @@ private Q_SLOTS:
         QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
     }
 
+    // The key that opened the page is released on the loading view's back button, which
+    // selects it; the first link row that takes the focus when the episode arrives must then
+    // be the highlighted one too, not the back button.
+    void keyReleasedWhileLoadingLeavesTheHighlightToTheFirstRow()
+    {
+        serve();
+        m_fx.server().on("GET", "/api/tv-shows/episodes/42101", [this](const RecordedRequest &) {
+            ScriptedAnswer a = ScriptedAnswer::json(episodeBody(episodeDetail(42101, 1, 1, QJsonValue(), 42102, twoLinks())));
+            a.delayMs = 600;
+            return a;
+        });
+        open(42101, 1, 1, QSize(900, 600), false);
+        QTRY_VERIFY(control("backButton") && control("backButton")->hasFocus());
+        QTest::keyRelease(control("backButton"), Qt::Key_Return);
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("backbtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->shownEpisode().has_value(), 15000);
+        LinkRow *first = m_page->linkRows()->rows().first();
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(first->isHighlighted());
+        QVERIFY(!control("backButton")->isHighlighted());
+    }
+
     void failedEpisodeLoad()
     {
         serve();

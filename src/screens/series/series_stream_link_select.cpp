@@ -187,6 +187,10 @@ void SeriesStreamLinkSelect::rebuild()
         // premium button does.
         m_firstFocus = true;
         focus = fallback;
+        // A key released on the loading view's back button (the one that opened the page)
+        // selected it: the content starts selected as if it had been there at once (the first
+        // row highlighted; a premium button only from its first key on).
+        setKey(firstRow ? firstRow->property("selectionKey").toString() : QString());
     }
     if (!focus && !m_shown)
         focus = static_cast<QWidget *>(back);
