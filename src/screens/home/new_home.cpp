@@ -54,6 +54,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_bannerSection = new HomeSection(m_content);
     m_bannerSection->setObjectName(QStringLiteral("bannerSection"));
     m_bannerSection->setFixedHeight(158);
+    m_bannerSection->setPlacesTiles(false);
     m_bannerSection->onKey = [this](QKeyEvent *e) { return bannerKey(e); };
     m_bannerSection->onFocusChange = [this] { bannerFocus(); };
     column->addWidget(m_bannerSection);
@@ -88,6 +89,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
 
     m_liveSection = new HomeSection(m_content);
     m_liveSection->setObjectName(QStringLiteral("liveSection"));
+    m_liveSection->setPlacesTiles(false);
     m_liveSection->onKey = [this](QKeyEvent *e) { return liveKey(e); };
     m_liveSection->onFocusChange = [this] { liveFocus(); };
     column->addWidget(m_liveSection);

@@ -1,0 +1,43 @@
+#include "screens/home/tile_row_layout.h"
+
+#include "screens/home/home_widgets.h"
+
+#include <QWidget>
+
+void TileRowLayout::setGeometry(const QRect &rect)
+{
+    if (!m_placesTiles) {
+        QHBoxLayout::setGeometry(rect);
+        return;
+    }
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    const int gap = spacing();
+
+    int tallest = 0;
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem *item = itemAt(i);
+        if (!item->isEmpty())
+            tallest = qMax(tallest, item->sizeHint().height());
+    }
+    int top = inner.top();
+    if (!m_topAligned && tallest < inner.height())
+        top += (inner.height() - tallest) / 2;
+
+    // Resting tiles step by whole pixels, as the box layout does; a run of easing tiles advances
+    // by their exact widths and the next resting tile starts where that run ends, rounded.
+    qreal cursor = inner.left();
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem *item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        const QSize size = item->sizeHint();
+        const int x = qRound(cursor);
+        const auto *tile = qobject_cast<const HomeTile *>(item->widget());
+        if (tile && tile->isChanging())
+            cursor += tile->lookSize().width() + gap;
+        else
+            cursor = x + size.width() + gap;
+        item->setGeometry(QRect(QPoint(x, top), size));
+    }
+}
