@@ -2,6 +2,8 @@
 
 #include "screens/home/home_widgets.h"
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 void TileRowLayout::setGeometry(const QRect &rect)
@@ -39,5 +41,29 @@ void TileRowLayout::setGeometry(const QRect &rect)
         else
             cursor = x + size.width() + gap;
         item->setGeometry(QRect(QPoint(x, top), size));
+    }
+}
+
+void RowColumnLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    QList<QPair<QLayoutItem *, QRect>> places;
+    int y = inner.top();
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem *item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        const int height = item->sizeHint().height();
+        places.append({item, QRect(inner.left(), y, inner.width(), height)});
+        y += height + spacing();
+    }
+    for (auto it = places.crbegin(); it != places.crend(); ++it) {
+        if (it->second.top() > it->first->geometry().top())
+            it->first->setGeometry(it->second);
+    }
+    for (const auto &place : std::as_const(places)) {
+        if (place.first->geometry() != place.second)
+            place.first->setGeometry(place.second);
     }
 }

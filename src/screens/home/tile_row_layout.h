@@ -25,3 +25,16 @@ private:
     bool m_placesTiles = false;
     bool m_topAligned = false;
 };
+
+// The column of home rows: laid out as its QVBoxLayout base would (each row at its own height,
+// full width, one under the other), but rows that move down are moved from the bottom up. A row
+// moved over the next one's old place cannot move its pixels (Qt paints it again, with every
+// tile in it); moved in that order, none is ever moved over another, and when a row above grows,
+// the rows below it slide without being painted again.
+class RowColumnLayout : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    void setGeometry(const QRect &rect) override;
+};
