@@ -455,13 +455,17 @@ int main(int argc, char *argv[])
         QObject::connect(&liveStore, &Store::changed, &runScope, handled);
         QObject::connect(&movieStore, &Store::changed, &runScope, handled);
 
-        // The page's scrolled content (the viewport itself is covered by it and never painted).
+        // The page's scrolled content (the viewport itself is covered by it and never painted),
+        // or what stands on it.
         QWidget *content = s->home->findChild<QScrollArea *>("homeScroll")->widget();
         bool contentPainted = false;
         QWidget *window = s->window.get();
         NewHome *page = s->home;
         app.hook = [&](QObject *receiver, QEvent *event, bool after) {
-            if (event->type() == QEvent::Paint && receiver == content)
+            // The content itself, or what stands on it: opaque sections and rows covering it
+            // spare it its own paint.
+            if (event->type() == QEvent::Paint && receiver->isWidgetType()
+                && (receiver == content || content->isAncestorOf(static_cast<QWidget *>(receiver))))
                 contentPainted = true;
             if (event->type() != QEvent::UpdateRequest || receiver != window)
                 return;

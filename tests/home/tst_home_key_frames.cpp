@@ -12,7 +12,10 @@
 #include "utils/theme.h"
 #include "utils/widgets/shimmer.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -165,6 +168,141 @@ private Q_SLOTS:
         QTRY_VERIFY(!selectedTile()->visibleRegion().isEmpty());
         QCOMPARE(m_home->currentColumn(), rights);
         Screenshot::save(m_window.get(), QStringLiteral("home_key_frames_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+private:
+    // Into the first row, and still until every easing has ended.
+    void toFirstRow()
+    {
+        takeFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::qWait(350);
+        }
+        QTRY_VERIFY(m_home->section(3)->hasFocus());
+        QTRY_VERIFY(m_window->focusWidget() == m_home->section(3));
+        settle();
+    }
+
+    void settle()
+    {
+        QTest::qWait(450);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(m_window.get(), QEvent::UpdateRequest);
+    }
+
+    QList<HomeTile *> cards(int row) const
+    {
+        QList<HomeTile *> tiles = m_home->section(row)->strip()->findChildren<HomeTile *>(Qt::FindDirectChildrenOnly);
+        std::sort(tiles.begin(), tiles.end(),
+                  [](HomeTile *a, HomeTile *b) { return a->property("index").toInt() < b->property("index").toInt(); });
+        return tiles;
+    }
+
+private Q_SLOTS:
+    // While one card shrinks and the next grows, or one row shrinks and the next grows, nothing
+    // else on the page moves: no card steps sideways by a pixel, no row below bobs.
+    void onlyWhatChangesMoves_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Right, 1280x720") << QSize(1280, 720) << int(Qt::Key_Right);
+        QTest::newRow("Right, 1600x900") << QSize(1600, 900) << int(Qt::Key_Right);
+        QTest::newRow("Down, 1280x720") << QSize(1280, 720) << int(Qt::Key_Down);
+        QTest::newRow("Down, 1600x900") << QSize(1600, 900) << int(Qt::Key_Down);
+    }
+
+    void onlyWhatChangesMoves()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        open(size, true, 3, 4);
+        toFirstRow();
+        // Two cards along, so that cards stand on both sides of the two that change.
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            settle();
+        }
+        QCOMPARE(m_home->currentColumn(), 2);
+
+        // What must stay put: the first row's cards that the key does not change or push (their
+        // place in the strip), the tops of all its cards, and the row below the two rows that
+        // trade heights (its place in the page).
+        const QList<HomeTile *> row = cards(3);
+        QWidget *content = m_home->findChild<QScrollArea *>("homeScroll")->widget();
+        QWidget *below = m_home->section(5);
+        QHash<HomeTile *, QPoint> places;
+        for (HomeTile *t : row)
+            places.insert(t, t->pos());
+        const QPoint belowPlace = below->mapTo(content, QPoint(0, 0));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (key == Qt::Key_Down)
+            QTRY_VERIFY(m_window->focusWidget() == m_home->section(4));
+        else
+            QCOMPARE(m_window->focusWidget(), m_home->section(3));
+        int samples = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 400) {
+            QTest::qWait(3);
+            ++samples;
+            for (int c = 0; c < row.size(); ++c) {
+                HomeTile *t = row.at(c);
+                // Right: cards 2 and 3 trade looks. Down: card 2 shrinks, and the cards after it
+                // close up.
+                const bool moving = key == Qt::Key_Right ? (c == 2 || c == 3) : c >= 2;
+                const QPoint now = t->pos();
+                const QPoint was = places.value(t);
+                if (moving)
+                    QVERIFY2(now.y() == was.y(), qPrintable(QStringLiteral("card %1 went from y %2 to %3")
+                                                                .arg(c).arg(was.y()).arg(now.y())));
+                else
+                    QVERIFY2(now == was, qPrintable(QStringLiteral("card %1 went from (%2, %3) to (%4, %5)")
+                                                        .arg(c).arg(was.x()).arg(was.y()).arg(now.x()).arg(now.y())));
+            }
+            QCOMPARE(below->mapTo(content, QPoint(0, 0)), belowPlace);
+        }
+        QVERIFY(samples > 5);
+        QCOMPARE(m_home->currentRow(), key == Qt::Key_Down ? 4 : 3);
+        Screenshot::save(m_window.get(), QStringLiteral("home_only_what_changes_moves_%1").arg(key == Qt::Key_Down ? "down" : "right"));
+    }
+
+    // A Right key's own frame paints the card it leaves and the card it selects, nothing else.
+    void keysOwnFramePaintsOnlyItsTiles()
+    {
+        open(QSize(1280, 720), true, 3, 4);
+        toFirstRow();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        settle();
+        const QList<HomeTile *> row = cards(3);
+        QVERIFY(row.size() > 4);
+
+        struct PaintLog : QObject
+        {
+            QStringList painted;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted << watched->property("key").toString();
+                return false;
+            }
+        } log;
+        for (HomeTile *t : m_home->findChildren<HomeTile *>())
+            t->installEventFilter(&log);
+
+        QWidget *focused = m_window->focusWidget();
+        QCOMPARE(focused, m_home->section(3));
+        QTest::keyPress(focused, Qt::Key_Right);
+        QTest::keyRelease(focused, Qt::Key_Right);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(m_window.get(), QEvent::UpdateRequest);
+        log.painted.sort();
+        QStringList expected{row.at(1)->key(), row.at(2)->key()};
+        expected.sort();
+        QCOMPARE(log.painted, expected);
+        QVERIFY(row.at(2)->isSelected());
+        QCOMPARE(m_window->focusWidget(), m_home->section(3));
     }
 };
 

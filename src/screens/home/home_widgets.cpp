@@ -1,6 +1,8 @@
 #include "screens/home/home_widgets.h"
 
 #include "screens/home/home_common.h"
+#include "screens/home/layout_settler.h"
+#include "screens/home/tile_row_layout.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 #include "utils/widgets/activation_keys.h"
@@ -16,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -55,7 +58,7 @@ HomeSection::HomeSection(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_strip = new QWidget;
     m_strip->setAutoFillBackground(false);
-    m_layout = new QHBoxLayout(m_strip);
+    m_layout = new TileRowLayout(m_strip);
     m_layout->setContentsMargins(12, 4, 12, 4);
     m_layout->setSpacing(14);
     m_layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -65,6 +68,24 @@ HomeSection::HomeSection(QWidget *parent)
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { m_scroll->horizontalScrollBar()->setValue(v.toInt()); });
+}
+
+QHBoxLayout *HomeSection::stripLayout() const
+{
+    return m_layout;
+}
+
+void HomeSection::setPlacesTiles(bool topAligned)
+{
+    m_layout->setPlacesTiles(true);
+    m_layout->setTopAligned(topAligned);
+    m_layout->invalidate();
+    // Opaque on the page's background, which it covers: scrolling the strip then moves the pixels
+    // already drawn and paints only the uncovered edge, and its tiles move the same way. Its
+    // contents stand from its top left corner, so when the section grows or shrinks only what
+    // comes into sight is painted.
+    m_strip->setAutoFillBackground(true);
+    m_strip->setAttribute(Qt::WA_StaticContents);
 }
 
 QScrollBar *HomeSection::scrollBar() const
@@ -103,19 +124,26 @@ void HomeSection::setHeight(int height, int durationMs)
         return;
     m_targetHeight = height;
     if (!m_heightAnimation) {
+        // Eased as a fraction and rounded as a difference: a section that shrinks while the next
+        // one grows by as much keeps their sum, so the sections below them stay in place (two
+        // heights interpolated and truncated on their own moved everything below by a pixel on
+        // every other frame).
         m_heightAnimation = new QVariantAnimation(this);
-        connect(m_heightAnimation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant &v) { setFixedHeight(v.toInt()); });
+        m_heightAnimation->setStartValue(0.0);
+        m_heightAnimation->setEndValue(1.0);
+        connect(m_heightAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            setFixedHeight(m_heightFrom + qRound((m_targetHeight - m_heightFrom) * v.toReal()));
+            LayoutSettler::settleAbove(this);
+        });
     }
     m_heightAnimation->stop();
     if (durationMs <= 0 || !isVisible() || this->height() == height) {
         setFixedHeight(height);
         return;
     }
+    m_heightFrom = this->height();
     {
         const QSignalBlocker quiet(m_heightAnimation);
-        m_heightAnimation->setStartValue(this->height());
-        m_heightAnimation->setEndValue(height);
         m_heightAnimation->setDuration(durationMs);
         m_heightAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     }
@@ -201,15 +229,6 @@ QRectF scaled(const QRectF &r, qreal sx, qreal sy)
     return {c.x() - r.width() * sx / 2, c.y() - r.height() * sy / 2, r.width() * sx, r.height() * sy};
 }
 
-void paintBadge(QPainter &p, const QRectF &box, const QString &text, const QFont &font)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF9, 0, 0));
-    p.drawRoundedRect(box, 5, 5);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, text);
-}
 
 const QImage &adultIcon()
 {
@@ -285,6 +304,22 @@ HomeTile::HomeTile(Kind kind, const QString &key, QWidget *parent)
 int HomeTile::animationMs() const
 {
     return m_kind == Kind::Banner ? 300 : 200;
+}
+
+QSizeF HomeTile::lookSize() const
+{
+    if (m_kind == Kind::Placeholder)
+        return QSizeF(size());
+    // Between the whole-pixel sizes of its two looks, so that at either end it is the size the
+    // widget has, and two tiles trading looks add up to the same width all the way.
+    const QSizeF plain(look(false).size.toSize());
+    const QSizeF chosen(look(true).size.toSize());
+    return plain + (chosen - plain) * m_progress;
+}
+
+bool HomeTile::isChanging() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }
 
 void HomeTile::setSelected(bool selected)
@@ -521,7 +556,24 @@ void HomeTile::paintEvent(QPaintEvent *)
         d.end();
         frames.insert(key, frame, int(qMax<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024)));
     }
-    p.drawPixmap(0, 0, *frame);
+    // Beneath a poster that has come, only the frame's edges and the poster's rounded corners
+    // show: the rest of the frame would be drawn only to be covered at once.
+    QRect under;
+    if (m_picture && m_picture->isVisible() && m_picture->state() == ImageView::State::Ready
+        && (m_kind == Kind::Card || m_kind == Kind::Banner))
+        under = m_picture->geometry();
+    if (under.width() <= 20 || under.height() <= 20) {
+        p.drawPixmap(0, 0, *frame);
+    } else {
+        const int r = m_kind == Kind::Banner ? 10 : 8;
+        QRegion covered(under.adjusted(r, 0, -r, 0));
+        covered += under.adjusted(0, r, 0, -r);
+        const QRegion shown = QRegion(rect()) - covered;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (const QRect &part : shown)
+            p.drawPixmap(part, *frame, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     paintTile(p, TilePart::Texts);
 }
 
@@ -640,7 +692,16 @@ void HomeTile::paintTile(QPainter &p, TilePart part)
     const QRectF titleRect(card.left() + 7, poster.bottom() + 5, card.width() - 14, lineH);
     drawLine(p, m_titleLine, m_title, title, titleRect, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(m_selected ? kAccent : QColor(0xD8, 0xD8, 0xD8, 204));
-    p.drawText(titleRect.translated(0, lineH + 2), Qt::AlignLeft | Qt::AlignVCenter, m_year);
+    drawLine(p, m_yearLine, m_year, title, titleRect.translated(0, lineH + 2), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void HomeTile::paintBadge(QPainter &p, const QRectF &box, const QFont &font)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF9, 0, 0));
+    p.drawRoundedRect(box, 5, 5);
+    p.setPen(Qt::white);
+    drawLine(p, m_badgeLine, m_badge, font, box, Qt::AlignCenter);
 }
 
 void HomeTile::paintBadges(QPainter &p)
@@ -652,7 +713,7 @@ void HomeTile::paintBadges(QPainter &p)
     if (m_kind == Kind::Live) {
         if (!m_badge.isEmpty()) {
             const int tw = QFontMetrics(small).horizontalAdvance(m_badge) + 10;
-            paintBadge(p, QRectF(pic.right() - tw - 4, pic.top() + 4, tw, 15), m_badge, small);
+            paintBadge(p, QRectF(pic.right() - tw - 4, pic.top() + 4, tw, 15), small);
         }
         return;
     }
@@ -661,7 +722,7 @@ void HomeTile::paintBadges(QPainter &p)
     const QRectF poster(card.left(), pic.top() + 1, card.width(), pic.height() - 1);
     if (!m_badge.isEmpty()) {
         const int tw = QFontMetrics(small).horizontalAdvance(m_badge) + 10;
-        paintBadge(p, QRectF(poster.left() + 6, poster.top() + 6, tw, 15), m_badge, small);
+        paintBadge(p, QRectF(poster.left() + 6, poster.top() + 6, tw, 15), small);
     }
     if (m_adult && !adultIcon().isNull())
         p.drawImage(QRectF(poster.right() - 26, poster.top() + 6, 20, 20), adultIcon());
@@ -674,13 +735,11 @@ void HomeTile::paintBadges(QPainter &p)
         const QFont star = WidgetFonts::icons(10, false);
         p.setFont(star);
         p.setPen(kAccent);
-        const qreal starW = QFontMetricsF(star).horizontalAdvance(WidgetFonts::glyph(0xF005));
-        p.drawText(r.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, WidgetFonts::glyph(0xF005));
-        p.setFont(small);
+        static const qreal starW = QFontMetricsF(star).horizontalAdvance(WidgetFonts::glyph(0xF005));
+        drawLine(p, m_starLine, WidgetFonts::glyph(0xF005), star, r.adjusted(4, 0, 0, 0),
+                 Qt::AlignVCenter | Qt::AlignLeft);
         p.setPen(Qt::white);
-        const QRectF text = r.adjusted(4 + starW + 3, 0, -2, 0);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(small).elidedText(m_rating, Qt::ElideRight, int(text.width())));
+        drawLine(p, m_ratingLine, m_rating, small, r.adjusted(4 + starW + 3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft);
     }
 }
 

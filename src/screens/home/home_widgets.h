@@ -20,6 +20,7 @@ class QPainter;
 class QScrollArea;
 class QScrollBar;
 class QVariantAnimation;
+class TileRowLayout;
 
 // One focusable section of the home page (the banners, the live strip or a home row): a
 // horizontal strip of tiles that the keyboard drives. The page decides what each key does.
@@ -33,7 +34,10 @@ public:
     std::function<void()> onFocusChange;
 
     QWidget *strip() const { return m_strip; }
-    QHBoxLayout *stripLayout() const { return m_layout; }
+    QHBoxLayout *stripLayout() const;
+    // The strip places the home page's tiles itself (see TileRowLayout), at the top of the strip
+    // when `topAligned`.
+    void setPlacesTiles(bool topAligned);
     QScrollBar *scrollBar() const;
     int maximumOffset() const;
     // Where the strip is heading (its offset when it is not moving).
@@ -55,11 +59,12 @@ protected:
 private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_strip = nullptr;
-    QHBoxLayout *m_layout = nullptr;
+    TileRowLayout *m_layout = nullptr;
     QVariantAnimation *m_animation = nullptr;
     QVariantAnimation *m_heightAnimation = nullptr;
     int m_target = 0;
     int m_targetHeight = -1;
+    int m_heightFrom = 0;
 };
 
 // One tile of a strip: a banner, a live group, a title card, a See More tile or a loading
@@ -87,6 +92,10 @@ public:
     void layoutFor(int w);
     // How long the tile takes to change between its two looks.
     int animationMs() const;
+    // The size of its look at this moment, unrounded (the widget has it rounded), and whether the
+    // look is easing from one to the other.
+    QSizeF lookSize() const;
+    bool isChanging() const;
 
     std::function<void()> onClick;
     std::function<void()> onHover;
@@ -112,6 +121,7 @@ private:
     void applyLook();
     void paintPlaceholder(QPainter &p);
     void paintBadges(QPainter &p);
+    void paintBadge(QPainter &p, const QRectF &box, const QFont &font);
     enum class TilePart { Frame, Texts };
     void paintTile(QPainter &p, TilePart part);
     struct TextLine
@@ -135,6 +145,10 @@ private:
     QVariantAnimation *m_animation = nullptr;
     TextLine m_titleLine;
     TextLine m_captionLine;
+    TextLine m_yearLine;
+    TextLine m_badgeLine;
+    TextLine m_starLine;
+    TextLine m_ratingLine;
     QString m_title;
     QString m_year;
     QString m_badge;

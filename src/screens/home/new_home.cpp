@@ -14,6 +14,7 @@
 #include "screens/home/home_common.h"
 #include "screens/home/home_openers.h"
 #include "screens/home/home_widgets.h"
+#include "screens/home/tile_row_layout.h"
 #include "screens/live_tv/new_live_tv_dashboard.h"
 #include "screens/movie/movie_detail.h"
 #include "utils/log.h"
@@ -46,6 +47,9 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
         HomeCommon::buildPage(this, QStringLiteral("homeScroll"), kBackground, 8);
     m_pageScroll = frame.scroll;
     m_content = frame.content;
+    // The page grows and shrinks at its bottom while sections ease their heights; anchored at the
+    // top left, only what comes into sight is painted, not the whole page on every frame.
+    m_content->setAttribute(Qt::WA_StaticContents);
     QVBoxLayout *column = frame.column;
 
     // Banner section: the premium label above the banner strip.
@@ -54,6 +58,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_bannerSection = new HomeSection(m_content);
     m_bannerSection->setObjectName(QStringLiteral("bannerSection"));
     m_bannerSection->setFixedHeight(158);
+    m_bannerSection->setPlacesTiles(false);
     m_bannerSection->onKey = [this](QKeyEvent *e) { return bannerKey(e); };
     m_bannerSection->onFocusChange = [this] { bannerFocus(); };
     column->addWidget(m_bannerSection);
@@ -88,6 +93,7 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
 
     m_liveSection = new HomeSection(m_content);
     m_liveSection->setObjectName(QStringLiteral("liveSection"));
+    m_liveSection->setPlacesTiles(false);
     m_liveSection->onKey = [this](QKeyEvent *e) { return liveKey(e); };
     m_liveSection->onFocusChange = [this] { liveFocus(); };
     column->addWidget(m_liveSection);
@@ -121,7 +127,11 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     column->addWidget(m_rowsPlaceholders);
 
     auto *rows = new QWidget(m_content);
-    m_rowsLayout = new QVBoxLayout(rows);
+    // Opaque and anchored like the page: when the live strip above eases its height, the rows
+    // move as one, their pixels with them.
+    rows->setAutoFillBackground(true);
+    rows->setAttribute(Qt::WA_StaticContents);
+    m_rowsLayout = new RowColumnLayout(rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(6);
     column->addWidget(rows);

@@ -59,6 +59,10 @@ void NewHome::buildRows()
         const QString title = row.title.value_or(QStringLiteral("null"));
         auto *block = new QWidget;
         block->setObjectName(QStringLiteral("homeRowBlock"));
+        // Opaque, and anchored at its top left: a row that moves up while it grows (the row above
+        // it shrinking) moves what it has drawn instead of painting itself again.
+        block->setAutoFillBackground(true);
+        block->setAttribute(Qt::WA_StaticContents);
         auto *bl = new QVBoxLayout(block);
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(2);
@@ -80,6 +84,10 @@ void NewHome::buildRows()
         auto *sec = new HomeSection(block);
         sec->setObjectName(QStringLiteral("homeRow"));
         sec->setProperty("rowIndex", r);
+        // The cards stand 2 pixels below the strip's margin in both of the row's heights: at the
+        // top, with the same margin, a card easing its look moves no other card up or down.
+        sec->setPlacesTiles(true);
+        sec->stripLayout()->setContentsMargins(12, 6, 12, 2);
         sec->onKey = [this, r](QKeyEvent *e) { return rowKey(r, e); };
         sec->onFocusChange = [this, r] { rowFocus(r); };
         const QList<MovieInfo> items = row.data.value_or(QList<MovieInfo>());
