@@ -52,9 +52,9 @@ void bringForward(MainWindow *window)
 int main(int argc, char *argv[])
 {
     MemoryTuning::apply();
-    // The clear-key player's web view shares GL contexts with the widgets; this must be set
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would load the GL driver and start its threads before
+    // the first frame. The video view makes its own context when a player opens, and the web
+    // player (a module opened with the first one) draws in software.
     TavlionApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
                              appLinks.deliver(link);
                          });
 
-        Assets::loadFonts();
+        // The rest follow the first frame (the splash screen loads them before its decision).
+        Assets::loadFirstFrameFonts();
         StartUpOptions options;
         options.config = AppConfig::defaults();
         options.executablePath = QCoreApplication::applicationFilePath();

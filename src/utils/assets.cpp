@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QSet>
 
 namespace Assets {
 
@@ -27,18 +28,37 @@ QString path(const QString &relative)
     return QDir(dir()).filePath(relative);
 }
 
-int loadFonts()
+namespace {
+
+int loadFontFiles(const QStringList &patterns)
 {
-    int loaded = 0;
+    // Files already loaded, so that each is added once however the loads are split.
+    static QSet<QString> loaded;
+    int faces = 0;
     const QDir fonts(path(QStringLiteral("fonts")));
-    const QStringList files = fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+    const QStringList files = fonts.entryList(patterns, QDir::Files, QDir::Name);
     for (const QString &file : files) {
+        if (loaded.contains(file))
+            continue;
+        loaded.insert(file);
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) >= 0)
-            ++loaded;
+            ++faces;
         else
             qCWarning(lcTavlion) << "Could not load font" << file;
     }
-    return loaded;
+    return faces;
+}
+
+} // namespace
+
+int loadFonts()
+{
+    return loadFontFiles({QStringLiteral("*.ttf")});
+}
+
+int loadFirstFrameFonts()
+{
+    return loadFontFiles({QStringLiteral("Poppins_400Regular.ttf"), QStringLiteral("Poppins_700Bold.ttf")});
 }
 
 } // namespace Assets

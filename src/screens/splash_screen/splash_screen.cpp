@@ -4,6 +4,7 @@
 #include "provider/app_provider.h"
 #include "screens/splash_screen/fading_text.h"
 #include "utils/app_colors.h"
+#include "utils/assets.h"
 #include "utils/crash_guard.h"
 #include "utils/widgets/rounded_picture.h"
 
@@ -42,10 +43,27 @@ SplashScreen::SplashScreen(AppStores &stores, QWidget *parent)
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    // After the frame: by then the splash screen stands on its navigator, which every step
-    // of the decision navigates on.
-    QTimer::singleShot(0, this, [this] {
-        guarded("SplashScreen: start-up decision",
-                [this] { m_stores.get<AppProvider>().initSplashLogic(this); });
-    });
+    QTimer::singleShot(kUnpaintedStartMs, this, &SplashScreen::startDecision);
+}
+
+void SplashScreen::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // After the frame: the decision's first steps (the network's set-up, the first requests)
+    // would otherwise hold up the client's first picture. By then the splash screen stands on
+    // its navigator, which every step of the decision navigates on.
+    if (!m_paintSeen) {
+        m_paintSeen = true;
+        QTimer::singleShot(0, this, &SplashScreen::startDecision);
+    }
+}
+
+void SplashScreen::startDecision()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // The faces the first frame did not draw with; every screen after this one needs them.
+    Assets::loadFonts();
+    guarded("SplashScreen: start-up decision", [this] { m_stores.get<AppProvider>().initSplashLogic(this); });
 }

@@ -17,7 +17,17 @@ public:
 
     // Shown whatever version the server reports.
     static constexpr const char *kVersionText = "1.5.1";
+    // The decision starts right after the screen's first frame, or after this long when it is
+    // not painted (a window that starts minimised).
+    static constexpr int kUnpaintedStartMs = 3000;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void startDecision();
+
     AppStores &m_stores;
+    bool m_paintSeen = false;
+    bool m_started = false;
 };
