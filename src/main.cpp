@@ -7,6 +7,7 @@
 #include "platform/deep_link_source.h"
 #include "platform/memory_tuning.h"
 #include "platform/single_instance.h"
+#include "screens/splash_screen/splash_screen.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 
@@ -53,9 +54,10 @@ int main(int argc, char *argv[])
 {
     MemoryTuning::apply();
     // No Qt::AA_ShareOpenGLContexts: it would load the GL driver and start its threads before
-    // the first frame. The video view makes its own context when a player opens, and the web
-    // player (a module opened with the first one) draws in software.
+    // the first frame. The first video view or web player makes the shared context instead
+    // (SharedGlContext).
     TavlionApplication app(argc, argv);
+    SplashScreen::prefetchLogo();
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLION_VERSION));

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFuture>
+#include <QHash>
+#include <QImageReader>
+#include <QtConcurrent>
 #include <QSet>
 
 namespace Assets {
@@ -26,6 +30,43 @@ QString dir()
 QString path(const QString &relative)
 {
     return QDir(dir()).filePath(relative);
+}
+
+namespace {
+
+QHash<QString, QFuture<QImage>> &prefetched()
+{
+    static QHash<QString, QFuture<QImage>> pictures;
+    return pictures;
+}
+
+} // namespace
+
+QImage readPicture(const QString &relative)
+{
+    const QString file = path(relative);
+    QImageReader byKind(file, QFileInfo(file).suffix().toLower().toLatin1());
+    byKind.setAutoDetectImageFormat(false);
+    QImage image = byKind.read();
+    if (image.isNull())
+        image = QImageReader(file).read(); // a file whose name does not tell its kind
+    return image;
+}
+
+void prefetchPicture(const QString &relative, const QSize &pixels)
+{
+    prefetched().insert(relative, QtConcurrent::run([relative, pixels] {
+        const QImage image = readPicture(relative);
+        return image.isNull() || image.size() == pixels
+                   ? image
+                   : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }));
+}
+
+QImage takePrefetchedPicture(const QString &relative)
+{
+    QFuture<QImage> picture = prefetched().take(relative);
+    return picture.isValid() ? picture.result() : QImage();
 }
 
 namespace {

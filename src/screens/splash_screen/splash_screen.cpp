@@ -8,6 +8,7 @@
 #include "utils/crash_guard.h"
 #include "utils/widgets/rounded_picture.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,8 +30,7 @@ SplashScreen::SplashScreen(AppStores &stores, QWidget *parent)
     column->setSpacing(0);
     column->addStretch(1);
     column->addSpacing(5);
-    auto *logo
-        = new RoundedPicture(QStringLiteral("images/tl_logo.png"), QSize(100, 100), 10, this);
+    auto *logo = new RoundedPicture(QString::fromLatin1(kLogoAsset), QSize(kLogoSide, kLogoSide), 10, this);
     logo->setObjectName(QStringLiteral("logo"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(20);
@@ -44,6 +44,12 @@ SplashScreen::SplashScreen(AppStores &stores, QWidget *parent)
     column->addStretch(1);
 
     QTimer::singleShot(kUnpaintedStartMs, this, &SplashScreen::startDecision);
+}
+
+void SplashScreen::prefetchLogo()
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    Assets::prefetchPicture(QString::fromLatin1(kLogoAsset), (QSizeF(kLogoSide, kLogoSide) * ratio).toSize());
 }
 
 void SplashScreen::paintEvent(QPaintEvent *event)

@@ -4,34 +4,20 @@
 #include "utils/assets.h"
 #include "utils/log.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-// By the file's own kind first: without it the reader asks every image plugin (and loads the
-// libraries behind them) before the built-in decoder gets the file.
-QImage readPicture(const QString &path)
-{
-    QImageReader byKind(path, QFileInfo(path).suffix().toLower().toLatin1());
-    byKind.setAutoDetectImageFormat(false);
-    QImage image = byKind.read();
-    if (image.isNull())
-        image = QImageReader(path).read(); // a file whose name does not tell its kind
-    return image;
-}
-
-} // namespace
 
 RoundedPicture::RoundedPicture(const QString &assetPath, const QSize &size, qreal radius,
                                QWidget *parent)
     : QWidget(parent)
-    , m_picture(readPicture(Assets::path(assetPath)))
+    , m_assetPath(assetPath)
+    , m_picture(Assets::takePrefetchedPicture(assetPath))
     , m_radius(radius)
 {
     setFixedSize(size);
+    m_prefetched = !m_picture.isNull();
+    if (m_picture.isNull())
+        m_picture = Assets::readPicture(assetPath);
     if (m_picture.isNull())
         qCWarning(lcTavlion).noquote() << "Missing picture" << assetPath;
 }
@@ -41,6 +27,13 @@ void RoundedPicture::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_rounded.size() != pixels || m_rounded.devicePixelRatio() != ratio) {
+        // A prefetched picture comes at the size the screen wanted then; another takes the file.
+        if (m_prefetched && m_picture.size() != pixels) {
+            m_prefetched = false;
+            const QImage whole = Assets::readPicture(m_assetPath);
+            if (!whole.isNull())
+                m_picture = whole;
+        }
         m_rounded = QPixmap(pixels);
         m_rounded.setDevicePixelRatio(ratio);
         m_rounded.fill(Qt::transparent);
@@ -52,6 +45,8 @@ void RoundedPicture::paintEvent(QPaintEvent *)
         p.setClipPath(clip);
         if (m_picture.isNull())
             p.fillRect(rect(), AppColors::darkGrey);
+        else if (m_picture.size() == pixels)
+            p.drawImage(QRectF(rect()), m_picture);
         else
             p.drawImage(QRectF(rect()), m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }

@@ -21,7 +21,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString m_assetPath;
     QImage m_picture;
+    bool m_prefetched = false;
     QPixmap m_rounded;
     qreal m_radius;
 };
