@@ -16,9 +16,12 @@ if [[ -z "${DISPLAY:-}" ]]; then
   pids+=($!)
   for _ in $(seq 1 50); do [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break; sleep 0.1; done
 fi
-if ! (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null; then
-  build/tools/sample-service/tavlion-sample-service >/dev/null &
+# The service listens where the build points the client: the build's TAVLION_SAMPLE_PORT.
+port=$(sed -n 's/^TAVLION_SAMPLE_PORT:[A-Z]*=//p' build/CMakeCache.txt 2>/dev/null | head -n 1)
+port=${port:-8443}
+if ! (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then
+  build/tools/sample-service/tavlion-sample-service --port "$port" >/dev/null &
   pids+=($!)
-  for _ in $(seq 1 50); do (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null && break; sleep 0.1; done
+  for _ in $(seq 1 50); do (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break; sleep 0.1; done
 fi
 build/bench/bench_first_frame "$@"

@@ -7,6 +7,7 @@
 #include "platform/deep_link_source.h"
 #include "platform/memory_tuning.h"
 #include "platform/single_instance.h"
+#include "screens/splash_screen/splash_screen.h"
 #include "utils/assets.h"
 #include "utils/log.h"
 
@@ -52,10 +53,11 @@ void bringForward(MainWindow *window)
 int main(int argc, char *argv[])
 {
     MemoryTuning::apply();
-    // The clear-key player's web view shares GL contexts with the widgets; this must be set
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would load the GL driver and start its threads before
+    // the first frame. The first video view or web player makes the shared context instead
+    // (SharedGlContext).
     TavlionApplication app(argc, argv);
+    SplashScreen::prefetchLogo();
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLION_VERSION));
@@ -82,7 +84,8 @@ int main(int argc, char *argv[])
                              appLinks.deliver(link);
                          });
 
-        Assets::loadFonts();
+        // The rest follow the first frame (the splash screen loads them before its decision).
+        Assets::loadFirstFrameFonts();
         StartUpOptions options;
         options.config = AppConfig::defaults();
         options.executablePath = QCoreApplication::applicationFilePath();

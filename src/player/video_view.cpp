@@ -1,5 +1,6 @@
 #include "player/video_view.h"
 
+#include "platform/shared_gl_context.h"
 #include "player/mpv_player.h"
 #include "utils/log.h"
 
@@ -60,6 +61,7 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QWidget(parent), m_pl
     pal.setColor(QPalette::Window, m_fillColor);
     setPalette(pal);
     if (openGlAvailable()) {
+        SharedGlContext::ensure();
         m_surface = new VideoSurface(this);
         connect(m_surface, &QOpenGLWidget::frameSwapped, this, &VideoView::onSwapped);
     }

@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFuture>
+#include <QHash>
+#include <QImageReader>
+#include <QtConcurrent>
+#include <QSet>
 
 namespace Assets {
 
@@ -27,18 +32,74 @@ QString path(const QString &relative)
     return QDir(dir()).filePath(relative);
 }
 
-int loadFonts()
+namespace {
+
+QHash<QString, QFuture<QImage>> &prefetched()
 {
-    int loaded = 0;
+    static QHash<QString, QFuture<QImage>> pictures;
+    return pictures;
+}
+
+} // namespace
+
+QImage readPicture(const QString &relative)
+{
+    const QString file = path(relative);
+    QImageReader byKind(file, QFileInfo(file).suffix().toLower().toLatin1());
+    byKind.setAutoDetectImageFormat(false);
+    QImage image = byKind.read();
+    if (image.isNull())
+        image = QImageReader(file).read(); // a file whose name does not tell its kind
+    return image;
+}
+
+void prefetchPicture(const QString &relative, const QSize &pixels)
+{
+    prefetched().insert(relative, QtConcurrent::run([relative, pixels] {
+        const QImage image = readPicture(relative);
+        return image.isNull() || image.size() == pixels
+                   ? image
+                   : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }));
+}
+
+QImage takePrefetchedPicture(const QString &relative)
+{
+    QFuture<QImage> picture = prefetched().take(relative);
+    return picture.isValid() ? picture.result() : QImage();
+}
+
+namespace {
+
+int loadFontFiles(const QStringList &patterns)
+{
+    // Files already loaded, so that each is added once however the loads are split.
+    static QSet<QString> loaded;
+    int faces = 0;
     const QDir fonts(path(QStringLiteral("fonts")));
-    const QStringList files = fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+    const QStringList files = fonts.entryList(patterns, QDir::Files, QDir::Name);
     for (const QString &file : files) {
+        if (loaded.contains(file))
+            continue;
+        loaded.insert(file);
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) >= 0)
-            ++loaded;
+            ++faces;
         else
             qCWarning(lcTavlion) << "Could not load font" << file;
     }
-    return loaded;
+    return faces;
+}
+
+} // namespace
+
+int loadFonts()
+{
+    return loadFontFiles({QStringLiteral("*.ttf")});
+}
+
+int loadFirstFrameFonts()
+{
+    return loadFontFiles({QStringLiteral("Poppins_400Regular.ttf"), QStringLiteral("Poppins_700Bold.ttf")});
 }
 
 } // namespace Assets

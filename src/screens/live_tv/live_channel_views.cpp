@@ -1,10 +1,11 @@
 #include "screens/live_tv/live_channel_views.h"
 
-#include "screens/live_tv/clear_key_web_player.h"
+#include "screens/live_tv/web_player_module.h"
 #include "routes/navigator.h"
 #include "screens/title/key_selection.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"
+#include "utils/dialogs.h"
 #include "utils/scroll_behavior.h"
 #include "utils/widgets/image_view.h"
 #include "utils/widgets/widget_fonts.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -391,7 +393,16 @@ LiveWebPlayerDialog::LiveWebPlayerDialog(const QString &streamUrl, const JsonMap
     });
     connect(m_back, &TitleControl::activated, this, &LiveWebPlayerDialog::close);
     connect(m_back, &TitleControl::clicked, this, &LiveWebPlayerDialog::close);
-    m_player = new ClearKeyWebPlayer(streamUrl, clearKeys, referer, userAgent, pinnedCertificateFile, this);
+    const WebPlayerModule::Created created = WebPlayerModule::create(
+        {streamUrl, clearKeys, referer, userAgent, pinnedCertificateFile}, this);
+    m_player = created.player;
+    if (!m_player) {
+        // The page stays, empty under its back button, with the reason above it once it shows.
+        m_player = new QWidget(this);
+        QTimer::singleShot(0, this, [this, error = created.error] {
+            showErrorDialog(this, QStringLiteral("Error"), error);
+        });
+    }
     m_player->setObjectName(QStringLiteral("clearKeyWebPlayer"));
     setKey(QStringLiteral("backbb"));
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class ClearKeyWebPlayer;
 class ImageView;
 class QLabel;
 class QScrollArea;
@@ -96,7 +95,8 @@ private:
 
 // The web-view dialog: the window's size, its back button at the top left over the clear-key
 // player. Escape, Back, Select or Enter on the back button and a click on it close it; closing
-// destroys the player and, with it, its page server.
+// destroys the player and, with it, its page server. The player comes from the web player module;
+// when that cannot be opened, the dialog stays empty and the "Error" dialog says why.
 class LiveWebPlayerDialog : public QWidget
 {
     Q_OBJECT
@@ -105,7 +105,8 @@ public:
     LiveWebPlayerDialog(const QString &streamUrl, const JsonMap &clearKeys, const QString &referer,
                         const QString &userAgent, const QString &pinnedCertificateFile, QWidget *parent = nullptr);
 
-    ClearKeyWebPlayer *player() const { return m_player; }
+    // The clear-key player ("ClearKeyWebPlayer"), or an empty widget when it could not be made.
+    QWidget *player() const { return m_player; }
     TitleControl *backButton() const { return m_back; }
     const QString &selectionKey() const { return m_key; }
     void close();
@@ -119,6 +120,6 @@ private:
     void setKey(const QString &key);
 
     TitleControl *m_back = nullptr;
-    ClearKeyWebPlayer *m_player = nullptr;
+    QWidget *m_player = nullptr;
     QString m_key;
 };
