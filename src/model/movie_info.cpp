@@ -2,21 +2,6 @@
 
 #include "model/json_reader.h"
 
-namespace {
-
-// What stream and download links alike say of their picture, in the order they send it.
-template <typename Link>
-void readQuality(JsonObject &o, Link &r)
-{
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.text("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.text("resolution");
-    r.viewable = o.text("viewable");
-}
-
-} // namespace
-
 MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &json)
 {
     JsonObject o(json, "MovieStreamingLinks");
@@ -24,9 +9,14 @@ MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.streamingLinkId = o.integer("streaming_link_id");
-    r.serverName = o.text("server_name");
-    r.url = o.text("url");
-    readQuality(o, r);
+    r.serverName = o.utf8("server_name");
+    r.url = o.utf8("url");
+    r.qualityId = o.integer("quality_id");
+    r.quality = o.utf8("quality");
+    r.resolutionId = o.integer("resolution_id");
+    r.resolution = o.utf8("resolution");
+    r.viewable = o.utf8("viewable");
+    r.arena = o.arena();
     return r;
 }
 
@@ -37,10 +27,15 @@ MovieDownloadLinks MovieDownloadLinks::fromJson(const simdjson::dom::element &js
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.serverNameId = o.integer("server_name_id");
-    r.serverName = o.text("server_name");
-    r.url = o.text("url");
-    r.size = o.text("size");
-    readQuality(o, r);
+    r.serverName = o.utf8("server_name");
+    r.url = o.utf8("url");
+    r.size = o.utf8("size");
+    r.qualityId = o.integer("quality_id");
+    r.quality = o.utf8("quality");
+    r.resolutionId = o.integer("resolution_id");
+    r.resolution = o.utf8("resolution");
+    r.viewable = o.utf8("viewable");
+    r.arena = o.arena();
     return r;
 }
 
@@ -48,8 +43,9 @@ Casts Casts::fromJson(const simdjson::dom::element &json)
 {
     JsonObject o(json, "Casts");
     Casts r;
-    r.name = o.text("name");
-    r.profilePath = o.text("profile_path");
+    r.name = o.utf8("name");
+    r.profilePath = o.utf8("profile_path");
+    r.arena = o.arena();
     return r;
 }
 
@@ -58,7 +54,8 @@ Tags Tags::fromJson(const simdjson::dom::element &json)
     JsonObject o(json, "Tags");
     Tags r;
     r.id = o.integer("id");
-    r.name = o.text("name");
+    r.name = o.utf8("name");
+    r.arena = o.arena();
     return r;
 }
 
@@ -68,7 +65,8 @@ Categories Categories::fromJson(const simdjson::dom::element &json)
     Categories r;
     r.id = o.integer("id");
     r.tmdbGenreId = o.integer("tmdb_genre_id");
-    r.name = o.text("name");
+    r.name = o.utf8("name");
+    r.arena = o.arena();
     return r;
 }
 
@@ -79,20 +77,20 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.id = o.integer("id");
     r.title = o.text("title");
     r.year = o.text("year");
-    r.posterPath = o.text("poster_path");
+    r.posterPath = o.utf8("poster_path");
     r.poster = o.text("poster");
-    r.overview = o.text("overview");
-    r.originalTitle = o.text("original_title");
-    r.tmdbId = o.text("tmdb_id");
-    r.imdbId = o.text("imdb_id");
-    r.releaseDate = o.text("release_date");
-    r.runtime = o.text("runtime");
+    r.overview = o.utf8("overview");
+    r.originalTitle = o.utf8("original_title");
+    r.tmdbId = o.utf8("tmdb_id");
+    r.imdbId = o.utf8("imdb_id");
+    r.releaseDate = o.utf8("release_date");
+    r.runtime = o.utf8("runtime");
     r.rating = o.text("rating");
-    r.voteCount = o.text("vote_count");
+    r.voteCount = o.utf8("vote_count");
     r.resolution = o.text("resolution");
-    r.backdropPath = o.text("backdrop_path");
+    r.backdropPath = o.utf8("backdrop_path");
     r.directors = o.texts("directors").value_or(QStringList());
-    r.tagline = o.text("tagline");
+    r.tagline = o.utf8("tagline");
     r.type = o.text("type");
     r.bookmarkId = o.integer("bookmark_id");
     r.isBookmark = o.integer("is_bookmark");
@@ -104,6 +102,7 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.isAdult = o.integer("is_adult");
     r.movieStreamingLinks = o.records<MovieStreamingLinks>("movie_streaming_links");
     r.movieDownloadLinks = o.records<MovieDownloadLinks>("movie_download_links");
+    r.arena = o.arena();
     return r;
 }
 

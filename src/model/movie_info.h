@@ -4,6 +4,7 @@
 // decodes strictly (model/json_reader.h): a value of another kind fails the whole answer.
 
 #include "model/decode_error.h"
+#include "model/utf8_text.h"
 
 #include <QList>
 #include <QString>
@@ -23,13 +24,15 @@ struct MovieStreamingLinks
     std::optional<qint64> id;
     std::optional<qint64> movieId;
     std::optional<qint64> streamingLinkId;
-    std::optional<QString> serverName;
-    std::optional<QString> url;
+    Utf8Text serverName;
+    Utf8Text url;
     std::optional<qint64> qualityId;
-    std::optional<QString> quality;
+    Utf8Text quality;
     std::optional<qint64> resolutionId;
-    std::optional<QString> resolution;
-    std::optional<QString> viewable;
+    Utf8Text resolution;
+    Utf8Text viewable;
+
+    TextArena arena; // holds the texts above
 
     static MovieStreamingLinks fromJson(const simdjson::dom::element &json);
 };
@@ -40,22 +43,26 @@ struct MovieDownloadLinks
     std::optional<qint64> id;
     std::optional<qint64> movieId;
     std::optional<qint64> serverNameId;
-    std::optional<QString> serverName;
-    std::optional<QString> url;
-    std::optional<QString> size;
+    Utf8Text serverName;
+    Utf8Text url;
+    Utf8Text size;
     std::optional<qint64> qualityId;
-    std::optional<QString> quality;
+    Utf8Text quality;
     std::optional<qint64> resolutionId;
-    std::optional<QString> resolution;
-    std::optional<QString> viewable;
+    Utf8Text resolution;
+    Utf8Text viewable;
+
+    TextArena arena; // holds the texts above
 
     static MovieDownloadLinks fromJson(const simdjson::dom::element &json);
 };
 
 struct Casts
 {
-    std::optional<QString> name;
-    std::optional<QString> profilePath;
+    Utf8Text name;
+    Utf8Text profilePath;
+
+    TextArena arena; // holds the texts above
 
     static Casts fromJson(const simdjson::dom::element &json);
 };
@@ -63,7 +70,9 @@ struct Casts
 struct Tags
 {
     std::optional<qint64> id;
-    std::optional<QString> name;
+    Utf8Text name;
+
+    TextArena arena; // holds the texts above
 
     static Tags fromJson(const simdjson::dom::element &json);
 };
@@ -72,7 +81,9 @@ struct Categories
 {
     std::optional<qint64> id;
     std::optional<qint64> tmdbGenreId;
-    std::optional<QString> name;
+    Utf8Text name;
+
+    TextArena arena; // holds the texts above
 
     static Categories fromJson(const simdjson::dom::element &json);
 };
@@ -85,20 +96,20 @@ struct MovieInfo
     std::optional<qint64> id;
     std::optional<QString> title;
     std::optional<QString> year;
-    std::optional<QString> posterPath;
+    Utf8Text posterPath;
     std::optional<QString> poster;
-    std::optional<QString> overview;
-    std::optional<QString> originalTitle;
-    std::optional<QString> tmdbId;
-    std::optional<QString> imdbId;
-    std::optional<QString> releaseDate;
-    std::optional<QString> runtime;
+    Utf8Text overview;
+    Utf8Text originalTitle;
+    Utf8Text tmdbId;
+    Utf8Text imdbId;
+    Utf8Text releaseDate;
+    Utf8Text runtime;
     std::optional<QString> rating;
-    std::optional<QString> voteCount;
+    Utf8Text voteCount;
     std::optional<QString> resolution;
-    std::optional<QString> backdropPath;
+    Utf8Text backdropPath;
     QStringList directors; // absent or null gives an empty list, never null
-    std::optional<QString> tagline;
+    Utf8Text tagline;
     std::optional<QString> type; // "movie" or "tv-show"
     std::optional<qint64> bookmarkId;
     std::optional<qint64> isBookmark;
@@ -110,6 +121,8 @@ struct MovieInfo
     std::optional<qint64> isAdult;
     std::optional<QList<MovieStreamingLinks>> movieStreamingLinks;
     std::optional<QList<MovieDownloadLinks>> movieDownloadLinks;
+
+    TextArena arena; // holds the texts above
 
     static MovieInfo fromJson(const simdjson::dom::element &json);
     // A JSON array of title objects; null or any other value fails.
