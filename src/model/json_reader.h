@@ -8,6 +8,7 @@
 
 #include "model/decode_error.h"
 #include "model/json_map.h"
+#include "model/record_list.h"
 #include "model/utf8_text.h"
 
 #include <QByteArray>
@@ -20,6 +21,8 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <optional>
 #include <string_view>
 
@@ -94,6 +97,10 @@ public:
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
+    // An array whose elements must all be objects, each decoded in place with R::decodeInto
+    // into the answer's TextArena.
+    template <typename R>
+    std::optional<RecordList<R>> recordList(std::string_view key);
     // An object decoded with R::fromJson.
     template <typename R>
     std::optional<R> record(std::string_view key);
@@ -169,6 +176,42 @@ std::optional<QList<R>> JsonObject::records(std::string_view key)
     if (!array)
         return std::nullopt;
     return jsonread::decodeEach<R>(*array, m_record, key);
+}
+
+template <typename R>
+std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
+{
+    // The arena is let go of as a whole, without running a destructor per record.
+    static_assert(std::is_trivially_destructible_v<R>);
+    auto array = this->array(key);
+    if (!array)
+        return std::nullopt;
+    RecordList<R> out;
+    qsizetype size = qsizetype(array->size());
+    if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
+        size = 0;
+        for ([[maybe_unused]] simdjson::dom::element element : *array)
+            ++size;
+    }
+    if (size == 0)
+        return out;
+    if (!m_arena)
+        failNoArena();
+    R *items = static_cast<R *>(m_arena->allocate(qsizetype(sizeof(R)) * size));
+    qsizetype index = 0;
+    try {
+        for (simdjson::dom::element element : *array) {
+            R::decodeInto(element, *new (items + index) R());
+            ++index;
+        }
+    } catch (DecodeError &e) {
+        e.addContext(m_record, key, index);
+        throw;
+    }
+    out.m_arena = *m_arena;
+    out.m_items = items;
+    out.m_size = size;
+    return out;
 }
 
 template <typename R>

@@ -2,10 +2,9 @@
 
 #include "model/json_reader.h"
 
-MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &json)
+void MovieStreamingLinks::decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &r)
 {
     JsonObject o(json, "MovieStreamingLinks");
-    MovieStreamingLinks r;
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.streamingLinkId = o.integer("streaming_link_id");
@@ -16,14 +15,11 @@ MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &
     r.resolutionId = o.integer("resolution_id");
     r.resolution = o.utf8("resolution");
     r.viewable = o.utf8("viewable");
-    r.arena = o.arena();
-    return r;
 }
 
-MovieDownloadLinks MovieDownloadLinks::fromJson(const simdjson::dom::element &json)
+void MovieDownloadLinks::decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &r)
 {
     JsonObject o(json, "MovieDownloadLinks");
-    MovieDownloadLinks r;
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.serverNameId = o.integer("server_name_id");
@@ -35,39 +31,28 @@ MovieDownloadLinks MovieDownloadLinks::fromJson(const simdjson::dom::element &js
     r.resolutionId = o.integer("resolution_id");
     r.resolution = o.utf8("resolution");
     r.viewable = o.utf8("viewable");
-    r.arena = o.arena();
-    return r;
 }
 
-Casts Casts::fromJson(const simdjson::dom::element &json)
+void Casts::decodeInto(const simdjson::dom::element &json, Casts &r)
 {
     JsonObject o(json, "Casts");
-    Casts r;
     r.name = o.utf8("name");
     r.profilePath = o.utf8("profile_path");
-    r.arena = o.arena();
-    return r;
 }
 
-Tags Tags::fromJson(const simdjson::dom::element &json)
+void Tags::decodeInto(const simdjson::dom::element &json, Tags &r)
 {
     JsonObject o(json, "Tags");
-    Tags r;
     r.id = o.integer("id");
     r.name = o.utf8("name");
-    r.arena = o.arena();
-    return r;
 }
 
-Categories Categories::fromJson(const simdjson::dom::element &json)
+void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 {
     JsonObject o(json, "Categories");
-    Categories r;
     r.id = o.integer("id");
     r.tmdbGenreId = o.integer("tmdb_genre_id");
     r.name = o.utf8("name");
-    r.arena = o.arena();
-    return r;
 }
 
 MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
@@ -95,13 +80,13 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.bookmarkId = o.integer("bookmark_id");
     r.isBookmark = o.integer("is_bookmark");
     r.recentId = o.integer("recent_id");
-    r.categories = o.records<Categories>("categories");
-    r.tags = o.records<Tags>("tags");
-    r.casts = o.records<Casts>("casts");
+    r.categories = o.recordList<Categories>("categories");
+    r.tags = o.recordList<Tags>("tags");
+    r.casts = o.recordList<Casts>("casts");
     r.views = o.integer("views");
     r.isAdult = o.integer("is_adult");
-    r.movieStreamingLinks = o.records<MovieStreamingLinks>("movie_streaming_links");
-    r.movieDownloadLinks = o.records<MovieDownloadLinks>("movie_download_links");
+    r.movieStreamingLinks = o.recordList<MovieStreamingLinks>("movie_streaming_links");
+    r.movieDownloadLinks = o.recordList<MovieDownloadLinks>("movie_download_links");
     r.arena = o.arena();
     return r;
 }

@@ -4,6 +4,7 @@
 // decodes strictly (model/json_reader.h): a value of another kind fails the whole answer.
 
 #include "model/decode_error.h"
+#include "model/record_list.h"
 #include "model/utf8_text.h"
 
 #include <QList>
@@ -32,9 +33,12 @@ struct MovieStreamingLinks
     Utf8Text resolution;
     Utf8Text viewable;
 
-    TextArena arena; // holds the texts above
+    MovieStreamingLinks() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    MovieStreamingLinks(const MovieStreamingLinks &) = delete;
+    MovieStreamingLinks &operator=(const MovieStreamingLinks &) = delete;
 
-    static MovieStreamingLinks fromJson(const simdjson::dom::element &json);
+    static void decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &into);
 };
 
 // One download link of a movie or an episode; held with its title, shown nowhere.
@@ -52,9 +56,12 @@ struct MovieDownloadLinks
     Utf8Text resolution;
     Utf8Text viewable;
 
-    TextArena arena; // holds the texts above
+    MovieDownloadLinks() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    MovieDownloadLinks(const MovieDownloadLinks &) = delete;
+    MovieDownloadLinks &operator=(const MovieDownloadLinks &) = delete;
 
-    static MovieDownloadLinks fromJson(const simdjson::dom::element &json);
+    static void decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &into);
 };
 
 struct Casts
@@ -62,9 +69,12 @@ struct Casts
     Utf8Text name;
     Utf8Text profilePath;
 
-    TextArena arena; // holds the texts above
+    Casts() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Casts(const Casts &) = delete;
+    Casts &operator=(const Casts &) = delete;
 
-    static Casts fromJson(const simdjson::dom::element &json);
+    static void decodeInto(const simdjson::dom::element &json, Casts &into);
 };
 
 struct Tags
@@ -72,9 +82,12 @@ struct Tags
     std::optional<qint64> id;
     Utf8Text name;
 
-    TextArena arena; // holds the texts above
+    Tags() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Tags(const Tags &) = delete;
+    Tags &operator=(const Tags &) = delete;
 
-    static Tags fromJson(const simdjson::dom::element &json);
+    static void decodeInto(const simdjson::dom::element &json, Tags &into);
 };
 
 struct Categories
@@ -83,9 +96,12 @@ struct Categories
     std::optional<qint64> tmdbGenreId;
     Utf8Text name;
 
-    TextArena arena; // holds the texts above
+    Categories() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Categories(const Categories &) = delete;
+    Categories &operator=(const Categories &) = delete;
 
-    static Categories fromJson(const simdjson::dom::element &json);
+    static void decodeInto(const simdjson::dom::element &json, Categories &into);
 };
 
 // One catalogue title: every poster card, row item, search result, bookmark, history entry
@@ -114,13 +130,13 @@ struct MovieInfo
     std::optional<qint64> bookmarkId;
     std::optional<qint64> isBookmark;
     std::optional<qint64> recentId;
-    std::optional<QList<Categories>> categories;
-    std::optional<QList<Tags>> tags;
-    std::optional<QList<Casts>> casts;
+    std::optional<RecordList<Categories>> categories;
+    std::optional<RecordList<Tags>> tags;
+    std::optional<RecordList<Casts>> casts;
     std::optional<qint64> views;
     std::optional<qint64> isAdult;
-    std::optional<QList<MovieStreamingLinks>> movieStreamingLinks;
-    std::optional<QList<MovieDownloadLinks>> movieDownloadLinks;
+    std::optional<RecordList<MovieStreamingLinks>> movieStreamingLinks;
+    std::optional<RecordList<MovieDownloadLinks>> movieDownloadLinks;
 
     TextArena arena; // holds the texts above
 

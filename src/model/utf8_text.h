@@ -18,7 +18,8 @@
 #include <vector>
 
 class JsonObject;
-struct Utf8TextList;
+template <typename>
+class RecordList;
 
 // The block an answer's texts live in. Filled while the answer decodes, never changed after, and
 // shared by every record that points into it.
@@ -34,12 +35,9 @@ public:
 private:
     friend class JsonObject;
     friend class JsonDocument;
+    template <typename>
+    friend class RecordList;
     friend struct MovieInfo;
-    friend struct MovieStreamingLinks;
-    friend struct MovieDownloadLinks;
-    friend struct Casts;
-    friend struct Tags;
-    friend struct Categories;
 
     TextArena(const TextArena &) = default;
     TextArena &operator=(const TextArena &) = default;
@@ -67,6 +65,20 @@ private:
         return at;
     }
     void grow(qsizetype atLeast);
+    // Room for `size` bytes aligned for any record; it never moves either.
+    void *allocate(qsizetype size)
+    {
+        const qsizetype skip = qsizetype(reinterpret_cast<quintptr>(m_block->free) % alignof(std::max_align_t));
+        const qsizetype pad = skip ? qsizetype(alignof(std::max_align_t)) - skip : 0;
+        if (m_block->left < pad + size) {
+            grow(size + qsizetype(alignof(std::max_align_t)));
+            return allocate(size);
+        }
+        char *at = m_block->free + pad;
+        m_block->free = at + size;
+        m_block->left -= pad + size;
+        return at;
+    }
 
     QExplicitlySharedDataPointer<Block> m_block;
 };
@@ -102,7 +114,6 @@ public:
 
 private:
     friend class JsonObject;
-    friend struct Utf8TextList;
     friend struct MovieInfo;
     friend struct MovieStreamingLinks;
     friend struct MovieDownloadLinks;
