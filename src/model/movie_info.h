@@ -111,22 +111,22 @@ struct MovieInfo
 {
     std::optional<qint64> id;
     std::optional<QString> title;
-    std::optional<QString> year;
+    Utf8Text year;
     Utf8Text posterPath;
-    std::optional<QString> poster;
+    Utf8Text poster;
     Utf8Text overview;
     Utf8Text originalTitle;
     Utf8Text tmdbId;
     Utf8Text imdbId;
     Utf8Text releaseDate;
     Utf8Text runtime;
-    std::optional<QString> rating;
+    Utf8Text rating;
     Utf8Text voteCount;
-    std::optional<QString> resolution;
+    Utf8Text resolution;
     Utf8Text backdropPath;
     QStringList directors; // absent or null gives an empty list, never null
     Utf8Text tagline;
-    std::optional<QString> type; // "movie" or "tv-show"
+    Utf8Text type; // "movie" or "tv-show"
     std::optional<qint64> bookmarkId;
     std::optional<qint64> isBookmark;
     std::optional<qint64> recentId;
