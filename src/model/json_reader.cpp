@@ -1,5 +1,8 @@
 #include "model/json_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 using simdjson::dom::element;
@@ -61,6 +64,9 @@ QVariant toVariant(const element &value)
 constexpr size_t kKeptParserCapacity = 4 * 1024 * 1024;
 constexpr size_t kKeptParsers = 2;
 thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> t_spareParsers;
+
+// The arena of the document being decoded on this thread.
+thread_local TextArena *t_arena = nullptr;
 
 } // namespace
 
@@ -146,29 +152,34 @@ JsonObject::JsonObject(const element &value, std::string_view record) : m_record
     if (value.get_object().get(object) != simdjson::SUCCESS)
         throw DecodeError(record, {},
                           QStringLiteral("expected an object, found %1").arg(QLatin1String(jsonread::kindName(value))));
-    for (const simdjson::dom::key_value_pair member : object)
-        m_members.append(Member{member.key, member.value, false});
+    m_cursor = object.begin();
+    m_end = object.end();
+    m_arena = t_arena;
 }
 
-// Records read their keys in the order the server usually sends them, so the wanted member is
-// nearly always the first one not yet taken, and a lookup costs one comparison. Scanning in
-// document order also makes the first of duplicate keys win: a later duplicate is never reached
-// before it, and no other key can take it.
-const element *JsonObject::take(std::string_view key)
+// Keys read out of order, and keys the record never reads, are passed over on the way to a later
+// key and looked at again only by later look-ups.
+bool JsonObject::takeElsewhere(std::string_view key, element &value)
 {
-    const qsizetype count = m_members.size();
-    for (qsizetype i = m_head; i < count; ++i) {
-        Member &member = m_members[i];
-        if (member.taken || member.key != key)
-            continue;
-        member.taken = true;
-        if (i == m_head) {
-            while (m_head < count && m_members[m_head].taken)
-                ++m_head;
+    if (!m_passed.isEmpty()) {
+        for (qsizetype i = 0, count = m_passed.size(); i < count; ++i) {
+            if (m_passed[i].key_equals(key)) {
+                value = m_passed[i].value();
+                m_passed.remove(i);
+                return !value.is_null();
+            }
         }
-        return member.value.is_null() ? nullptr : &member.value;
     }
-    return nullptr;
+    for (Cursor at = m_cursor; at != m_end; ++at) {
+        if (!at.key_equals(key))
+            continue;
+        for (; m_cursor != at; ++m_cursor)
+            m_passed.append(m_cursor);
+        ++m_cursor;
+        value = at.value();
+        return !value.is_null();
+    }
+    return false;
 }
 
 void JsonObject::failKind(std::string_view key, const char *expected, const element &found) const
@@ -183,71 +194,70 @@ void JsonObject::failRequired(std::string_view key) const
     throw DecodeError(m_record, key, QStringLiteral("required, but absent or null"));
 }
 
-std::optional<qint64> JsonObject::integer(std::string_view key)
+void JsonObject::failInteger(std::string_view key, const element &found) const
 {
-    const element *value = take(key);
-    if (!value)
-        return std::nullopt;
-    int64_t out;
-    if (value->get_int64().get(out) == simdjson::SUCCESS)
-        return qint64(out);
-    if (value->type() == element_type::UINT64)
+    if (found.type() == element_type::UINT64)
         throw DecodeError(m_record, key, QStringLiteral("integer out of range"));
-    failKind(key, "integer", *value);
+    failKind(key, "integer", found);
 }
 
 std::optional<double> JsonObject::number(std::string_view key)
 {
-    const element *value = take(key);
-    if (!value)
+    element value;
+    if (!take(key, value))
         return std::nullopt;
     double out;
-    if (value->get_double().get(out) == simdjson::SUCCESS)
+    if (value.get_double().get(out) == simdjson::SUCCESS)
         return out;
-    failKind(key, "number", *value);
+    failKind(key, "number", value);
 }
 
 std::optional<QString> JsonObject::text(std::string_view key)
 {
-    const element *value = take(key);
-    if (!value)
+    element value;
+    if (!take(key, value))
         return std::nullopt;
     std::string_view out;
-    if (value->get_string().get(out) == simdjson::SUCCESS)
+    if (value.get_string().get(out) == simdjson::SUCCESS)
         return jsonread::toQString(out);
-    failKind(key, "text", *value);
+    failKind(key, "text", value);
+}
+
+void JsonObject::failNoArena() const
+{
+    throw std::logic_error("a text was read outside its answer's document");
 }
 
 std::optional<bool> JsonObject::boolean(std::string_view key)
 {
-    const element *value = take(key);
-    if (!value)
+    element value;
+    if (!take(key, value))
         return std::nullopt;
     bool out;
-    if (value->get_bool().get(out) == simdjson::SUCCESS)
+    if (value.get_bool().get(out) == simdjson::SUCCESS)
         return out;
-    failKind(key, "boolean", *value);
+    failKind(key, "boolean", value);
 }
 
 std::optional<element> JsonObject::object(std::string_view key)
 {
-    const element *value = take(key);
-    if (!value)
+    element value;
+    if (!take(key, value))
         return std::nullopt;
-    if (value->is_object())
-        return *value;
-    failKind(key, "object", *value);
+    if (value.is_object())
+        return value;
+    failKind(key, "object", value);
 }
 
 std::optional<simdjson::dom::array> JsonObject::array(std::string_view key)
 {
-    const element *value = take(key);
-    if (!value)
+    element value;
+    if (!take(key, value))
         return std::nullopt;
     simdjson::dom::array out;
-    if (value->get_array().get(out) == simdjson::SUCCESS)
+    if (value.get_array().get(out) == simdjson::SUCCESS)
         return out;
-    failKind(key, "array", *value);
+    failKind(key, "array", value);
 }
 
 std::optional<QStringList> JsonObject::texts(std::string_view key)
@@ -269,7 +279,27 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
     return out;
 }
 
+TextArena TextArena::create()
+{
+    TextArena arena;
+    arena.m_block = new Block;
+    return arena;
+}
+
+// Small enough for the heap to hand out without mapping fresh pages for every answer, large
+// enough that a page of titles takes a handful.
+constexpr qsizetype kArenaChunk = 32 * 1024;
+
+void TextArena::grow(qsizetype atLeast)
+{
+    const qsizetype size = std::max(atLeast, kArenaChunk);
+    m_block->chunks.emplace_back(new char[size_t(size)]);
+    m_block->free = m_block->chunks.back().get();
+    m_block->left = size;
+}
+
 JsonDocument::JsonDocument(const QByteArray &body, std::string_view record)
+    : m_arena(TextArena::create()), m_outerArena(t_arena)
 {
     if (!t_spareParsers.empty()) {
         m_parser = std::move(t_spareParsers.back());
@@ -282,10 +312,13 @@ JsonDocument::JsonDocument(const QByteArray &body, std::string_view record)
     if (error != simdjson::SUCCESS)
         throw DecodeError(record, {},
                           QStringLiteral("not a JSON text (%1)").arg(QLatin1String(simdjson::error_message(error))));
+    // Only now: a body that is not JSON throws above, and no destructor would restore it.
+    t_arena = &m_arena;
 }
 
 JsonDocument::~JsonDocument()
 {
+    t_arena = m_outerArena;
     if (m_parser && m_parser->capacity() <= kKeptParserCapacity && t_spareParsers.size() < kKeptParsers)
         t_spareParsers.push_back(std::move(m_parser));
 }

@@ -8,6 +8,8 @@
 
 #include "model/decode_error.h"
 #include "model/json_map.h"
+#include "model/record_list.h"
+#include "model/utf8_text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +19,10 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <optional>
 #include <string_view>
 
@@ -81,6 +86,8 @@ public:
     // A JSON integer or real.
     std::optional<double> number(std::string_view key);
     std::optional<QString> text(std::string_view key);
+    // A text kept as UTF-8 bytes in the answer's TextArena (see arena()).
+    Utf8Text utf8(std::string_view key);
     std::optional<bool> boolean(std::string_view key);
     // The member itself, checked to be an object.
     std::optional<simdjson::dom::element> object(std::string_view key);
@@ -90,31 +97,77 @@ public:
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
+    // An array whose elements must all be objects, each decoded in place with R::decodeInto
+    // into the answer's TextArena.
+    template <typename R>
+    std::optional<RecordList<R>> recordList(std::string_view key);
     // An object decoded with R::fromJson.
     template <typename R>
     std::optional<R> record(std::string_view key);
+
+    // The block utf8() texts go to: a record with such fields keeps it.
+    TextArena arena() const { return m_arena ? *m_arena : TextArena(); }
 
     // For keys the record cannot do without.
     [[noreturn]] void failRequired(std::string_view key) const;
 
 private:
-    struct Member
-    {
-        std::string_view key;
-        simdjson::dom::element value;
-        bool taken;
-    };
+    using Cursor = simdjson::dom::object::iterator;
 
-    // The first member named `key`; nullptr when there is none or that first one is null.
-    const simdjson::dom::element *take(std::string_view key);
+    // The first member named `key`; false when there is none or that first one is null.
+    bool take(std::string_view key, simdjson::dom::element &value)
+    {
+        // Records read their keys in the order the server sends them, so the wanted member is
+        // nearly always the one at the cursor, and a look-up costs one comparison.
+        if (m_passed.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
+            && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0) {
+            value = m_cursor.value();
+            ++m_cursor;
+            return !value.is_null();
+        }
+        return takeElsewhere(key, value);
+    }
+    bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;
+    [[noreturn]] void failNoArena() const;
+    [[noreturn]] void failInteger(std::string_view key, const simdjson::dom::element &found) const;
 
-    // Answers hold a few dozen keys per object; more spill to the heap.
-    QVarLengthArray<Member, 32> m_members;
-    qsizetype m_head = 0; // members before it are all taken
+    // Members are visited in document order. Those before m_cursor were either taken or passed
+    // over on the way to a later key (m_passed, in document order), so the first member of a
+    // key is the first in m_passed, or else the first from m_cursor on.
+    Cursor m_cursor;
+    Cursor m_end;
+    QVarLengthArray<Cursor, 8> m_passed;
     std::string_view m_record;
+    TextArena *m_arena; // the document's, looked up once per object
 };
+
+inline std::optional<qint64> JsonObject::integer(std::string_view key)
+{
+    simdjson::dom::element value;
+    if (!take(key, value))
+        return std::nullopt;
+    int64_t out;
+    if (value.get_int64().get(out) != simdjson::SUCCESS)
+        failInteger(key, value);
+    return qint64(out);
+}
+
+inline Utf8Text JsonObject::utf8(std::string_view key)
+{
+    simdjson::dom::element value;
+    if (!take(key, value))
+        return {};
+    std::string_view out;
+    if (value.get_string().get(out) != simdjson::SUCCESS)
+        failKind(key, "text", value);
+    if (out.empty())
+        return Utf8Text("", 0);
+    if (!m_arena)
+        failNoArena();
+    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
+}
 
 template <typename R>
 std::optional<QList<R>> JsonObject::records(std::string_view key)
@@ -123,6 +176,42 @@ std::optional<QList<R>> JsonObject::records(std::string_view key)
     if (!array)
         return std::nullopt;
     return jsonread::decodeEach<R>(*array, m_record, key);
+}
+
+template <typename R>
+std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
+{
+    // The arena is let go of as a whole, without running a destructor per record.
+    static_assert(std::is_trivially_destructible_v<R>);
+    auto array = this->array(key);
+    if (!array)
+        return std::nullopt;
+    RecordList<R> out;
+    qsizetype size = qsizetype(array->size());
+    if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
+        size = 0;
+        for ([[maybe_unused]] simdjson::dom::element element : *array)
+            ++size;
+    }
+    if (size == 0)
+        return out;
+    if (!m_arena)
+        failNoArena();
+    R *items = static_cast<R *>(m_arena->allocate(qsizetype(sizeof(R)) * size));
+    qsizetype index = 0;
+    try {
+        for (simdjson::dom::element element : *array) {
+            R::decodeInto(element, *new (items + index) R());
+            ++index;
+        }
+    } catch (DecodeError &e) {
+        e.addContext(m_record, key, index);
+        throw;
+    }
+    out.m_arena = *m_arena;
+    out.m_items = items;
+    out.m_size = size;
+    return out;
 }
 
 template <typename R>
@@ -162,4 +251,7 @@ public:
 private:
     std::unique_ptr<simdjson::dom::parser> m_parser;
     simdjson::dom::element m_root;
+    // The texts the decoded records keep.
+    TextArena m_arena;
+    TextArena *m_outerArena = nullptr;
 };

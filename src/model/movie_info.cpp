@@ -2,74 +2,57 @@
 
 #include "model/json_reader.h"
 
-namespace {
-
-// What stream and download links alike say of their picture, in the order they send it.
-template <typename Link>
-void readQuality(JsonObject &o, Link &r)
-{
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.text("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.text("resolution");
-    r.viewable = o.text("viewable");
-}
-
-} // namespace
-
-MovieStreamingLinks MovieStreamingLinks::fromJson(const simdjson::dom::element &json)
+void MovieStreamingLinks::decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &r)
 {
     JsonObject o(json, "MovieStreamingLinks");
-    MovieStreamingLinks r;
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.streamingLinkId = o.integer("streaming_link_id");
-    r.serverName = o.text("server_name");
-    r.url = o.text("url");
-    readQuality(o, r);
-    return r;
+    r.serverName = o.utf8("server_name");
+    r.url = o.utf8("url");
+    r.qualityId = o.integer("quality_id");
+    r.quality = o.utf8("quality");
+    r.resolutionId = o.integer("resolution_id");
+    r.resolution = o.utf8("resolution");
+    r.viewable = o.utf8("viewable");
 }
 
-MovieDownloadLinks MovieDownloadLinks::fromJson(const simdjson::dom::element &json)
+void MovieDownloadLinks::decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &r)
 {
     JsonObject o(json, "MovieDownloadLinks");
-    MovieDownloadLinks r;
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.serverNameId = o.integer("server_name_id");
-    r.serverName = o.text("server_name");
-    r.url = o.text("url");
-    r.size = o.text("size");
-    readQuality(o, r);
-    return r;
+    r.serverName = o.utf8("server_name");
+    r.url = o.utf8("url");
+    r.size = o.utf8("size");
+    r.qualityId = o.integer("quality_id");
+    r.quality = o.utf8("quality");
+    r.resolutionId = o.integer("resolution_id");
+    r.resolution = o.utf8("resolution");
+    r.viewable = o.utf8("viewable");
 }
 
-Casts Casts::fromJson(const simdjson::dom::element &json)
+void Casts::decodeInto(const simdjson::dom::element &json, Casts &r)
 {
     JsonObject o(json, "Casts");
-    Casts r;
-    r.name = o.text("name");
-    r.profilePath = o.text("profile_path");
-    return r;
+    r.name = o.utf8("name");
+    r.profilePath = o.utf8("profile_path");
 }
 
-Tags Tags::fromJson(const simdjson::dom::element &json)
+void Tags::decodeInto(const simdjson::dom::element &json, Tags &r)
 {
     JsonObject o(json, "Tags");
-    Tags r;
     r.id = o.integer("id");
-    r.name = o.text("name");
-    return r;
+    r.name = o.utf8("name");
 }
 
-Categories Categories::fromJson(const simdjson::dom::element &json)
+void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 {
     JsonObject o(json, "Categories");
-    Categories r;
     r.id = o.integer("id");
     r.tmdbGenreId = o.integer("tmdb_genre_id");
-    r.name = o.text("name");
-    return r;
+    r.name = o.utf8("name");
 }
 
 MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
@@ -78,32 +61,33 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     MovieInfo r;
     r.id = o.integer("id");
     r.title = o.text("title");
-    r.year = o.text("year");
-    r.posterPath = o.text("poster_path");
-    r.poster = o.text("poster");
-    r.overview = o.text("overview");
-    r.originalTitle = o.text("original_title");
-    r.tmdbId = o.text("tmdb_id");
-    r.imdbId = o.text("imdb_id");
-    r.releaseDate = o.text("release_date");
-    r.runtime = o.text("runtime");
-    r.rating = o.text("rating");
-    r.voteCount = o.text("vote_count");
-    r.resolution = o.text("resolution");
-    r.backdropPath = o.text("backdrop_path");
+    r.year = o.utf8("year");
+    r.posterPath = o.utf8("poster_path");
+    r.poster = o.utf8("poster");
+    r.overview = o.utf8("overview");
+    r.originalTitle = o.utf8("original_title");
+    r.tmdbId = o.utf8("tmdb_id");
+    r.imdbId = o.utf8("imdb_id");
+    r.releaseDate = o.utf8("release_date");
+    r.runtime = o.utf8("runtime");
+    r.rating = o.utf8("rating");
+    r.voteCount = o.utf8("vote_count");
+    r.resolution = o.utf8("resolution");
+    r.backdropPath = o.utf8("backdrop_path");
     r.directors = o.texts("directors").value_or(QStringList());
-    r.tagline = o.text("tagline");
-    r.type = o.text("type");
+    r.tagline = o.utf8("tagline");
+    r.type = o.utf8("type");
     r.bookmarkId = o.integer("bookmark_id");
     r.isBookmark = o.integer("is_bookmark");
     r.recentId = o.integer("recent_id");
-    r.categories = o.records<Categories>("categories");
-    r.tags = o.records<Tags>("tags");
-    r.casts = o.records<Casts>("casts");
+    r.categories = o.recordList<Categories>("categories");
+    r.tags = o.recordList<Tags>("tags");
+    r.casts = o.recordList<Casts>("casts");
     r.views = o.integer("views");
     r.isAdult = o.integer("is_adult");
-    r.movieStreamingLinks = o.records<MovieStreamingLinks>("movie_streaming_links");
-    r.movieDownloadLinks = o.records<MovieDownloadLinks>("movie_download_links");
+    r.movieStreamingLinks = o.recordList<MovieStreamingLinks>("movie_streaming_links");
+    r.movieDownloadLinks = o.recordList<MovieDownloadLinks>("movie_download_links");
+    r.arena = o.arena();
     return r;
 }
 

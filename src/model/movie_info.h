@@ -4,6 +4,8 @@
 // decodes strictly (model/json_reader.h): a value of another kind fails the whole answer.
 
 #include "model/decode_error.h"
+#include "model/record_list.h"
+#include "model/utf8_text.h"
 
 #include <QList>
 #include <QString>
@@ -23,15 +25,20 @@ struct MovieStreamingLinks
     std::optional<qint64> id;
     std::optional<qint64> movieId;
     std::optional<qint64> streamingLinkId;
-    std::optional<QString> serverName;
-    std::optional<QString> url;
+    Utf8Text serverName;
+    Utf8Text url;
     std::optional<qint64> qualityId;
-    std::optional<QString> quality;
+    Utf8Text quality;
     std::optional<qint64> resolutionId;
-    std::optional<QString> resolution;
-    std::optional<QString> viewable;
+    Utf8Text resolution;
+    Utf8Text viewable;
 
-    static MovieStreamingLinks fromJson(const simdjson::dom::element &json);
+    MovieStreamingLinks() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    MovieStreamingLinks(const MovieStreamingLinks &) = delete;
+    MovieStreamingLinks &operator=(const MovieStreamingLinks &) = delete;
+
+    static void decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &into);
 };
 
 // One download link of a movie or an episode; held with its title, shown nowhere.
@@ -40,41 +47,61 @@ struct MovieDownloadLinks
     std::optional<qint64> id;
     std::optional<qint64> movieId;
     std::optional<qint64> serverNameId;
-    std::optional<QString> serverName;
-    std::optional<QString> url;
-    std::optional<QString> size;
+    Utf8Text serverName;
+    Utf8Text url;
+    Utf8Text size;
     std::optional<qint64> qualityId;
-    std::optional<QString> quality;
+    Utf8Text quality;
     std::optional<qint64> resolutionId;
-    std::optional<QString> resolution;
-    std::optional<QString> viewable;
+    Utf8Text resolution;
+    Utf8Text viewable;
 
-    static MovieDownloadLinks fromJson(const simdjson::dom::element &json);
+    MovieDownloadLinks() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    MovieDownloadLinks(const MovieDownloadLinks &) = delete;
+    MovieDownloadLinks &operator=(const MovieDownloadLinks &) = delete;
+
+    static void decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &into);
 };
 
 struct Casts
 {
-    std::optional<QString> name;
-    std::optional<QString> profilePath;
+    Utf8Text name;
+    Utf8Text profilePath;
 
-    static Casts fromJson(const simdjson::dom::element &json);
+    Casts() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Casts(const Casts &) = delete;
+    Casts &operator=(const Casts &) = delete;
+
+    static void decodeInto(const simdjson::dom::element &json, Casts &into);
 };
 
 struct Tags
 {
     std::optional<qint64> id;
-    std::optional<QString> name;
+    Utf8Text name;
 
-    static Tags fromJson(const simdjson::dom::element &json);
+    Tags() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Tags(const Tags &) = delete;
+    Tags &operator=(const Tags &) = delete;
+
+    static void decodeInto(const simdjson::dom::element &json, Tags &into);
 };
 
 struct Categories
 {
     std::optional<qint64> id;
     std::optional<qint64> tmdbGenreId;
-    std::optional<QString> name;
+    Utf8Text name;
 
-    static Categories fromJson(const simdjson::dom::element &json);
+    Categories() = default;
+    // Only ever read in place: a copy would not keep the texts' arena.
+    Categories(const Categories &) = delete;
+    Categories &operator=(const Categories &) = delete;
+
+    static void decodeInto(const simdjson::dom::element &json, Categories &into);
 };
 
 // One catalogue title: every poster card, row item, search result, bookmark, history entry
@@ -84,32 +111,34 @@ struct MovieInfo
 {
     std::optional<qint64> id;
     std::optional<QString> title;
-    std::optional<QString> year;
-    std::optional<QString> posterPath;
-    std::optional<QString> poster;
-    std::optional<QString> overview;
-    std::optional<QString> originalTitle;
-    std::optional<QString> tmdbId;
-    std::optional<QString> imdbId;
-    std::optional<QString> releaseDate;
-    std::optional<QString> runtime;
-    std::optional<QString> rating;
-    std::optional<QString> voteCount;
-    std::optional<QString> resolution;
-    std::optional<QString> backdropPath;
+    Utf8Text year;
+    Utf8Text posterPath;
+    Utf8Text poster;
+    Utf8Text overview;
+    Utf8Text originalTitle;
+    Utf8Text tmdbId;
+    Utf8Text imdbId;
+    Utf8Text releaseDate;
+    Utf8Text runtime;
+    Utf8Text rating;
+    Utf8Text voteCount;
+    Utf8Text resolution;
+    Utf8Text backdropPath;
     QStringList directors; // absent or null gives an empty list, never null
-    std::optional<QString> tagline;
-    std::optional<QString> type; // "movie" or "tv-show"
+    Utf8Text tagline;
+    Utf8Text type; // "movie" or "tv-show"
     std::optional<qint64> bookmarkId;
     std::optional<qint64> isBookmark;
     std::optional<qint64> recentId;
-    std::optional<QList<Categories>> categories;
-    std::optional<QList<Tags>> tags;
-    std::optional<QList<Casts>> casts;
+    std::optional<RecordList<Categories>> categories;
+    std::optional<RecordList<Tags>> tags;
+    std::optional<RecordList<Casts>> casts;
     std::optional<qint64> views;
     std::optional<qint64> isAdult;
-    std::optional<QList<MovieStreamingLinks>> movieStreamingLinks;
-    std::optional<QList<MovieDownloadLinks>> movieDownloadLinks;
+    std::optional<RecordList<MovieStreamingLinks>> movieStreamingLinks;
+    std::optional<RecordList<MovieDownloadLinks>> movieDownloadLinks;
+
+    TextArena arena; // holds the texts above
 
     static MovieInfo fromJson(const simdjson::dom::element &json);
     // A JSON array of title objects; null or any other value fails.

@@ -22,8 +22,8 @@ Episodes Episodes::fromJson(const simdjson::dom::element &json)
     r.isLastPlay = o.integer("is_last_play");
     r.nextEpisodeId = o.number("next_episode_id");
     r.previousEpisodeId = o.number("previous_episode_id");
-    r.tvshowStreamingLinks = o.records<MovieStreamingLinks>("tvshow_streaming_links");
-    r.tvshowDownloadLinks = o.records<MovieDownloadLinks>("tvshow_download_links");
+    r.tvshowStreamingLinks = o.recordList<MovieStreamingLinks>("tvshow_streaming_links");
+    r.tvshowDownloadLinks = o.recordList<MovieDownloadLinks>("tvshow_download_links");
     return r;
 }
 
@@ -66,9 +66,9 @@ Data Data::fromJson(const simdjson::dom::element &json)
     r.tvshowType = o.text("tvshow_type");
     r.isBookmark = o.integer("is_bookmark");
     r.bookmarkId = o.integer("bookmark_id");
-    r.casts = o.records<Casts>("casts");
-    r.categories = o.records<Categories>("categories");
-    r.tags = o.records<Tags>("tags");
+    r.casts = o.recordList<Casts>("casts");
+    r.categories = o.recordList<Categories>("categories");
+    r.tags = o.recordList<Tags>("tags");
     r.views = o.integer("views");
     r.seasons = o.records<Seasons>("seasons");
     return r;

@@ -29,8 +29,8 @@ struct Episodes
     // The server writes these ids as integers or reals; null means no next / previous episode.
     std::optional<double> nextEpisodeId;
     std::optional<double> previousEpisodeId;
-    std::optional<QList<MovieStreamingLinks>> tvshowStreamingLinks;
-    std::optional<QList<MovieDownloadLinks>> tvshowDownloadLinks;
+    std::optional<RecordList<MovieStreamingLinks>> tvshowStreamingLinks;
+    std::optional<RecordList<MovieDownloadLinks>> tvshowDownloadLinks;
 
     static Episodes fromJson(const simdjson::dom::element &json);
 };
@@ -72,9 +72,9 @@ struct Data
     std::optional<QString> tvshowType;
     std::optional<qint64> isBookmark;
     std::optional<qint64> bookmarkId;
-    std::optional<QList<Casts>> casts;
-    std::optional<QList<Categories>> categories;
-    std::optional<QList<Tags>> tags;
+    std::optional<RecordList<Casts>> casts;
+    std::optional<RecordList<Categories>> categories;
+    std::optional<RecordList<Tags>> tags;
     std::optional<qint64> views;
     std::optional<QList<Seasons>> seasons;
 

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(!data.casts->isEmpty());
         QCOMPARE(store.getDirectorList(), movie.directors.join(", "));
 
-        const QList<MovieStreamingLinks> links = *data.movieStreamingLinks;
+        const RecordList<MovieStreamingLinks> links = *data.movieStreamingLinks;
         QCOMPARE(links.size(), 2);
         const CryptoHelper crypto(m_fx.stores().config());
         QCOMPARE(crypto.decryptAES(*links.at(0).url), m_fx.server().origin() + "/media/" + movie.slug + ".mp4");

@@ -16,7 +16,14 @@ template <typename R>
 std::optional<DecodeError> decodeFailure(const QByteArray &json)
 {
     try {
-        JsonDocument::decode<R>(json, "body");
+        if constexpr (requires(const simdjson::dom::element &e, R &r) { R::decodeInto(e, r); }) {
+            // Records a title nests decode in place.
+            const JsonDocument document(json, "body");
+            R record;
+            R::decodeInto(document.root(), record);
+        } else {
+            JsonDocument::decode<R>(json, "body");
+        }
         return std::nullopt;
     } catch (const DecodeError &e) {
         return e;

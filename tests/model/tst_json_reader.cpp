@@ -28,7 +28,7 @@ bool readWith(const QString &kind, JsonObject &o)
     if (kind == u"texts")
         return o.texts("k").has_value();
     if (kind == u"records")
-        return o.records<Tags>("k").has_value();
+        return o.recordList<Tags>("k").has_value();
     qFatal("unknown reader %s", qPrintable(kind));
 }
 

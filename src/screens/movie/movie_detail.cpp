@@ -310,7 +310,7 @@ void MovieDetail::buildContent(const MovieInfo &movie)
     column->addWidget(back, 0, Qt::AlignLeft);
 
     TitleHeader *header = MovieDetailParts::header(movie, w, content);
-    for (const Categories &category : movie.categories.value_or(QList<Categories>()))
+    for (const Categories &category : movie.categories.value_or(RecordList<Categories>()))
         header->chips()->addWidget(buildChip(category, header));
     column->addWidget(header);
     column->addSpacing(16);
@@ -331,7 +331,7 @@ QWidget *MovieDetail::buildChip(const Categories &category, QWidget *parent)
     const QString key = idText(category.id) + QStringLiteral("cat");
     return MovieDetailParts::chip(category.name.value_or(QString()), key, parent, {
         .setKey = [this](const QString &k) { setKey(k); },
-        .activate = [this, category] { openCategory(category); },
+        .activate = [this, id = category.id, name = std::optional<QString>(category.name)] { openCategory(id, name); },
     });
 }
 
@@ -347,7 +347,7 @@ QWidget *MovieDetail::buildActions(const MovieInfo &movie, QWidget *parent)
     return MovieDetailParts::actions(actions, width(), parent);
 }
 
-QWidget *MovieDetail::buildCasts(const QList<Casts> &casts, QWidget *parent)
+QWidget *MovieDetail::buildCasts(const RecordList<Casts> &casts, QWidget *parent)
 {
     return MovieDetailParts::casts(casts, parent, [this](const QString &k) { setKey(k); },
                                    [this](const QString &name) { openCast(name); });
@@ -415,7 +415,7 @@ void MovieDetail::openDetails()
     if (!movie || !navigator || m_details)
         return;
     QStringList tags;
-    for (const Tags &tag : movie->tags.value_or(QList<Tags>()))
+    for (const Tags &tag : movie->tags.value_or(RecordList<Tags>()))
         tags << tag.name.value_or(QString());
     const std::optional<QStringList> tagNames = movie->tags ? std::optional<QStringList>(tags) : std::nullopt;
     auto *panel = new DetailsPanel(movie->overview.value_or(QString()),
@@ -457,14 +457,13 @@ void MovieDetail::toggleBookmark()
                                                 int(movie->isBookmark.value_or(0)), movie->bookmarkId.value_or(0));
 }
 
-void MovieDetail::openCategory(const Categories &category)
+void MovieDetail::openCategory(std::optional<qint64> id, const std::optional<QString> &name)
 {
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
     // A category without a name passes none: the listing then names itself by the id.
-    const ArgumentMap arguments{{QStringLiteral("title"), category.name},
-                                {QStringLiteral("category"), idText(category.id)}};
+    const ArgumentMap arguments{{QStringLiteral("title"), name}, {QStringLiteral("category"), idText(id)}};
     const QPointer<MovieDetail> self(this);
     navigator->push(new MoviesTagsByDetailCate(m_stores, arguments), [self] {
         if (self)

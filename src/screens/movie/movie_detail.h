@@ -54,7 +54,7 @@ private:
     void buildLoading(bool failed);
     void buildContent(const MovieInfo &movie);
     QWidget *buildActions(const MovieInfo &movie, QWidget *parent);
-    QWidget *buildCasts(const QList<Casts> &casts, QWidget *parent);
+    QWidget *buildCasts(const RecordList<Casts> &casts, QWidget *parent);
     QWidget *buildSuggestions(QWidget *parent);
     QWidget *buildChip(const Categories &category, QWidget *parent);
 
@@ -66,7 +66,7 @@ private:
     void openLinks();
     void openDetails();
     void toggleBookmark();
-    void openCategory(const Categories &category);
+    void openCategory(std::optional<qint64> id, const std::optional<QString> &name);
     void openCast(const QString &name);
     void loadSuggestion(qint64 id);
     void reload(bool clearFirst);

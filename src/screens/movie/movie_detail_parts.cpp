@@ -249,7 +249,7 @@ QWidget *actions(const Actions &a, int w, QWidget *parent)
     return box;
 }
 
-QWidget *casts(const QList<Casts> &casts, QWidget *parent, SetKey setKey, std::function<void(const QString &)> open)
+QWidget *casts(const RecordList<Casts> &casts, QWidget *parent, SetKey setKey, std::function<void(const QString &)> open)
 {
     auto *section = new QWidget(parent);
     section->setObjectName(QStringLiteral("castsSection"));

@@ -46,7 +46,7 @@ QWidget *actions(const Actions &actions, int windowWidth, QWidget *parent);
 
 // "Casts" and a row of the cast's pictures and names; a tile opens the cast listing by click,
 // Select and Enter.
-QWidget *casts(const QList<Casts> &casts, QWidget *parent, SetKey setKey,
+QWidget *casts(const RecordList<Casts> &casts, QWidget *parent, SetKey setKey,
                std::function<void(const QString &name)> open);
 
 // The row of suggested movies (or a gap of 20 without any).

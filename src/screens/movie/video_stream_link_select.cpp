@@ -64,7 +64,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     auto *header = new TitleHeader({m_movieInfo.poster, m_movieInfo.title, m_movieInfo.resolution,
                                     m_movieInfo.runtime, m_movieInfo.year, m_movieInfo.rating},
                                    m_left);
-    for (const Categories &category : m_movieInfo.categories.value_or(QList<Categories>()))
+    for (const Categories &category : m_movieInfo.categories.value_or(RecordList<Categories>()))
         header->chips()->addWidget(TitleHeader::plainChip(category.name.value_or(QString()), header));
     m_header = header;
     auto *headerBox = new QVBoxLayout;
@@ -84,7 +84,7 @@ VideoStreamLinkSelect::VideoStreamLinkSelect(AppStores &stores, MovieInfo movieI
     m_notice->setObjectName(QStringLiteral("premiumNotice"));
     m_notice->setContentsMargins(16, 16, 16, 16);
     rightColumn->addWidget(m_notice);
-    m_rows = new LinkRowList(m_movieInfo.movieStreamingLinks.value_or(QList<MovieStreamingLinks>()), m_right);
+    m_rows = new LinkRowList(m_movieInfo.movieStreamingLinks.value_or(RecordList<MovieStreamingLinks>()), m_right);
     connect(m_rows, &LinkRowList::rowKeyed, this, [this](int i) { setKey(QString::number(i)); });
     connect(m_rows, &LinkRowList::rowChosen, this, &VideoStreamLinkSelect::choose);
     rightColumn->addWidget(m_rows);
@@ -150,7 +150,7 @@ void VideoStreamLinkSelect::refresh()
 
 void VideoStreamLinkSelect::choose(int index)
 {
-    const QList<MovieStreamingLinks> links = m_movieInfo.movieStreamingLinks.value_or(QList<MovieStreamingLinks>());
+    const RecordList<MovieStreamingLinks> links = m_movieInfo.movieStreamingLinks.value_or(RecordList<MovieStreamingLinks>());
     if (index < 0 || index >= links.size())
         return;
     setKey(QString::number(index));

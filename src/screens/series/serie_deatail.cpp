@@ -240,7 +240,7 @@ void SerieDeatail::buildContent(const Data &series)
     facts.showRuntime = false;
     auto *header = new TitleHeader(facts, left);
     header->setWindowWidth(w);
-    for (const Categories &category : series.categories.value_or(QList<Categories>()))
+    for (const Categories &category : series.categories.value_or(RecordList<Categories>()))
         header->chips()->addWidget(TitleHeader::plainChip(category.name.value_or(QString()), header));
     auto *headerBox = new QVBoxLayout;
     headerBox->setContentsMargins(16, 0, 16, 16);

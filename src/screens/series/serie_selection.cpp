@@ -406,11 +406,13 @@ void SerieSelection::buildContent(const Data &series)
     facts.showRuntime = false;
     auto *header = new TitleHeader(facts, content);
     header->setWindowWidth(w);
-    for (const Categories &category : series.categories.value_or(QList<Categories>())) {
+    for (const Categories &category : series.categories.value_or(RecordList<Categories>())) {
         header->chips()->addWidget(MovieDetailParts::chip(category.name.value_or(QString()),
                                                           idText(category.id) + QStringLiteral("cat"), header,
-                                                          {.setKey = setKey, .activate = [this, category] {
-                                                               openCategory(category);
+                                                          {.setKey = setKey,
+                                                           .activate = [this, id = category.id,
+                                                                        name = category.name.value_or(QString())] {
+                                                               openCategory(id, name);
                                                            }}));
     }
     column->addWidget(header);
@@ -419,7 +421,7 @@ void SerieSelection::buildContent(const Data &series)
     column->addSpacing(16);
     column->addWidget(buildSeasons(series, content));
     column->addSpacing(16);
-    column->addWidget(MovieDetailParts::casts(series.casts.value_or(QList<Casts>()), content, setKey,
+    column->addWidget(MovieDetailParts::casts(series.casts.value_or(RecordList<Casts>()), content, setKey,
                                               [this](const QString &name) { openCast(name); }));
     column->addWidget(MovieDetailParts::divider(content));
     column->addSpacing(8);
@@ -589,13 +591,14 @@ void SerieSelection::openDetails()
     auto *chipsBox = new QWidget(tagLine);
     auto *flow = new FlowLayout(chipsBox, 6);
     QList<TagChip *> chips;
-    for (const Tags &tag : series->tags.value_or(QList<Tags>())) {
+    for (const Tags &tag : series->tags.value_or(RecordList<Tags>())) {
         auto *chip = new TagChip(tag.name.value_or(QString()), chipsBox);
         const QString key = QStringLiteral("tag:") + idText(tag.id);
         chip->setProperty(kKeyProperty, key);
         chip->setOnFocus([this, key](bool) { setKey(key); });
-        chip->setOnActivate([this, tag] { openTag(tag); });
-        chip->clicked = [this, tag] { openTag(tag); };
+        const QString name = tag.name.value_or(QString());
+        chip->setOnActivate([this, name] { openTag(name); });
+        chip->clicked = [this, name] { openTag(name); };
         flow->addWidget(chip);
         chips << chip;
     }
@@ -650,13 +653,12 @@ void SerieSelection::openSeason(const Seasons &season)
     });
 }
 
-void SerieSelection::openCategory(const Categories &category)
+void SerieSelection::openCategory(std::optional<qint64> id, const QString &name)
 {
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    const ArgumentMap arguments{{QStringLiteral("title"), category.name.value_or(QString())},
-                                {QStringLiteral("category"), idText(category.id)}};
+    const ArgumentMap arguments{{QStringLiteral("title"), name}, {QStringLiteral("category"), idText(id)}};
     const QPointer<SerieSelection> self(this);
     navigator->push(new SeriesTagByCate(m_stores, arguments), [self] {
         if (self)
@@ -676,10 +678,10 @@ void SerieSelection::openCast(const QString &name)
     });
 }
 
-void SerieSelection::openTag(const Tags &tag)
+void SerieSelection::openTag(const QString &name)
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SeriesByTags(m_stores, ArgumentMap{{QStringLiteral("tag"), tag.name.value_or(QString())}}));
+        navigator->push(new SeriesByTags(m_stores, ArgumentMap{{QStringLiteral("tag"), name}}));
 }
 
 void SerieSelection::loadSuggestion(qint64 id)

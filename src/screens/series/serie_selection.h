@@ -64,9 +64,9 @@ private:
     void openDetails();
     void toggleBookmark();
     void openSeason(const Seasons &season);
-    void openCategory(const Categories &category);
+    void openCategory(std::optional<qint64> id, const QString &name);
     void openCast(const QString &name);
-    void openTag(const Tags &tag);
+    void openTag(const QString &name);
     void loadSuggestion(qint64 id);
     // Empties the store and asks for the current series again.
     void reload();

@@ -307,7 +307,7 @@ void SeriesStreamLinkSelect::buildContent(const Episodes &episode)
         rightColumn->addLayout(premiumBox);
         noticeHeight = notice->sizeHint().height() + premium->sizeHint().height() + 16;
     }
-    m_rows = new LinkRowList(episode.tvshowStreamingLinks.value_or(QList<MovieStreamingLinks>()), right);
+    m_rows = new LinkRowList(episode.tvshowStreamingLinks.value_or(RecordList<MovieStreamingLinks>()), right);
     connect(m_rows, &LinkRowList::rowKeyed, this, [this](int i) { this->setKey(QString::number(i)); });
     connect(m_rows, &LinkRowList::rowChosen, this, &SeriesStreamLinkSelect::choose);
     for (LinkRow *linkRow : m_rows->rows())
@@ -361,7 +361,7 @@ void SeriesStreamLinkSelect::choose(int index)
 {
     if (!m_shown)
         return;
-    const QList<MovieStreamingLinks> links = m_shown->tvshowStreamingLinks.value_or(QList<MovieStreamingLinks>());
+    const RecordList<MovieStreamingLinks> links = m_shown->tvshowStreamingLinks.value_or(RecordList<MovieStreamingLinks>());
     if (index < 0 || index >= links.size())
         return;
     setKey(QString::number(index));

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-LinkRowList::LinkRowList(const QList<MovieStreamingLinks> &links, QWidget *parent) : QScrollArea(parent)
+LinkRowList::LinkRowList(const RecordList<MovieStreamingLinks> &links, QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("linkRows"));
     setFrameShape(QFrame::NoFrame);

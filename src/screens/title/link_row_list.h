@@ -17,7 +17,7 @@ class LinkRowList : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit LinkRowList(const QList<MovieStreamingLinks> &links, QWidget *parent = nullptr);
+    explicit LinkRowList(const RecordList<MovieStreamingLinks> &links, QWidget *parent = nullptr);
 
     QList<LinkRow *> rows() const { return m_rows; }
     // Highlights row `key` ("0", "1", ...); any other key highlights none.
