@@ -2,6 +2,7 @@
 
 #include "fake_api_server.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -576,4 +577,20 @@ void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, con
     server.on("GET", prefix + QStringLiteral(".mp4"), [media](const RecordedRequest &r) {
         return rangedAnswer(r, media, "video/mp4");
     });
+}
+
+double colourfulShare(const QImage &image)
+{
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    int lit = 0;
+    int total = 0;
+    for (int y = middle.top(); y < middle.bottom(); y += 4) {
+        for (int x = middle.left(); x < middle.right(); x += 4) {
+            const QColor c = image.pixelColor(x, y);
+            ++total;
+            if (qMax(c.red(), qMax(c.green(), c.blue())) > 60 && c != QColor(0x26, 0x27, 0x30))
+                ++lit;
+        }
+    }
+    return total ? double(lit) / total : 0;
 }

@@ -13,6 +13,7 @@
 // The manifest is a static DASH SegmentList over byte ranges of the one encrypted file.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -54,3 +55,7 @@ struct ClearKeyClip
 // pages served from the loopback address (preflight answered, Range allowed, Content-Range and
 // Content-Length exposed). Requests from any other origin get no CORS headers.
 void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, const ClearKeyClip &clip);
+
+// Share of pixels in the middle of a grabbed picture that are neither black nor the page's own
+// colour: the clip is showing when it is high.
+double colourfulShare(const QImage &image);

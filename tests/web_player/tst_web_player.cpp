@@ -44,23 +44,6 @@ QString playerState(ClearKeyWebPlayer *player)
     return pageValue(player->webPage(), QStringLiteral("window.playerState ? window.playerState.state : ''")).toString();
 }
 
-// Share of pixels in the middle of the picture that are neither black nor the page colour.
-double colourfulShare(const QImage &image)
-{
-    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-    int lit = 0;
-    int total = 0;
-    for (int y = middle.top(); y < middle.bottom(); y += 4) {
-        for (int x = middle.left(); x < middle.right(); x += 4) {
-            const QColor c = image.pixelColor(x, y);
-            ++total;
-            if (qMax(c.red(), qMax(c.green(), c.blue())) > 60 && c != QColor(0x26, 0x27, 0x30))
-                ++lit;
-        }
-    }
-    return total ? double(lit) / total : 0;
-}
-
 JsonMap keysOf(const QString &kidHex, const QString &keyHex)
 {
     const std::string text = QStringLiteral("{\"%1\":\"%2\"}").arg(kidHex, keyHex).toStdString();

@@ -1,4 +1,5 @@
 #include "screens/series/serie_selection.h"
+#include "screens/series/series_tag_chips.h"
 
 #include "app/app_stores.h"
 #include "provider/app_provider.h"
@@ -75,108 +76,6 @@ QWidget *withKey(QWidget *root, const QString &key)
     return nullptr;
 }
 
-// A tag of the details panel: " " and the tag's name, in the accent colour and larger while it
-// is the selection. Select, Enter and a click open the tag's series.
-class TagChip : public RemoteFocusContainer
-{
-public:
-    TagChip(const QString &name, QWidget *parent) : RemoteFocusContainer(new QLabel(QStringLiteral(" ") + name), parent)
-    {
-        setObjectName(QStringLiteral("tagChip"));
-        setCursor(Qt::PointingHandCursor);
-        // Left, Right and Up move between the chips and back to the text (see TagKeys).
-        setProperty(DirectionalFocus::kHandlesArrowsProperty, true);
-        auto *label = static_cast<QLabel *>(child());
-        label->setTextFormat(Qt::PlainText);
-        setHighlighted(false);
-    }
-
-    std::function<void()> clicked;
-
-    void setHighlighted(bool on)
-    {
-        auto *label = static_cast<QLabel *>(child());
-        QFont f = Themes::current().textTheme.bodyMedium.font;
-        if (on)
-            f.setPixelSize(qRound(qMax(1, f.pixelSize()) * 1.3));
-        label->setFont(f);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, on ? AppColors::accent : QColor(Qt::white));
-        label->setPalette(pal);
-        m_highlighted = on;
-    }
-    bool isHighlighted() const { return m_highlighted; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (clicked && rect().contains(event->position().toPoint()))
-            clicked();
-    }
-
-private:
-    bool m_highlighted = false;
-};
-
-// The keys of the details panel around its tag chips: Down at the end of the text reaches the
-// first chip; on a chip Left and Right move to its neighbours (past either end they close the
-// panel as they do on the text) and Up goes back to the text.
-class TagKeys : public QObject
-{
-public:
-    TagKeys(DetailsPanel *panel, QList<TagChip *> chips) : QObject(panel), m_panel(panel), m_chips(std::move(chips)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || m_chips.isEmpty())
-            return false;
-        // Keys of a chip are dealt with on the chip, before they travel up to the panel.
-        if (watched == m_panel && !m_panel->hasFocus())
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        int at = -1;
-        for (int i = 0; i < m_chips.size(); ++i) {
-            if (m_chips.at(i)->containsFocus())
-                at = i;
-        }
-        if (at < 0) {
-            if (key == Qt::Key_Down && m_panel->scrollTarget() >= m_panel->maximumScroll()
-                && m_panel->scrollOffset() >= m_panel->maximumScroll()) {
-                m_chips.first()->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            return false;
-        }
-        switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            const int next = key == Qt::Key_Left ? at - 1 : at + 1;
-            if (next >= 0 && next < m_chips.size()) {
-                m_chips.at(next)->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            // Past either end the panel closes as it does from its text (the scroll area
-            // between the chips and the panel would take the key for itself).
-            std::unique_ptr<QEvent> copy(static_cast<QKeyEvent *>(event)->clone());
-            QCoreApplication::sendEvent(m_panel, copy.get());
-            return true;
-        }
-        case Qt::Key_Up:
-            m_panel->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Down:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    DetailsPanel *m_panel;
-    QList<TagChip *> m_chips;
-};
 
 } // namespace
 
