@@ -9,6 +9,8 @@
 
 #include "provider/live_tv_provider.h"
 #include "screens/live_tv/live_dash_refresh.h"
+#include "screens/live_tv/live_tile.h"
+#include "screens/live_tv/new_live_tv_dashboard.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -157,6 +159,44 @@ inline void hold(int key)
     QTest::keyPress(static_cast<QWidget *>(nullptr), Qt::Key(key));
     QTest::qWait(5);
     QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key(key));
+}
+
+
+// Five groups: matches, channels ending with the See More marker, channels ending with a channel,
+// an empty group and a long row.
+inline Groups fiveGroups()
+{
+    QJsonArray news = channels(10, 4);
+    news.append(marker());
+    return {{QStringLiteral("Sports"), group("sport", {match(501), match(502), match(503)})},
+            {QStringLiteral("News"), group("news", news)},
+            {QStringLiteral("Kids"), group("kids", channels(20, 3))},
+            {QStringLiteral("Music"), group("music", channels(30, 4))},
+            {QStringLiteral("Docs"), group("docs", channels(40, 12))}};
+}
+
+inline Groups manyGroups(int count)
+{
+    Groups out;
+    for (int i = 0; i < count; ++i)
+        out.append({QStringLiteral("Group %1").arg(i), group("news", channels(100 * (i + 1), 6))});
+    return out;
+}
+
+inline QString topName(const LiveWindow &w)
+{
+    return w.navigator()->topPage() ? w.navigator()->topPage()->objectName() : QString();
+}
+
+// Rows with a highlighted tile.
+inline int highlighted(NewLiveTvDashboard *page)
+{
+    int n = 0;
+    for (int i = 0; i < page->rowCount(); ++i) {
+        if (page->strip(i)->selectedColumn() >= 0)
+            ++n;
+    }
+    return n;
 }
 
 } // namespace livedash

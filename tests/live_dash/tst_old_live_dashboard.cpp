@@ -31,11 +31,6 @@ Groups sample()
             {QStringLiteral("Regional"), group("regional", {})}};
 }
 
-QString topName(const LiveWindow &w)
-{
-    return w.navigator()->topPage() ? w.navigator()->topPage()->objectName() : QString();
-}
-
 } // namespace
 
 class TestOldLiveDashboard : public QObject

@@ -14,55 +14,6 @@
 
 using namespace searchtest;
 
-namespace {
-
-QString focusName(QWidget *window)
-{
-    QWidget *focus = focusOf(window);
-    return focus ? focus->objectName() : QStringLiteral("<none>");
-}
-
-// The card key of column `column` in `row` of what the page shows, or "" for -1.
-QString cardAt(PosterRowBrowser *rows, int row, int column)
-{
-    return column < 0 ? QString() : rows->controller().cardKey(row, column);
-}
-
-// What the rules ask of the page, recorded.
-struct RecordingHost : PosterRowController::Host
-{
-    QList<int> focused;
-    QList<int> scrolls;
-    int nextPages = 0;
-    int offset = 0;
-    int maximum = 1000;
-
-    void focusRow(int row) override { focused.append(row); }
-    int scrollOffset() const override { return offset; }
-    int maximumScrollOffset() const override { return maximum; }
-    void animateScroll(int to) override { scrolls.append(to); }
-    void requestNextPage() override { ++nextPages; }
-    void showRefresh() override {}
-    void openTitle(int, int) override {}
-};
-
-PosterRowController::Rows rowsOf(int rows, int columns)
-{
-    PosterRowController::Rows out;
-    for (int r = 0; r < rows; ++r) {
-        QList<MovieInfo> row;
-        for (int c = 0; c < columns; ++c) {
-            MovieInfo item;
-            item.id = r * 100 + c + 1;
-            row.append(item);
-        }
-        out.append(row);
-    }
-    return out;
-}
-
-} // namespace
-
 class TestWindowSearch : public QObject
 {
     Q_OBJECT

@@ -92,11 +92,9 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-ScriptedAnswer json(const QJsonObject &o, int status = 200)
-{
-    return ScriptedAnswer::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
-}
+using SampleAnswers::json;
 
+// The account routes fail with only a message.
 ScriptedAnswer failure(const QString &message, int status)
 {
     return json({{QStringLiteral("message"), message}}, status);

@@ -18,22 +18,10 @@ constexpr int kChannelRowsPerPage = 3;
 using Titles = QList<const SampleTitle *>;
 using Handler = FakeApiServer::Handler;
 
-ScriptedAnswer json(const QJsonObject &o, int status = 200)
-{
-    return ScriptedAnswer::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
-}
-
-ScriptedAnswer failure(const QString &message, int status)
-{
-    return json({{QStringLiteral("success"), false}, {QStringLiteral("message"), message}}, status);
-}
-
-int offsetOf(const RecordedRequest &r)
-{
-    bool ok = false;
-    const int offset = r.queryValue(QStringLiteral("offset")).toInt(&ok);
-    return ok && offset > 0 ? offset : 0;
-}
+using SampleAnswers::failure;
+using SampleAnswers::json;
+using SampleAnswers::offsetOf;
+using SampleAnswers::page;
 
 bool adultAllowed(const RecordedRequest &r)
 {
@@ -50,24 +38,6 @@ Titles titlesWhere(const RecordedRequest &r, const std::function<bool(const Samp
             out << &t;
     }
     return out;
-}
-
-// One page of `items` as rows: {"success", "data": [[...], ...], "next"}.
-template <typename T, typename ToJson>
-ScriptedAnswer page(const QList<T> &items, int offset, int perRow, int rowsPerPage, ToJson toJson)
-{
-    const qsizetype perPage = qsizetype(perRow) * rowsPerPage;
-    const qsizetype first = qsizetype(offset) * perPage;
-    QJsonArray rows;
-    for (qsizetype start = first; start < qMin(first + perPage, items.size()); start += perRow) {
-        QJsonArray row;
-        for (qsizetype i = start; i < qMin(start + perRow, items.size()); ++i)
-            row.append(toJson(items.at(i)));
-        rows.append(row);
-    }
-    return json({{QStringLiteral("success"), true},
-                 {QStringLiteral("data"), rows},
-                 {QStringLiteral("next"), first + perPage < items.size()}});
 }
 
 ScriptedAnswer titlePage(const Titles &titles, const RecordedRequest &r, const QString &origin)

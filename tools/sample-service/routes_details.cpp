@@ -1,11 +1,9 @@
 // The title pages' endpoints: movie and series details with their seasons, episodes, casts and
-// encrypted stream links, the you-may-also-like rows, bookmarks, the watch history and the
-// contact information. Bookmarks and history live in memory while the service runs, so what
-// the client adds or deletes shows up in the next answer; playing a link (its watch report)
-// puts its title on top of the history.
-#include "catalogue_data.h"
+// encrypted stream links, the you-may-also-like rows, the member's library (member_library.cpp)
+// and the contact information. Playing a link (its watch report) puts its title on top of the
+// history.
+#include "member_library.h"
 #include "member_status.h"
-#include "sample_routes.h"
 
 #include "test_keys.h"
 
@@ -22,39 +20,12 @@ namespace {
 
 using Handler = FakeApiServer::Handler;
 
-constexpr int kTitlesPerRow = 8;
-constexpr int kRowsPerPage = 4;
 constexpr int kSuggestions = 12;
 
-ScriptedAnswer json(const QJsonObject &o, int status = 200)
-{
-    return ScriptedAnswer::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
-}
-
-ScriptedAnswer failure(const QString &message, int status)
-{
-    return json({{QStringLiteral("success"), false}, {QStringLiteral("message"), message}}, status);
-}
-
-ScriptedAnswer success(const QJsonValue &data, const QString &message = QStringLiteral("Success"))
-{
-    return json({{QStringLiteral("success"), true}, {QStringLiteral("data"), data}, {QStringLiteral("message"), message}});
-}
-
-// The whole number after `prefix` in the request's path.
-std::optional<qint64> idAfter(const RecordedRequest &r, const QString &prefix)
-{
-    bool ok = false;
-    const qint64 id = r.path.mid(prefix.size()).toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
-
-int offsetOf(const RecordedRequest &r)
-{
-    bool ok = false;
-    const int offset = r.queryValue(QStringLiteral("offset")).toInt(&ok);
-    return ok && offset > 0 ? offset : 0;
-}
+using SampleAnswers::failure;
+using SampleAnswers::idAfter;
+using SampleAnswers::json;
+using SampleAnswers::success;
 
 QString two(qint64 n)
 {
@@ -224,109 +195,9 @@ QJsonArray downloadLinks(qint64 ownerId, const QString &slug, const QString &ori
     return links;
 }
 
-// --- The member's bookmarks and history -------------------------------------------------------
-
-struct Bookmark
-{
-    qint64 id;
-    QString memberId;
-    qint64 titleId;
-};
-
-struct HistoryEntry
-{
-    qint64 id;
-    qint64 titleId;
-};
-
-struct MemberState
-{
-    QList<Bookmark> bookmarks; // newest first
-    qint64 nextBookmarkId = 1;
-    QList<HistoryEntry> history; // most recently watched first
-    qint64 nextHistoryId = 1;
-    QHash<qint64, qint64> lastPlayedEpisode; // series id -> episode id
-
-    const Bookmark *bookmarkOf(qint64 titleId) const
-    {
-        for (const Bookmark &b : bookmarks) {
-            if (b.titleId == titleId)
-                return &b;
-        }
-        return nullptr;
-    }
-
-    void watched(qint64 titleId)
-    {
-        qint64 id = 0;
-        for (qsizetype i = 0; i < history.size(); ++i) {
-            if (history.at(i).titleId == titleId) {
-                id = history.takeAt(i).id;
-                break;
-            }
-        }
-        history.prepend({id ? id : nextHistoryId++, titleId});
-    }
-};
-
-// A first visit should not find empty pages: a few popular titles are bookmarked and watched.
-void seed(MemberState &state)
-{
-    const SampleCatalogue &catalogue = SampleCatalogue::instance();
-    QList<const SampleTitle *> popular;
-    for (const SampleTitle &t : catalogue.titles) {
-        if (!t.adult)
-            popular << &t;
-    }
-    std::stable_sort(popular.begin(), popular.end(), [](const SampleTitle *a, const SampleTitle *b) { return a->views > b->views; });
-    // Enough of both for more than one page (32 titles a page).
-    int movies = 0;
-    int series = 0;
-    for (const SampleTitle *t : popular) {
-        if ((t->series ? series : movies) >= 20)
-            continue;
-        ++(t->series ? series : movies);
-        state.bookmarks.append({state.nextBookmarkId++, QString(), t->id});
-    }
-    for (qsizetype i = popular.size() - 1; i >= 0 && state.history.size() < 40; i -= 5)
-        state.watched(popular.at(i)->id);
-    // The oldest entry dates from before entries had ids: it comes without "recent_id" and
-    // cannot be deleted alone.
-    if (!state.history.isEmpty())
-        state.history.last().id = 0;
-}
-
-// A listing title as the member sees it: with their bookmark of it.
-QJsonObject titleFor(const SampleTitle &t, const MemberState &state, const QString &origin)
-{
-    QJsonObject o = SampleCatalogue::titleJson(t, origin);
-    if (const Bookmark *b = state.bookmarkOf(t.id)) {
-        o.insert(QStringLiteral("is_bookmark"), 1);
-        o.insert(QStringLiteral("bookmark_id"), b->id);
-    }
-    return o;
-}
-
-template <typename T, typename ToJson>
-ScriptedAnswer page(const QList<T> &items, int offset, ToJson toJson)
-{
-    const qsizetype perPage = qsizetype(kTitlesPerRow) * kRowsPerPage;
-    const qsizetype first = qsizetype(offset) * perPage;
-    QJsonArray rows;
-    for (qsizetype start = first; start < qMin(first + perPage, items.size()); start += kTitlesPerRow) {
-        QJsonArray row;
-        for (qsizetype i = start; i < qMin(start + kTitlesPerRow, items.size()); ++i)
-            row.append(toJson(items.at(i)));
-        rows.append(row);
-    }
-    return json({{QStringLiteral("success"), true},
-                 {QStringLiteral("data"), rows},
-                 {QStringLiteral("next"), first + perPage < items.size()}});
-}
-
 // --- Answers ----------------------------------------------------------------------------------
 
-QJsonObject seriesJson(const SampleTitle &t, const MemberState &state, const QString &origin)
+QJsonObject seriesJson(const SampleTitle &t, const MemberLibrary &state, const QString &origin)
 {
     QJsonObject o = titleFor(t, state, origin);
     // The series record carries none of the listing's movie fields.
@@ -446,8 +317,7 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
 {
     const SampleContext *context = &ctx;
     const QString origin = ctx.origin;
-    auto state = std::make_shared<MemberState>();
-    seed(*state);
+    const std::shared_ptr<MemberLibrary> state = seededMemberLibrary();
 
     auto keyed = [context](Handler handler) -> Handler {
         return [context, handler](const RecordedRequest &r) {
@@ -515,68 +385,7 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
         });
     }
 
-    // Bookmarks: add, delete, list.
-    on("POST", QStringLiteral("/api/bookmark"), [state](const RecordedRequest &r) {
-        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        const QString memberId = body.value(QStringLiteral("member_id")).toString();
-        const QString type = body.value(QStringLiteral("post_type")).toString();
-        bool ok = false;
-        const qint64 postId = body.value(QStringLiteral("post_id")).toString().toLongLong(&ok);
-        const SampleTitle *t = ok ? SampleCatalogue::instance().title(postId) : nullptr;
-        if (memberId.isEmpty() || !t || type != (t->series ? QLatin1String("tv-show") : QLatin1String("movie")))
-            return failure(QStringLiteral("The member, post and post type fields are required."), 422);
-        if (const Bookmark *existing = state->bookmarkOf(postId))
-            return success(QJsonObject{{QStringLiteral("id"), existing->id}}, QStringLiteral("Already in your bookmarks."));
-        state->bookmarks.prepend({state->nextBookmarkId++, memberId, postId});
-        return success(QJsonObject{{QStringLiteral("id"), state->bookmarks.constFirst().id},
-                                   {QStringLiteral("post_id"), postId},
-                                   {QStringLiteral("post_type"), type}},
-                       QStringLiteral("Added to your bookmarks."));
-    });
-    onPrefix("DELETE", QStringLiteral("/api/bookmark/"), [state](const RecordedRequest &r) {
-        const auto id = idAfter(r, QStringLiteral("/api/bookmark/"));
-        for (qsizetype i = 0; id && i < state->bookmarks.size(); ++i) {
-            if (state->bookmarks.at(i).id == *id) {
-                state->bookmarks.removeAt(i);
-                return success(QJsonObject{{QStringLiteral("id"), *id}}, QStringLiteral("Removed from your bookmarks."));
-            }
-        }
-        return failure(QStringLiteral("Bookmark not found."), 404);
-    });
-    on("GET", QStringLiteral("/api/v2/bookmark"), [origin, state](const RecordedRequest &r) {
-        QList<const SampleTitle *> titles;
-        for (const Bookmark &b : state->bookmarks) {
-            if (const SampleTitle *t = SampleCatalogue::instance().title(b.titleId))
-                titles << t;
-        }
-        return page(titles, offsetOf(r), [&](const SampleTitle *t) { return titleFor(*t, *state, origin); });
-    });
-
-    // Watch history: list, delete one, delete all.
-    on("GET", QStringLiteral("/api/v2/recent-lists"), [origin, state](const RecordedRequest &r) {
-        return page(state->history, offsetOf(r), [&](const HistoryEntry &entry) {
-            QJsonObject o = titleFor(*SampleCatalogue::instance().title(entry.titleId), *state, origin);
-            if (entry.id)
-                o.insert(QStringLiteral("recent_id"), entry.id);
-            return o;
-        });
-    });
-    onPrefix("DELETE", QStringLiteral("/api/recent-lists/"), [state](const RecordedRequest &r) {
-        const auto id = idAfter(r, QStringLiteral("/api/recent-lists/"));
-        for (qsizetype i = 0; id && i < state->history.size(); ++i) {
-            if (state->history.at(i).id == *id) {
-                state->history.removeAt(i);
-                return success(QJsonObject{{QStringLiteral("id"), *id}}, QStringLiteral("Removed from your watch history."));
-            }
-        }
-        return failure(QStringLiteral("History entry not found."), 404);
-    });
-    on("DELETE", QStringLiteral("/api/delete-all-recent-lists"), [state](const RecordedRequest &) {
-        const qsizetype count = state->history.size();
-        state->history.clear();
-        state->lastPlayedEpisode.clear();
-        return success(QJsonObject{{QStringLiteral("deleted"), count}}, QStringLiteral("Your watch history is empty."));
-    });
+    installMemberLibraryRoutes(ctx, state);
 
     // A watch report (answered by the catalogue routes) puts the title on top of the history.
     QObject::connect(&ctx.server, &FakeApiServer::requestReceived, &ctx.server, [keys = ctx, state](const RecordedRequest &r) {

@@ -13,10 +13,7 @@ namespace {
 constexpr int kPerRow = 7;
 constexpr int kRowsPerPage = 4;
 
-ScriptedAnswer json(const QJsonObject &o, int status = 200)
-{
-    return ScriptedAnswer::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
-}
+using SampleAnswers::json;
 
 // The title, or (from three letters on) one of its cast, holds the keyword, whatever the case.
 bool matches(const SampleTitle &t, const QString &keyword)
