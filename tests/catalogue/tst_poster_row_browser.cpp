@@ -7,69 +7,25 @@
 
 #include "provider/app_provider.h"
 #include "screens/catalogue/poster_row_controller.h"
-
-#include <stdexcept>
+#include "poster_row_host.h"
 
 namespace {
 
 using Rows = PosterRowController::Rows;
 using Key = PosterRowController::Key;
+using rowertest::RecordingHost;
 
 // "3x4": three rows of four titles, ids row * 100 + column + 1.
 Rows rowsOf(const QString &shape)
 {
     const QStringList parts = shape.split(QLatin1Char('x'));
-    const int rows = parts.value(0).toInt();
-    const int columns = parts.value(1).toInt();
-    Rows out;
-    for (int r = 0; r < rows; ++r) {
-        QList<MovieInfo> row;
-        for (int c = 0; c < columns; ++c) {
-            MovieInfo item;
-            item.id = r * 100 + c + 1;
-            row.append(item);
-        }
-        out.append(row);
-    }
-    return out;
+    return rowertest::rowsOf(parts.value(0).toInt(), parts.value(1).toInt());
 }
 
 QString card(int row, int column)
 {
     return QStringLiteral("%1:%2").arg(row).arg(row * 100 + column + 1);
 }
-
-struct RecordingHost : PosterRowController::Host
-{
-    QList<int> focused;
-    QList<int> scrolls;
-    QList<QPair<int, int>> opened;
-    int nextPages = 0;
-    int refreshes = 0;
-    int offset = 0;
-    int maximum = 2000;
-    bool failOpening = false;
-
-    void focusRow(int row) override { focused.append(row); }
-    int scrollOffset() const override { return offset; }
-    int maximumScrollOffset() const override { return maximum; }
-    void animateScroll(int to) override { scrolls.append(to); }
-    void requestNextPage() override { ++nextPages; }
-    void showRefresh() override { ++refreshes; }
-    void openTitle(int row, int column) override
-    {
-        if (failOpening)
-            throw std::runtime_error("no page for that title");
-        opened.append({row, column});
-    }
-    void clear()
-    {
-        focused.clear();
-        scrolls.clear();
-        opened.clear();
-        nextPages = refreshes = 0;
-    }
-};
 
 enum class Page { MoviesTab, SeriesTab, Pushed, PushedNoHold };
 

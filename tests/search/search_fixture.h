@@ -4,6 +4,7 @@
 // table the test sets (and logging every request), fresh stores, and a shown window with the
 // navigator, the application's activation keys and, for the desktop page, the dashboard.
 
+#include "../catalogue/poster_row_host.h"
 #include "../stores/stores_fixture.h"
 
 #include "app/activation_keys.h"
@@ -247,37 +248,7 @@ inline QString cardAt(PosterRowBrowser *rows, int row, int column)
     return column < 0 ? QString() : rows->controller().cardKey(row, column);
 }
 
-// What the rules ask of the page, recorded.
-struct RecordingHost : PosterRowController::Host
-{
-    QList<int> focused;
-    QList<int> scrolls;
-    int nextPages = 0;
-    int offset = 0;
-    int maximum = 1000;
-
-    void focusRow(int row) override { focused.append(row); }
-    int scrollOffset() const override { return offset; }
-    int maximumScrollOffset() const override { return maximum; }
-    void animateScroll(int to) override { scrolls.append(to); }
-    void requestNextPage() override { ++nextPages; }
-    void showRefresh() override {}
-    void openTitle(int, int) override {}
-};
-
-inline PosterRowController::Rows rowsOf(int rows, int columns)
-{
-    PosterRowController::Rows out;
-    for (int r = 0; r < rows; ++r) {
-        QList<MovieInfo> row;
-        for (int c = 0; c < columns; ++c) {
-            MovieInfo item;
-            item.id = r * 100 + c + 1;
-            row.append(item);
-        }
-        out.append(row);
-    }
-    return out;
-}
+using rowertest::RecordingHost;
+using rowertest::rowsOf;
 
 } // namespace searchtest

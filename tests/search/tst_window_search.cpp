@@ -394,6 +394,7 @@ private Q_SLOTS:
         storetest::Fixture fx;
         fx.reset();
         RecordingHost host;
+        host.maximum = 1000;
         PosterRowController rules(fx.stores().get<AppProvider>(), host, PosterRowBrowserOptions::searchResults());
         rules.setRows(rowsOf(8, 7), false);
         rules.rowFocusChanged(from, true);
@@ -430,6 +431,7 @@ private Q_SLOTS:
         storetest::Fixture fx;
         fx.reset();
         RecordingHost host;
+        host.maximum = 1000;
         PosterRowController rules(fx.stores().get<AppProvider>(), host, PosterRowBrowserOptions::searchResults());
         rules.setRows(rowsOf(rows, 3), true);
         rules.rowFocusChanged(row, true);
