@@ -10,6 +10,7 @@
 #include "screens/movie/movies_tags_by_detail_cate.h"
 #include "screens/movie/video_stream_link_select.h"
 #include "screens/title/blurred_backdrop.h"
+#include "screens/title/key_selection.h"
 #include "screens/title/title_style.h"
 #include "screens/title/details_panel.h"
 #include "screens/title/flow_layout.h"
@@ -33,33 +34,13 @@
 
 namespace {
 
-const char *const kKeyProperty = "selectionKey";
+const char *const kKeyProperty = KeySelection::kProperty;
+using KeySelection::focusedKey;
+using KeySelection::withKey;
 
 QString idText(const std::optional<qint64> &id)
 {
     return id ? QString::number(*id) : QString();
-}
-
-// The selection key of the element that holds the focus inside `page`, empty when none does.
-QString focusedKey(const QWidget *page)
-{
-    for (QWidget *w = QApplication::focusWidget(); w && w != page; w = w->parentWidget()) {
-        const QVariant key = w->property(kKeyProperty);
-        if (key.isValid())
-            return key.toString();
-    }
-    return {};
-}
-
-QWidget *withKey(QWidget *root, const QString &key)
-{
-    if (key.isEmpty() || !root)
-        return nullptr;
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (w->property(kKeyProperty).toString() == key && w->focusPolicy() != Qt::NoFocus)
-            return w;
-    }
-    return nullptr;
 }
 
 // The first element whose key has the same kind as `key` ("...sug", "...cat", "cast:...").

@@ -42,7 +42,9 @@
 
 namespace {
 
-const char *const kKeyProperty = "selectionKey";
+const char *const kKeyProperty = KeySelection::kProperty;
+using KeySelection::focusedKey;
+using KeySelection::withKey;
 
 constexpr char32_t kInfo = 0xF05A;
 constexpr char32_t kBookmark = 0xF02E;
@@ -50,30 +52,6 @@ constexpr char32_t kBookmark = 0xF02E;
 QString idText(const std::optional<qint64> &id)
 {
     return id ? QString::number(*id) : QString();
-}
-
-// The selection key of the element that holds the focus inside `root`, empty when none does.
-QString focusedKey(const QWidget *root)
-{
-    if (!root->isAncestorOf(QApplication::focusWidget()))
-        return {};
-    for (QWidget *w = QApplication::focusWidget(); w && w != root; w = w->parentWidget()) {
-        const QVariant key = w->property(kKeyProperty);
-        if (key.isValid())
-            return key.toString();
-    }
-    return {};
-}
-
-QWidget *withKey(QWidget *root, const QString &key)
-{
-    if (key.isEmpty() || !root)
-        return nullptr;
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (w->property(kKeyProperty).toString() == key && w->focusPolicy() != Qt::NoFocus)
-            return w;
-    }
-    return nullptr;
 }
 
 

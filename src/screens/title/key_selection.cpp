@@ -1,10 +1,11 @@
 #include "screens/title/key_selection.h"
 
-#include <QTimer>
-
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace KeySelection {
@@ -50,4 +51,27 @@ void KeySelection::focusAfterShow(QWidget *page, QPointer<QWidget> &pending)
         pending->setFocus(Qt::OtherFocusReason);
         pending = nullptr;
     });
+}
+
+QString KeySelection::focusedKey(const QWidget *root)
+{
+    if (!root->isAncestorOf(QApplication::focusWidget()))
+        return {};
+    for (QWidget *w = QApplication::focusWidget(); w && w != root; w = w->parentWidget()) {
+        const QVariant key = w->property(kProperty);
+        if (key.isValid())
+            return key.toString();
+    }
+    return {};
+}
+
+QWidget *KeySelection::withKey(QWidget *root, const QString &key)
+{
+    if (key.isEmpty() || !root)
+        return nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->property(kProperty).toString() == key && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
 }

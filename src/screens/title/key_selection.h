@@ -14,6 +14,15 @@ namespace KeySelection {
 
 using Select = std::function<void(const QString &key)>;
 
+// The property that names an element's selection key.
+inline constexpr const char *kProperty = "selectionKey";
+
+// The selection key of the element that holds the focus inside `root`, empty when none does.
+QString focusedKey(const QWidget *root);
+
+// The focusable element of `root` whose selection key is `key`, or null.
+QWidget *withKey(QWidget *root, const QString &key);
+
 // Every key event that reaches `element` (it holds the focus, or a child of it does) calls
 // `select` with `key` before the element handles the event. Ends with the element.
 void follow(QWidget *element, const QString &key, Select select);
