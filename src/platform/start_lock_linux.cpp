@@ -51,12 +51,12 @@ StartLock::Result StartLock::tryLock()
         return Result::Busy;
     }
     // Who holds it, in the lines older clients' lock files have (they read it to tell a dead
-    // holder from a live one).
+    // holder from a live one). The lock holds without them, so a failed write changes nothing.
     const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n'
                               + QCoreApplication::applicationName().toUtf8() + '\n'
                               + QSysInfo::machineHostName().toUtf8() + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size()) {
-        // The lock holds without the text; only an older client reading it would miss it.
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const auto written = ::write(fd, holder.constData(), size_t(holder.size()));
     }
     m_fd = fd;
     return Result::Taken;
