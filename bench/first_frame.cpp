@@ -1,13 +1,14 @@
 // Time from process start to the first painted frame of the client's window.
 //
-//   bench_first_frame [--runs N] [--limit MS] [--exe PATH]
+//   bench_first_frame [--runs N] [--limit MS] [--exe PATH] [--trace]
 //
 // Starts the client N times (with its own config and data folders, so the first run is a first
 // start and the others are ordinary starts) and reads the moment of the first frame from the
 // client's first-frame probe. Needs a display and, to be realistic, the sample service running;
 // scripts/bench-first-frame.sh provides both. Each start of the client is followed by a start of
 // the minimal Qt window (bench_first_frame_reference) on the same display; the medians of both
-// are printed with their ratio.
+// are printed with their ratio. With --trace both print their start marks (TAVLION_START_TRACE),
+// and the median time from the spawn to each mark is printed for both.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <vector>
 
 namespace {
@@ -41,7 +43,9 @@ int main(int argc, char *argv[])
                                    QStringLiteral("ms"), QStringLiteral("500"));
     QCommandLineOption exeOption(QStringLiteral("exe"), QStringLiteral("The client executable."), QStringLiteral("path"),
                                  QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tavlion")));
-    parser.addOptions({runsOption, limitOption, exeOption});
+    QCommandLineOption traceOption(QStringLiteral("trace"),
+                                   QStringLiteral("Print the median time to each start mark of both programs."));
+    parser.addOptions({runsOption, limitOption, exeOption, traceOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -51,6 +55,16 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    const bool trace = parser.isSet(traceOption);
+    if (trace)
+        env.insert(QStringLiteral("TAVLION_START_TRACE"), QStringLiteral("1"));
+    // Per program, its marks in the order they first came, each with its times from the spawn.
+    struct Marks
+    {
+        std::vector<QByteArray> order;
+        std::map<QByteArray, std::vector<double>> times;
+    };
+    std::map<QString, Marks> marks;
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_first_frame_reference"));
@@ -67,13 +81,30 @@ int main(int argc, char *argv[])
             out << "run " << run << ": " << program << " did not paint within 30 s" << Qt::endl;
             return -1;
         }
+        const QByteArray errors = client.readAllStandardError();
+        if (trace) {
+            Marks &own = marks[program];
+            std::vector<QByteArray> seen; // a mark met again later in the run counts once
+            for (const QByteArray &line : errors.split('\n')) {
+                if (!line.startsWith("start-mark "))
+                    continue;
+                const int space = line.indexOf(' ', 11);
+                const QByteArray name = line.mid(space + 1).trimmed();
+                if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                    continue;
+                seen.push_back(name);
+                if (!own.times.count(name))
+                    own.order.push_back(name);
+                own.times[name].push_back(double(line.mid(11, space - 11).toLongLong() - started) / 1000.0);
+            }
+        }
         const QList<QByteArray> lines = client.readAllStandardOutput().split('\n');
         for (const QByteArray &line : lines) {
             if (line.startsWith("first-frame-monotonic-us "))
                 return double(line.mid(25).trimmed().toLongLong() - started) / 1000.0;
         }
         out << "run " << run << ": no first frame reported by " << program << " (exit code " << client.exitCode()
-            << ")\n" << client.readAllStandardError() << Qt::endl;
+            << ")\n" << errors << Qt::endl;
         return -1;
     };
     // The client and the minimal window start in turns, so both meet the same load.
@@ -97,6 +128,14 @@ int main(int argc, char *argv[])
     const double median = medianOf(times);
     const double floorMedian = medianOf(floors);
     const double ratio = median / floorMedian;
+    for (const QString &program : {parser.value(exeOption), reference}) {
+        const Marks &own = marks[program];
+        if (own.order.empty())
+            continue;
+        out << "marks of " << QDir(program).dirName() << " (median ms from the spawn):" << Qt::endl;
+        for (const QByteArray &name : own.order)
+            out << "  " << qSetRealNumberPrecision(1) << medianOf(own.times.at(name)) << "  " << name << Qt::endl;
+    }
     const double limit = parser.value(limitOption).toDouble();
     const bool pass = median < limit && ratio <= 1.10;
     out << "first frame: client median " << median << " ms (min " << sorted.front() << ", max " << sorted.back()

@@ -1,6 +1,7 @@
 // The floor for bench_first_frame: the smallest Qt Widgets program with a 900 x 600 window. It
 // prints the steady-clock time of its first painted frame, as the client's first-frame probe
-// does ("first-frame-monotonic-us <n>"), and leaves.
+// does ("first-frame-monotonic-us <n>"), and leaves. With TAVLION_START_TRACE set it prints the
+// client's start marks that apply to it, so `bench_first_frame --trace` sets both side by side.
 #include <QApplication>
 #include <QPainter>
 #include <QTextStream>
@@ -8,8 +9,23 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+qint64 nowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void mark(const char *name)
+{
+    static const bool enabled = std::getenv("TAVLION_START_TRACE") != nullptr;
+    if (enabled)
+        std::fprintf(stderr, "start-mark %lld %s\n", static_cast<long long>(nowUs()), name);
+}
 
 class Window : public QWidget
 {
@@ -20,11 +36,11 @@ protected:
         if (m_seen)
             return;
         m_seen = true;
+        mark("first paint");
         // After the pass, as the client's probe reports it: the frame has been flushed.
         QTimer::singleShot(0, this, [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            QTextStream(stdout) << "first-frame-monotonic-us "
-                                << std::chrono::duration_cast<std::chrono::microseconds>(now).count() << Qt::endl;
+            mark("first frame");
+            QTextStream(stdout) << "first-frame-monotonic-us " << nowUs() << Qt::endl;
             QCoreApplication::quit();
         });
     }
@@ -37,9 +53,12 @@ private:
 
 int main(int argc, char *argv[])
 {
+    mark("main");
     QApplication app(argc, argv);
+    mark("application");
     Window window;
     window.resize(900, 600);
     window.show();
+    mark("window shown");
     return app.exec();
 }

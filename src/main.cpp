@@ -5,8 +5,10 @@
 #include "app/start_up.h"
 #include "app/tavlion_application.h"
 #include "platform/deep_link_source.h"
+#include "platform/font_configuration.h"
 #include "platform/memory_tuning.h"
 #include "platform/single_instance.h"
+#include "platform/start_trace.h"
 #include "screens/splash_screen/splash_screen.h"
 #include "utils/assets.h"
 #include "utils/log.h"
@@ -28,6 +30,7 @@ void installFirstFrameProbe(MainWindow *window)
     if (probe.isEmpty() || !window)
         return;
     QObject::connect(window, &MainWindow::firstFramePainted, window, [probe] {
+        StartTrace::mark("first frame");
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         QTextStream(stdout) << "first-frame-monotonic-us "
                             << std::chrono::duration_cast<std::chrono::microseconds>(now).count() << Qt::endl;
@@ -52,11 +55,15 @@ void bringForward(MainWindow *window)
 
 int main(int argc, char *argv[])
 {
+    StartTrace::mark("main");
     MemoryTuning::apply();
+    // Read while the application object connects to the display: the first text needs it.
+    FontConfiguration::startReading();
     // No Qt::AA_ShareOpenGLContexts: it would load the GL driver and start its threads before
     // the first frame. The first video view or web player makes the shared context instead
     // (SharedGlContext).
     TavlionApplication app(argc, argv);
+    StartTrace::mark("application");
     SplashScreen::prefetchLogo();
     QApplication::setApplicationName(QStringLiteral("Tavlion"));
     QApplication::setOrganizationName(QStringLiteral("Tavlion"));
@@ -70,6 +77,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<StartUp> startUp;
     instance.start(startLink.value_or(QString()), [&](SingleInstance::Outcome outcome) {
         using Outcome = SingleInstance::Outcome;
+        StartTrace::mark("single instance");
         if (outcome == Outcome::HandedOver || outcome == Outcome::NotDelivered) {
             QCoreApplication::exit(outcome == Outcome::HandedOver ? 0 : 1);
             return;
@@ -85,7 +93,10 @@ int main(int argc, char *argv[])
                          });
 
         // The rest follow the first frame (the splash screen loads them before its decision).
+        FontConfiguration::waitUntilRead();
         Assets::loadFirstFrameFonts();
+        StartTrace::mark("fonts");
+
         StartUpOptions options;
         options.config = AppConfig::defaults();
         options.executablePath = QCoreApplication::applicationFilePath();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "platform/start_trace.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"
 
@@ -340,6 +341,7 @@ void MainWindow::noteFirstFrame()
     if (m_firstFrameSeen)
         return;
     m_firstFrameSeen = true;
+    StartTrace::mark("first paint");
     qApp->removeEventFilter(this);
     // The rest of the window paints in the same pass, which ends with the flush to the screen.
     QTimer::singleShot(0, this, &MainWindow::firstFramePainted);

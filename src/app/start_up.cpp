@@ -6,6 +6,7 @@
 #include "platform/crash_reporter_http.h"
 #include "platform/hosted_backend_client.h"
 #include "platform/registry.h"
+#include "platform/start_trace.h"
 #include "platform/url_scheme.h"
 #include "player/mpv_global.h"
 #include "utils/log.h"
@@ -72,6 +73,7 @@ void StartUp::run(const RootFactory &makeRoot)
 {
     // Preferences first: from here on everything reads them without waiting.
     SharedPreferencesUtil::instance().init(m_options.preferencesFile, m_options.dataDir);
+    StartTrace::mark("preferences");
 
     MpvGlobal::initialize();
 
@@ -82,9 +84,12 @@ void StartUp::run(const RootFactory &makeRoot)
     scheme.executablePath = m_options.executablePath;
     scheme.applicationsDir = m_options.applicationsDir;
     const UrlScheme::Result registered = UrlScheme::registerScheme(*m_registry, scheme);
+    StartTrace::mark("url scheme");
 
     m_window = std::make_unique<MainWindow>();
+    StartTrace::mark("window made");
     m_window->showCentred();
+    StartTrace::mark("window shown");
 
     m_network = std::make_unique<QNetworkAccessManager>();
     // Images come from the API host too, so they are held to its pinned certificate.
@@ -111,11 +116,13 @@ void StartUp::run(const RootFactory &makeRoot)
     if (m_options.installFatalHandlers)
         m_crashReporter->installFatalHandlers();
     CrashReporter::setInstance(m_crashReporter.get());
+    StartTrace::mark("network and crash reports");
 
     // The stores are made on first lookup; the root decides when.
     m_stores = std::make_unique<AppStores>(m_options.config, nullptr, m_network.get());
     if (makeRoot)
         m_window->setContent(makeRoot(*m_stores));
+    StartTrace::mark("root");
 
     // What can wait, waits for the first frame (or a few seconds, for a window that starts
     // hidden): starting desktop tools and posting the reports a crash left behind. libmpv is not

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "platform/start_lock.h"
 #include "utils/crash_guard.h"
 #include "utils/log.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
@@ -100,21 +100,19 @@ void SingleInstance::start(const QString &message, std::function<void(Outcome)> 
 {
     m_message = message.toUtf8();
     m_done = std::move(done);
-    m_lock = std::make_unique<QLockFile>(m_options.lockFile);
-    // Only a dead holder's lock is stale; a slow live one is waited for.
-    m_lock->setStaleLockTime(0);
+    m_lock = std::make_unique<StartLock>(m_options.lockFile);
     m_lockClock.start();
     QTimer::singleShot(0, this, &SingleInstance::tryLock);
 }
 
 void SingleInstance::tryLock()
 {
-    if (m_lock->tryLock(0)) {
+    const StartLock::Result lock = m_lock->tryLock();
+    if (lock == StartLock::Result::Taken) {
         connectToRunning();
         return;
     }
-    if (m_lock->error() != QLockFile::LockFailedError
-        || m_lockClock.elapsed() >= m_options.lockWaitMs) {
+    if (lock == StartLock::Result::Failed || m_lockClock.elapsed() >= m_options.lockWaitMs) {
         qCWarning(lcTavlion).noquote() << "Single instance: could not take the start lock"
                                        << m_options.lockFile << "- starting on its own";
         finish(Outcome::Standalone);
@@ -243,7 +241,7 @@ void SingleInstance::finish(Outcome outcome)
 
 void SingleInstance::releaseLock()
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_lock)
         m_lock->unlock();
 }
 

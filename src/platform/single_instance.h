@@ -12,7 +12,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
+class StartLock;
 class QTimer;
 
 // One running client per user and configuration. The first start listens on a local socket; a
@@ -96,7 +96,7 @@ private:
     Options m_options;
     QByteArray m_message;
     std::function<void(Outcome)> m_done;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<StartLock> m_lock;
     QElapsedTimer m_lockClock;
     QPointer<QLocalSocket> m_client;
     QByteArray m_reply;
