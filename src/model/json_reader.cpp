@@ -157,27 +157,44 @@ JsonObject::JsonObject(const element &value, std::string_view record) : m_record
     m_arena = t_arena;
 }
 
-// Keys read out of order, and keys the record never reads, are passed over on the way to a later
-// key and looked at again only by later look-ups.
+void JsonObject::indexRemaining()
+{
+    for (Cursor at = m_cursor; at != m_end; ++at)
+        m_members.append(Member{at.key_c_str(), at.key_length(), kNoMember, at});
+    m_cursor = m_end;
+    if (m_members.isEmpty()) {
+        // Nothing is left to find; one empty bucket marks the object as indexed.
+        m_members.append(Member{nullptr, 0, kNoMember, m_end});
+    }
+    quint32 buckets = 8;
+    while (buckets < quint32(m_members.size()))
+        buckets *= 2;
+    m_buckets.resize(buckets);
+    std::fill(m_buckets.begin(), m_buckets.end(), kNoMember);
+    // Filled from the back, so each chain runs in document order.
+    for (qsizetype i = m_members.size() - 1; i >= 0; --i) {
+        Member &member = m_members[i];
+        if (!member.key)
+            continue;
+        quint32 &head = m_buckets[bucketOf(member.key, member.length, buckets - 1)];
+        member.next = head;
+        head = quint32(i);
+    }
+}
+
 bool JsonObject::takeElsewhere(std::string_view key, element &value)
 {
-    if (!m_passed.isEmpty()) {
-        for (qsizetype i = 0, count = m_passed.size(); i < count; ++i) {
-            if (m_passed[i].key_equals(key)) {
-                value = m_passed[i].value();
-                m_passed.remove(i);
-                return !value.is_null();
-            }
+    if (m_members.isEmpty())
+        indexRemaining();
+    const quint32 mask = quint32(m_buckets.size()) - 1;
+    for (quint32 i = m_buckets[bucketOf(key.data(), key.size(), mask)]; i != kNoMember;) {
+        Member &member = m_members[i];
+        if (member.key && member.length == key.size() && std::memcmp(member.key, key.data(), key.size()) == 0) {
+            member.key = nullptr;
+            value = member.at.value();
+            return !value.is_null();
         }
-    }
-    for (Cursor at = m_cursor; at != m_end; ++at) {
-        if (!at.key_equals(key))
-            continue;
-        for (; m_cursor != at; ++m_cursor)
-            m_passed.append(m_cursor);
-        ++m_cursor;
-        value = at.value();
-        return !value.is_null();
+        i = member.next;
     }
     return false;
 }
@@ -276,6 +293,40 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
                                   .arg(QLatin1String(jsonread::kindName(item))));
         out.append(jsonread::toQString(text));
     }
+    return out;
+}
+
+std::optional<RecordList<Utf8Text>> JsonObject::utf8List(std::string_view key)
+{
+    const auto array = this->array(key);
+    if (!array)
+        return std::nullopt;
+    RecordList<Utf8Text> out;
+    qsizetype size = qsizetype(array->size());
+    if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
+        size = 0;
+        for ([[maybe_unused]] const element item : *array)
+            ++size;
+    }
+    if (size == 0)
+        return out;
+    if (!m_arena)
+        failNoArena();
+    auto *items = static_cast<Utf8Text *>(m_arena->allocate(qsizetype(sizeof(Utf8Text)) * size));
+    qsizetype index = 0;
+    for (const element item : *array) {
+        std::string_view text;
+        if (item.get_string().get(text) != simdjson::SUCCESS)
+            throw DecodeError(m_record, key,
+                              QStringLiteral("expected text at [%1], found %2")
+                                  .arg(index)
+                                  .arg(QLatin1String(jsonread::kindName(item))));
+        new (items + index) Utf8Text(text.empty() ? "" : m_arena->append(text), qsizetype(text.size()));
+        ++index;
+    }
+    out.m_arena = *m_arena;
+    out.m_items = items;
+    out.m_size = size;
     return out;
 }
 

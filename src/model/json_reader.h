@@ -46,7 +46,10 @@ QList<R> decodeEach(simdjson::dom::array array, std::string_view record, std::st
     qsizetype index = 0;
     try {
         for (simdjson::dom::element element : array) {
-            out.append(R::fromJson(element));
+            if constexpr (requires(R &r) { R::decodeInto(element, r); })
+                R::decodeInto(element, out.emplaceBack()); // no temporary record to move and free
+            else
+                out.append(R::fromJson(element));
             ++index;
         }
     } catch (DecodeError &e) {
@@ -94,6 +97,8 @@ public:
     std::optional<simdjson::dom::array> array(std::string_view key);
     // An array whose elements must all be strings.
     std::optional<QStringList> texts(std::string_view key);
+    // The same kept as UTF-8 bytes in the answer's TextArena.
+    std::optional<RecordList<Utf8Text>> utf8List(std::string_view key);
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
@@ -119,7 +124,7 @@ private:
     {
         // Records read their keys in the order the server sends them, so the wanted member is
         // nearly always the one at the cursor, and a look-up costs one comparison.
-        if (m_passed.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
+        if (m_members.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
             && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0) {
             value = m_cursor.value();
             ++m_cursor;
@@ -128,17 +133,38 @@ private:
         return takeElsewhere(key, value);
     }
     bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
+    void indexRemaining();
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;
     [[noreturn]] void failNoArena() const;
     [[noreturn]] void failInteger(std::string_view key, const simdjson::dom::element &found) const;
 
-    // Members are visited in document order. Those before m_cursor were either taken or passed
-    // over on the way to a later key (m_passed, in document order), so the first member of a
-    // key is the first in m_passed, or else the first from m_cursor on.
+    // One member not yet taken when the first key was missed at the cursor.
+    struct Member
+    {
+        const char *key; // null once taken
+        quint32 length;
+        quint32 next; // the next member in the same bucket, in document order
+        Cursor at;
+    };
+    static constexpr quint32 kNoMember = 0xFFFFFFFFu;
+    static quint32 bucketOf(const char *key, size_t length, quint32 mask)
+    {
+        const quint32 first = length ? quint8(key[0]) : 0;
+        const quint32 last = length ? quint8(key[length - 1]) : 0;
+        return (quint32(length) * 9 + first + last * 3) & mask;
+    }
+
+    // Members are visited in document order. While every key asked for is the one at m_cursor,
+    // nothing else is kept. At the first miss the members from m_cursor on are indexed once
+    // (m_members in document order, chained per bucket), and every later look-up is a probe
+    // of one short chain, so a record whose keys come in another order costs one pass over
+    // the object instead of one per key. Taking the first untaken member of a chain keeps
+    // "the first of duplicate keys wins".
     Cursor m_cursor;
     Cursor m_end;
-    QVarLengthArray<Cursor, 8> m_passed;
+    QVarLengthArray<Member, 32> m_members;
+    QVarLengthArray<quint32, 32> m_buckets;
     std::string_view m_record;
     TextArena *m_arena; // the document's, looked up once per object
 };

@@ -57,10 +57,16 @@ void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 
 MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
 {
-    JsonObject o(json, "MovieInfo");
     MovieInfo r;
+    decodeInto(json, r);
+    return r;
+}
+
+void MovieInfo::decodeInto(const simdjson::dom::element &json, MovieInfo &r)
+{
+    JsonObject o(json, "MovieInfo");
     r.id = o.integer("id");
-    r.title = o.text("title");
+    r.title = o.utf8("title");
     r.year = o.utf8("year");
     r.posterPath = o.utf8("poster_path");
     r.poster = o.utf8("poster");
@@ -74,7 +80,7 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.voteCount = o.utf8("vote_count");
     r.resolution = o.utf8("resolution");
     r.backdropPath = o.utf8("backdrop_path");
-    r.directors = o.texts("directors").value_or(QStringList());
+    r.directors = o.utf8List("directors").value_or(RecordList<Utf8Text>());
     r.tagline = o.utf8("tagline");
     r.type = o.utf8("type");
     r.bookmarkId = o.integer("bookmark_id");
@@ -88,7 +94,6 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.movieStreamingLinks = o.recordList<MovieStreamingLinks>("movie_streaming_links");
     r.movieDownloadLinks = o.recordList<MovieDownloadLinks>("movie_download_links");
     r.arena = o.arena();
-    return r;
 }
 
 QList<MovieInfo> MovieInfo::listFromJson(const simdjson::dom::element &json)

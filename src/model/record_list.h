@@ -6,6 +6,9 @@
 
 #include "model/utf8_text.h"
 
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <type_traits>
@@ -34,6 +37,28 @@ public:
     const T *end() const { return m_items + m_size; }
     const T *cbegin() const { return begin(); }
     const T *cend() const { return end(); }
+
+    // A list of texts read as QStrings, each converted now.
+    QStringList toStringList() const
+        requires std::is_same_v<T, Utf8Text>
+    {
+        QStringList out;
+        out.reserve(m_size);
+        for (const Utf8Text &text : *this)
+            out.append(text.value());
+        return out;
+    }
+    QString join(QStringView separator) const
+        requires std::is_same_v<T, Utf8Text>
+    {
+        QString out;
+        for (qsizetype i = 0; i < m_size; ++i) {
+            if (i)
+                out += separator;
+            out += m_items[i].value();
+        }
+        return out;
+    }
 
 private:
     friend class JsonObject;
