@@ -65,8 +65,9 @@ constexpr size_t kKeptParserCapacity = 4 * 1024 * 1024;
 constexpr size_t kKeptParsers = 2;
 thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> t_spareParsers;
 
-// The arena of the document being decoded on this thread.
-thread_local TextArena *t_arena = nullptr;
+// The arena of the document being decoded on this thread. Read by every object decoded, so
+// kept where one instruction reaches it (this library is linked, never loaded later).
+[[gnu::tls_model("initial-exec")]] thread_local TextArena *t_arena = nullptr;
 
 } // namespace
 
@@ -182,6 +183,52 @@ void JsonObject::indexRemaining()
     }
 }
 
+bool JsonObject::take(std::string_view key, bool atCursor, element &value)
+{
+    if (!atCursor)
+        return takeElsewhere(key, value);
+    value = m_cursor.value();
+    ++m_cursor;
+    return !value.is_null();
+}
+
+std::optional<qint64> JsonObject::integerAt(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return std::nullopt;
+    int64_t out;
+    if (value.get_int64().get(out) != simdjson::SUCCESS)
+        failInteger(key, value);
+    return qint64(out);
+}
+
+Utf8Text JsonObject::utf8At(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return {};
+    std::string_view out;
+    if (value.get_string().get(out) != simdjson::SUCCESS)
+        failKind(key, "text", value);
+    if (out.empty())
+        return Utf8Text("", 0);
+    if (!m_arena)
+        failNoArena();
+    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
+}
+
+std::optional<simdjson::dom::array> JsonObject::arrayAt(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return std::nullopt;
+    simdjson::dom::array out;
+    if (value.get_array().get(out) != simdjson::SUCCESS)
+        failKind(key, "array", value);
+    return out;
+}
+
 bool JsonObject::takeElsewhere(std::string_view key, element &value)
 {
     if (m_members.isEmpty())
@@ -221,7 +268,7 @@ void JsonObject::failInteger(std::string_view key, const element &found) const
 std::optional<double> JsonObject::number(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     double out;
     if (value.get_double().get(out) == simdjson::SUCCESS)
@@ -232,7 +279,7 @@ std::optional<double> JsonObject::number(std::string_view key)
 std::optional<QString> JsonObject::text(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     std::string_view out;
     if (value.get_string().get(out) == simdjson::SUCCESS)
@@ -248,7 +295,7 @@ void JsonObject::failNoArena() const
 std::optional<bool> JsonObject::boolean(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     bool out;
     if (value.get_bool().get(out) == simdjson::SUCCESS)
@@ -259,22 +306,11 @@ std::optional<bool> JsonObject::boolean(std::string_view key)
 std::optional<element> JsonObject::object(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     if (value.is_object())
         return value;
     failKind(key, "object", value);
-}
-
-std::optional<simdjson::dom::array> JsonObject::array(std::string_view key)
-{
-    element value;
-    if (!take(key, value))
-        return std::nullopt;
-    simdjson::dom::array out;
-    if (value.get_array().get(out) == simdjson::SUCCESS)
-        return out;
-    failKind(key, "array", value);
 }
 
 std::optional<QStringList> JsonObject::texts(std::string_view key)

@@ -85,16 +85,22 @@ public:
     std::string_view record() const { return m_record; }
 
     // A JSON integer only: 3.0 and 12e0 are reals and fail.
-    std::optional<qint64> integer(std::string_view key);
+    [[gnu::always_inline]] std::optional<qint64> integer(std::string_view key)
+    {
+        return integerAt(key, atCursor(key));
+    }
     // A JSON integer or real.
     std::optional<double> number(std::string_view key);
     std::optional<QString> text(std::string_view key);
     // A text kept as UTF-8 bytes in the answer's TextArena (see arena()).
-    Utf8Text utf8(std::string_view key);
+    [[gnu::always_inline]] Utf8Text utf8(std::string_view key) { return utf8At(key, atCursor(key)); }
     std::optional<bool> boolean(std::string_view key);
     // The member itself, checked to be an object.
     std::optional<simdjson::dom::element> object(std::string_view key);
-    std::optional<simdjson::dom::array> array(std::string_view key);
+    [[gnu::always_inline]] std::optional<simdjson::dom::array> array(std::string_view key)
+    {
+        return arrayAt(key, atCursor(key));
+    }
     // An array whose elements must all be strings.
     std::optional<QStringList> texts(std::string_view key);
     // The same kept as UTF-8 bytes in the answer's TextArena.
@@ -119,19 +125,21 @@ public:
 private:
     using Cursor = simdjson::dom::object::iterator;
 
-    // The first member named `key`; false when there is none or that first one is null.
-    bool take(std::string_view key, simdjson::dom::element &value)
+    // Records read their keys in the order the server sends them, so the wanted member is
+    // nearly always the one at the cursor. This check is inlined into each record's reader, where
+    // the key's length is a constant and the comparison a couple of instructions; what follows
+    // it (one call per field) is not.
+    [[gnu::always_inline]] bool atCursor(std::string_view key) const
     {
-        // Records read their keys in the order the server sends them, so the wanted member is
-        // nearly always the one at the cursor, and a look-up costs one comparison.
-        if (m_members.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
-            && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0) {
-            value = m_cursor.value();
-            ++m_cursor;
-            return !value.is_null();
-        }
-        return takeElsewhere(key, value);
+        return m_members.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
+            && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0;
     }
+    // The first member named `key` (the one at the cursor when `atCursor`); false when there is
+    // none or that first one is null.
+    bool take(std::string_view key, bool atCursor, simdjson::dom::element &value);
+    std::optional<qint64> integerAt(std::string_view key, bool atCursor);
+    Utf8Text utf8At(std::string_view key, bool atCursor);
+    std::optional<simdjson::dom::array> arrayAt(std::string_view key, bool atCursor);
     bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
     void indexRemaining();
     [[noreturn]] void failKind(std::string_view key, const char *expected,
@@ -168,32 +176,6 @@ private:
     std::string_view m_record;
     TextArena *m_arena; // the document's, looked up once per object
 };
-
-inline std::optional<qint64> JsonObject::integer(std::string_view key)
-{
-    simdjson::dom::element value;
-    if (!take(key, value))
-        return std::nullopt;
-    int64_t out;
-    if (value.get_int64().get(out) != simdjson::SUCCESS)
-        failInteger(key, value);
-    return qint64(out);
-}
-
-inline Utf8Text JsonObject::utf8(std::string_view key)
-{
-    simdjson::dom::element value;
-    if (!take(key, value))
-        return {};
-    std::string_view out;
-    if (value.get_string().get(out) != simdjson::SUCCESS)
-        failKind(key, "text", value);
-    if (out.empty())
-        return Utf8Text("", 0);
-    if (!m_arena)
-        failNoArena();
-    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
-}
 
 template <typename R>
 std::optional<QList<R>> JsonObject::records(std::string_view key)
