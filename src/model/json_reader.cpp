@@ -183,7 +183,7 @@ void JsonObject::indexRemaining()
     }
 }
 
-bool JsonObject::take(std::string_view key, bool atCursor, element &value)
+inline bool JsonObject::take(std::string_view key, bool atCursor, element &value)
 {
     if (!atCursor)
         return takeElsewhere(key, value);
@@ -192,15 +192,15 @@ bool JsonObject::take(std::string_view key, bool atCursor, element &value)
     return !value.is_null();
 }
 
-std::optional<qint64> JsonObject::integerAt(std::string_view key, bool atCursor)
+JsonObject::Integer JsonObject::integerAt(std::string_view key, bool atCursor)
 {
     element value;
     if (!take(key, atCursor, value))
-        return std::nullopt;
+        return {0, 0};
     int64_t out;
     if (value.get_int64().get(out) != simdjson::SUCCESS)
         failInteger(key, value);
-    return qint64(out);
+    return {qint64(out), 1};
 }
 
 Utf8Text JsonObject::utf8At(std::string_view key, bool atCursor)
@@ -332,12 +332,12 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
     return out;
 }
 
-std::optional<RecordList<Utf8Text>> JsonObject::utf8List(std::string_view key)
+void JsonObject::utf8ListInto(std::string_view key, RecordList<Utf8Text> &into)
 {
+    into = RecordList<Utf8Text>();
     const auto array = this->array(key);
     if (!array)
-        return std::nullopt;
-    RecordList<Utf8Text> out;
+        return;
     qsizetype size = qsizetype(array->size());
     if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
         size = 0;
@@ -345,7 +345,7 @@ std::optional<RecordList<Utf8Text>> JsonObject::utf8List(std::string_view key)
             ++size;
     }
     if (size == 0)
-        return out;
+        return;
     if (!m_arena)
         failNoArena();
     auto *items = static_cast<Utf8Text *>(m_arena->allocate(qsizetype(sizeof(Utf8Text)) * size));
@@ -360,10 +360,10 @@ std::optional<RecordList<Utf8Text>> JsonObject::utf8List(std::string_view key)
         new (items + index) Utf8Text(text.empty() ? "" : m_arena->append(text), qsizetype(text.size()));
         ++index;
     }
-    out.m_arena = *m_arena;
-    out.m_items = items;
-    out.m_size = size;
-    return out;
+    // Borrowed: the record holds the arena (see RecordList).
+    into.m_block = m_arena->block();
+    into.m_items = items;
+    into.m_size = size;
 }
 
 TextArena TextArena::create()

@@ -87,7 +87,8 @@ public:
     // A JSON integer only: 3.0 and 12e0 are reals and fail.
     [[gnu::always_inline]] std::optional<qint64> integer(std::string_view key)
     {
-        return integerAt(key, atCursor(key));
+        const Integer found = integerAt(key, atCursor(key));
+        return found.present ? std::optional<qint64>(found.value) : std::nullopt;
     }
     // A JSON integer or real.
     std::optional<double> number(std::string_view key);
@@ -103,8 +104,9 @@ public:
     }
     // An array whose elements must all be strings.
     std::optional<QStringList> texts(std::string_view key);
-    // The same kept as UTF-8 bytes in the answer's TextArena.
-    std::optional<RecordList<Utf8Text>> utf8List(std::string_view key);
+    // The same kept as UTF-8 bytes in the answer's TextArena, borrowed by a record that holds
+    // the arena (see RecordList); absent or null leaves `into` empty.
+    void utf8ListInto(std::string_view key, RecordList<Utf8Text> &into);
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
@@ -112,6 +114,9 @@ public:
     // into the answer's TextArena.
     template <typename R>
     std::optional<RecordList<R>> recordList(std::string_view key);
+    // The same borrowed by a record that holds the arena itself (see RecordList).
+    template <typename R>
+    void recordListInto(std::string_view key, std::optional<RecordList<R>> &into);
     // An object decoded with R::fromJson.
     template <typename R>
     std::optional<R> record(std::string_view key);
@@ -136,11 +141,20 @@ private:
     }
     // The first member named `key` (the one at the cursor when `atCursor`); false when there is
     // none or that first one is null.
-    bool take(std::string_view key, bool atCursor, simdjson::dom::element &value);
-    std::optional<qint64> integerAt(std::string_view key, bool atCursor);
+    [[gnu::always_inline]] bool take(std::string_view key, bool atCursor, simdjson::dom::element &value);
+    // Comes back in two whole registers: an optional<qint64> is assembled in memory from a byte
+    // and a word and read back whole, which stalls the load on every field.
+    struct Integer
+    {
+        qint64 value;
+        quint64 present;
+    };
+    Integer integerAt(std::string_view key, bool atCursor);
     Utf8Text utf8At(std::string_view key, bool atCursor);
     std::optional<simdjson::dom::array> arrayAt(std::string_view key, bool atCursor);
     bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
+    template <typename R>
+    void decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold);
     void indexRemaining();
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;
@@ -189,20 +203,37 @@ std::optional<QList<R>> JsonObject::records(std::string_view key)
 template <typename R>
 std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
 {
+    std::optional<RecordList<R>> out;
+    decodeRecordList(key, out, true);
+    return out;
+}
+
+template <typename R>
+void JsonObject::recordListInto(std::string_view key, std::optional<RecordList<R>> &into)
+{
+    decodeRecordList(key, into, false);
+}
+
+template <typename R>
+void JsonObject::decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold)
+{
     // The arena is let go of as a whole, without running a destructor per record.
     static_assert(std::is_trivially_destructible_v<R>);
     auto array = this->array(key);
-    if (!array)
-        return std::nullopt;
-    RecordList<R> out;
+    if (!array) {
+        into.reset();
+        return;
+    }
     qsizetype size = qsizetype(array->size());
     if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
         size = 0;
         for ([[maybe_unused]] simdjson::dom::element element : *array)
             ++size;
     }
-    if (size == 0)
-        return out;
+    if (size == 0) {
+        into.emplace();
+        return;
+    }
     if (!m_arena)
         failNoArena();
     R *items = static_cast<R *>(m_arena->allocate(qsizetype(sizeof(R)) * size));
@@ -216,10 +247,12 @@ std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
         e.addContext(m_record, key, index);
         throw;
     }
-    out.m_arena = *m_arena;
-    out.m_items = items;
-    out.m_size = size;
-    return out;
+    RecordList<R> &list = into.emplace();
+    list.m_block = m_arena->block();
+    list.m_items = items;
+    list.m_size = size;
+    if (hold)
+        list.hold();
 }
 
 template <typename R>
