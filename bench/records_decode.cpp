@@ -1,5 +1,5 @@
 // How fast answers decode into records, next to simdjson's bare parse of the same text.
-//   bench_records_decode [seconds per measurement, default 0.4]
+//   bench_records_decode [seconds per payload, default 0.8]
 // Payloads: a catalogue page of 200 titles (10 rows of 20, as the paged listings send them),
 // the same page with every object's keys in alphabetical order (the reader's slow path), and a
 // home answer of 20 rows of 12 titles.
@@ -220,36 +220,38 @@ qsizetype decodeHome(const QByteArray &body)
     return titles;
 }
 
-// Best time of one call over a few rounds, so a busy machine inflates the figure less.
+// Time of one call, averaged over as many calls as fit in `budget` seconds.
 double secondsPerCall(const std::function<void()> &call, double budget)
 {
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        int calls = 0;
-        const auto start = Clock::now();
-        std::chrono::duration<double> spent{};
-        do {
-            call();
-            ++calls;
-            spent = Clock::now() - start;
-        } while (spent.count() < budget / 5);
-        best = std::min(best, spent.count() / calls);
-    }
-    return best;
+    int calls = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> spent{};
+    do {
+        call();
+        ++calls;
+        spent = Clock::now() - start;
+    } while (spent.count() < budget);
+    return spent.count() / calls;
 }
 
 void measure(const char *name, const QByteArray &body, qsizetype (*decode)(const QByteArray &), double budget)
 {
     simdjson::dom::parser parser;
     const qsizetype titles = decode(body);
-    const double parse = secondsPerCall(
-        [&] {
-            simdjson::dom::element root;
-            if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
-                std::abort();
-        },
-        budget);
-    const double full = secondsPerCall([&] { decode(body); }, budget);
+    const auto parseOnce = [&] {
+        simdjson::dom::element root;
+        if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
+            std::abort();
+    };
+    // The two take turns in short rounds and each keeps its best, so a burst of load elsewhere
+    // on the machine lands on both alike instead of on whichever ran during it.
+    constexpr int kRounds = 20;
+    double parse = 1e9;
+    double full = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        parse = std::min(parse, secondsPerCall(parseOnce, budget / (2 * kRounds)));
+        full = std::min(full, secondsPerCall([&] { decode(body); }, budget / (2 * kRounds)));
+    }
     std::printf("%-28s %7.1f KiB %4lld titles | parse %8.1f us | decode %8.1f us | %9.0f titles/s | %6.1f MB/s | x%.2f of parse\n",
                 name, body.size() / 1024.0, static_cast<long long>(titles), parse * 1e6, full * 1e6, titles / full,
                 body.size() / full / 1e6, full / parse);
@@ -259,7 +261,7 @@ void measure(const char *name, const QByteArray &body, qsizetype (*decode)(const
 
 int main(int argc, char **argv)
 {
-    const double budget = argc > 1 ? std::max(0.05, std::atof(argv[1])) : 0.4;
+    const double budget = argc > 1 ? std::max(0.05, std::atof(argv[1])) : 0.8;
     std::printf("simdjson %d.%d.%d, implementation %s\n", int(simdjson::SIMDJSON_VERSION_MAJOR),
                 int(simdjson::SIMDJSON_VERSION_MINOR), int(simdjson::SIMDJSON_VERSION_REVISION),
                 simdjson::get_active_implementation()->name().c_str());

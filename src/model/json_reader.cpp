@@ -65,8 +65,9 @@ constexpr size_t kKeptParserCapacity = 4 * 1024 * 1024;
 constexpr size_t kKeptParsers = 2;
 thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> t_spareParsers;
 
-// The arena of the document being decoded on this thread.
-thread_local TextArena *t_arena = nullptr;
+// The arena of the document being decoded on this thread. Read by every object decoded, so
+// kept where one instruction reaches it (this library is linked, never loaded later).
+[[gnu::tls_model("initial-exec")]] thread_local TextArena *t_arena = nullptr;
 
 } // namespace
 
@@ -157,27 +158,90 @@ JsonObject::JsonObject(const element &value, std::string_view record) : m_record
     m_arena = t_arena;
 }
 
-// Keys read out of order, and keys the record never reads, are passed over on the way to a later
-// key and looked at again only by later look-ups.
+void JsonObject::indexRemaining()
+{
+    for (Cursor at = m_cursor; at != m_end; ++at)
+        m_members.append(Member{at.key_c_str(), at.key_length(), kNoMember, at});
+    m_cursor = m_end;
+    if (m_members.isEmpty()) {
+        // Nothing is left to find; one empty bucket marks the object as indexed.
+        m_members.append(Member{nullptr, 0, kNoMember, m_end});
+    }
+    quint32 buckets = 8;
+    while (buckets < quint32(m_members.size()))
+        buckets *= 2;
+    m_buckets.resize(buckets);
+    std::fill(m_buckets.begin(), m_buckets.end(), kNoMember);
+    // Filled from the back, so each chain runs in document order.
+    for (qsizetype i = m_members.size() - 1; i >= 0; --i) {
+        Member &member = m_members[i];
+        if (!member.key)
+            continue;
+        quint32 &head = m_buckets[bucketOf(member.key, member.length, buckets - 1)];
+        member.next = head;
+        head = quint32(i);
+    }
+}
+
+inline bool JsonObject::take(std::string_view key, bool atCursor, element &value)
+{
+    if (!atCursor)
+        return takeElsewhere(key, value);
+    value = m_cursor.value();
+    ++m_cursor;
+    return !value.is_null();
+}
+
+JsonObject::Integer JsonObject::integerAt(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return {0, 0};
+    int64_t out;
+    if (value.get_int64().get(out) != simdjson::SUCCESS)
+        failInteger(key, value);
+    return {qint64(out), 1};
+}
+
+Utf8Text JsonObject::utf8At(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return {};
+    std::string_view out;
+    if (value.get_string().get(out) != simdjson::SUCCESS)
+        failKind(key, "text", value);
+    if (out.empty())
+        return Utf8Text("", 0);
+    if (!m_arena)
+        failNoArena();
+    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
+}
+
+std::optional<simdjson::dom::array> JsonObject::arrayAt(std::string_view key, bool atCursor)
+{
+    element value;
+    if (!take(key, atCursor, value))
+        return std::nullopt;
+    simdjson::dom::array out;
+    if (value.get_array().get(out) != simdjson::SUCCESS)
+        failKind(key, "array", value);
+    return out;
+}
+
 bool JsonObject::takeElsewhere(std::string_view key, element &value)
 {
-    if (!m_passed.isEmpty()) {
-        for (qsizetype i = 0, count = m_passed.size(); i < count; ++i) {
-            if (m_passed[i].key_equals(key)) {
-                value = m_passed[i].value();
-                m_passed.remove(i);
-                return !value.is_null();
-            }
+    if (m_members.isEmpty())
+        indexRemaining();
+    const quint32 mask = quint32(m_buckets.size()) - 1;
+    for (quint32 i = m_buckets[bucketOf(key.data(), key.size(), mask)]; i != kNoMember;) {
+        Member &member = m_members[i];
+        if (member.key && member.length == key.size() && std::memcmp(member.key, key.data(), key.size()) == 0) {
+            member.key = nullptr;
+            value = member.at.value();
+            return !value.is_null();
         }
-    }
-    for (Cursor at = m_cursor; at != m_end; ++at) {
-        if (!at.key_equals(key))
-            continue;
-        for (; m_cursor != at; ++m_cursor)
-            m_passed.append(m_cursor);
-        ++m_cursor;
-        value = at.value();
-        return !value.is_null();
+        i = member.next;
     }
     return false;
 }
@@ -204,7 +268,7 @@ void JsonObject::failInteger(std::string_view key, const element &found) const
 std::optional<double> JsonObject::number(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     double out;
     if (value.get_double().get(out) == simdjson::SUCCESS)
@@ -215,7 +279,7 @@ std::optional<double> JsonObject::number(std::string_view key)
 std::optional<QString> JsonObject::text(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     std::string_view out;
     if (value.get_string().get(out) == simdjson::SUCCESS)
@@ -231,7 +295,7 @@ void JsonObject::failNoArena() const
 std::optional<bool> JsonObject::boolean(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     bool out;
     if (value.get_bool().get(out) == simdjson::SUCCESS)
@@ -242,22 +306,11 @@ std::optional<bool> JsonObject::boolean(std::string_view key)
 std::optional<element> JsonObject::object(std::string_view key)
 {
     element value;
-    if (!take(key, value))
+    if (!take(key, atCursor(key), value))
         return std::nullopt;
     if (value.is_object())
         return value;
     failKind(key, "object", value);
-}
-
-std::optional<simdjson::dom::array> JsonObject::array(std::string_view key)
-{
-    element value;
-    if (!take(key, value))
-        return std::nullopt;
-    simdjson::dom::array out;
-    if (value.get_array().get(out) == simdjson::SUCCESS)
-        return out;
-    failKind(key, "array", value);
 }
 
 std::optional<QStringList> JsonObject::texts(std::string_view key)
@@ -277,6 +330,40 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
         out.append(jsonread::toQString(text));
     }
     return out;
+}
+
+void JsonObject::utf8ListInto(std::string_view key, RecordList<Utf8Text> &into)
+{
+    into = RecordList<Utf8Text>();
+    const auto array = this->array(key);
+    if (!array)
+        return;
+    qsizetype size = qsizetype(array->size());
+    if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
+        size = 0;
+        for ([[maybe_unused]] const element item : *array)
+            ++size;
+    }
+    if (size == 0)
+        return;
+    if (!m_arena)
+        failNoArena();
+    auto *items = static_cast<Utf8Text *>(m_arena->allocate(qsizetype(sizeof(Utf8Text)) * size));
+    qsizetype index = 0;
+    for (const element item : *array) {
+        std::string_view text;
+        if (item.get_string().get(text) != simdjson::SUCCESS)
+            throw DecodeError(m_record, key,
+                              QStringLiteral("expected text at [%1], found %2")
+                                  .arg(index)
+                                  .arg(QLatin1String(jsonread::kindName(item))));
+        new (items + index) Utf8Text(text.empty() ? "" : m_arena->append(text), qsizetype(text.size()));
+        ++index;
+    }
+    // Borrowed: the record holds the arena (see RecordList).
+    into.m_block = m_arena->block();
+    into.m_items = items;
+    into.m_size = size;
 }
 
 TextArena TextArena::create()

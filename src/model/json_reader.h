@@ -46,7 +46,10 @@ QList<R> decodeEach(simdjson::dom::array array, std::string_view record, std::st
     qsizetype index = 0;
     try {
         for (simdjson::dom::element element : array) {
-            out.append(R::fromJson(element));
+            if constexpr (requires(R &r) { R::decodeInto(element, r); })
+                R::decodeInto(element, out.emplaceBack()); // no temporary record to move and free
+            else
+                out.append(R::fromJson(element));
             ++index;
         }
     } catch (DecodeError &e) {
@@ -82,18 +85,28 @@ public:
     std::string_view record() const { return m_record; }
 
     // A JSON integer only: 3.0 and 12e0 are reals and fail.
-    std::optional<qint64> integer(std::string_view key);
+    [[gnu::always_inline]] std::optional<qint64> integer(std::string_view key)
+    {
+        const Integer found = integerAt(key, atCursor(key));
+        return found.present ? std::optional<qint64>(found.value) : std::nullopt;
+    }
     // A JSON integer or real.
     std::optional<double> number(std::string_view key);
     std::optional<QString> text(std::string_view key);
     // A text kept as UTF-8 bytes in the answer's TextArena (see arena()).
-    Utf8Text utf8(std::string_view key);
+    [[gnu::always_inline]] Utf8Text utf8(std::string_view key) { return utf8At(key, atCursor(key)); }
     std::optional<bool> boolean(std::string_view key);
     // The member itself, checked to be an object.
     std::optional<simdjson::dom::element> object(std::string_view key);
-    std::optional<simdjson::dom::array> array(std::string_view key);
+    [[gnu::always_inline]] std::optional<simdjson::dom::array> array(std::string_view key)
+    {
+        return arrayAt(key, atCursor(key));
+    }
     // An array whose elements must all be strings.
     std::optional<QStringList> texts(std::string_view key);
+    // The same kept as UTF-8 bytes in the answer's TextArena, borrowed by a record that holds
+    // the arena (see RecordList); absent or null leaves `into` empty.
+    void utf8ListInto(std::string_view key, RecordList<Utf8Text> &into);
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
@@ -101,6 +114,9 @@ public:
     // into the answer's TextArena.
     template <typename R>
     std::optional<RecordList<R>> recordList(std::string_view key);
+    // The same borrowed by a record that holds the arena itself (see RecordList).
+    template <typename R>
+    void recordListInto(std::string_view key, std::optional<RecordList<R>> &into);
     // An object decoded with R::fromJson.
     template <typename R>
     std::optional<R> record(std::string_view key);
@@ -114,60 +130,66 @@ public:
 private:
     using Cursor = simdjson::dom::object::iterator;
 
-    // The first member named `key`; false when there is none or that first one is null.
-    bool take(std::string_view key, simdjson::dom::element &value)
+    // Records read their keys in the order the server sends them, so the wanted member is
+    // nearly always the one at the cursor. This check is inlined into each record's reader, where
+    // the key's length is a constant and the comparison a couple of instructions; what follows
+    // it (one call per field) is not.
+    [[gnu::always_inline]] bool atCursor(std::string_view key) const
     {
-        // Records read their keys in the order the server sends them, so the wanted member is
-        // nearly always the one at the cursor, and a look-up costs one comparison.
-        if (m_passed.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
-            && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0) {
-            value = m_cursor.value();
-            ++m_cursor;
-            return !value.is_null();
-        }
-        return takeElsewhere(key, value);
+        return m_members.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
+            && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0;
     }
+    // The first member named `key` (the one at the cursor when `atCursor`); false when there is
+    // none or that first one is null.
+    [[gnu::always_inline]] bool take(std::string_view key, bool atCursor, simdjson::dom::element &value);
+    // Comes back in two whole registers: an optional<qint64> is assembled in memory from a byte
+    // and a word and read back whole, which stalls the load on every field.
+    struct Integer
+    {
+        qint64 value;
+        quint64 present;
+    };
+    Integer integerAt(std::string_view key, bool atCursor);
+    Utf8Text utf8At(std::string_view key, bool atCursor);
+    std::optional<simdjson::dom::array> arrayAt(std::string_view key, bool atCursor);
     bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
+    template <typename R>
+    void decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold);
+    void indexRemaining();
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;
     [[noreturn]] void failNoArena() const;
     [[noreturn]] void failInteger(std::string_view key, const simdjson::dom::element &found) const;
 
-    // Members are visited in document order. Those before m_cursor were either taken or passed
-    // over on the way to a later key (m_passed, in document order), so the first member of a
-    // key is the first in m_passed, or else the first from m_cursor on.
+    // One member not yet taken when the first key was missed at the cursor.
+    struct Member
+    {
+        const char *key; // null once taken
+        quint32 length;
+        quint32 next; // the next member in the same bucket, in document order
+        Cursor at;
+    };
+    static constexpr quint32 kNoMember = 0xFFFFFFFFu;
+    static quint32 bucketOf(const char *key, size_t length, quint32 mask)
+    {
+        const quint32 first = length ? quint8(key[0]) : 0;
+        const quint32 last = length ? quint8(key[length - 1]) : 0;
+        return (quint32(length) * 9 + first + last * 3) & mask;
+    }
+
+    // Members are visited in document order. While every key asked for is the one at m_cursor,
+    // nothing else is kept. At the first miss the members from m_cursor on are indexed once
+    // (m_members in document order, chained per bucket), and every later look-up is a probe
+    // of one short chain, so a record whose keys come in another order costs one pass over
+    // the object instead of one per key. Taking the first untaken member of a chain keeps
+    // "the first of duplicate keys wins".
     Cursor m_cursor;
     Cursor m_end;
-    QVarLengthArray<Cursor, 8> m_passed;
+    QVarLengthArray<Member, 32> m_members;
+    QVarLengthArray<quint32, 32> m_buckets;
     std::string_view m_record;
     TextArena *m_arena; // the document's, looked up once per object
 };
-
-inline std::optional<qint64> JsonObject::integer(std::string_view key)
-{
-    simdjson::dom::element value;
-    if (!take(key, value))
-        return std::nullopt;
-    int64_t out;
-    if (value.get_int64().get(out) != simdjson::SUCCESS)
-        failInteger(key, value);
-    return qint64(out);
-}
-
-inline Utf8Text JsonObject::utf8(std::string_view key)
-{
-    simdjson::dom::element value;
-    if (!take(key, value))
-        return {};
-    std::string_view out;
-    if (value.get_string().get(out) != simdjson::SUCCESS)
-        failKind(key, "text", value);
-    if (out.empty())
-        return Utf8Text("", 0);
-    if (!m_arena)
-        failNoArena();
-    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
-}
 
 template <typename R>
 std::optional<QList<R>> JsonObject::records(std::string_view key)
@@ -181,20 +203,37 @@ std::optional<QList<R>> JsonObject::records(std::string_view key)
 template <typename R>
 std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
 {
+    std::optional<RecordList<R>> out;
+    decodeRecordList(key, out, true);
+    return out;
+}
+
+template <typename R>
+void JsonObject::recordListInto(std::string_view key, std::optional<RecordList<R>> &into)
+{
+    decodeRecordList(key, into, false);
+}
+
+template <typename R>
+void JsonObject::decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold)
+{
     // The arena is let go of as a whole, without running a destructor per record.
     static_assert(std::is_trivially_destructible_v<R>);
     auto array = this->array(key);
-    if (!array)
-        return std::nullopt;
-    RecordList<R> out;
+    if (!array) {
+        into.reset();
+        return;
+    }
     qsizetype size = qsizetype(array->size());
     if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
         size = 0;
         for ([[maybe_unused]] simdjson::dom::element element : *array)
             ++size;
     }
-    if (size == 0)
-        return out;
+    if (size == 0) {
+        into.emplace();
+        return;
+    }
     if (!m_arena)
         failNoArena();
     R *items = static_cast<R *>(m_arena->allocate(qsizetype(sizeof(R)) * size));
@@ -208,10 +247,12 @@ std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
         e.addContext(m_record, key, index);
         throw;
     }
-    out.m_arena = *m_arena;
-    out.m_items = items;
-    out.m_size = size;
-    return out;
+    RecordList<R> &list = into.emplace();
+    list.m_block = m_arena->block();
+    list.m_items = items;
+    list.m_size = size;
+    if (hold)
+        list.hold();
 }
 
 template <typename R>

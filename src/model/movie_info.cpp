@@ -57,10 +57,16 @@ void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 
 MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
 {
-    JsonObject o(json, "MovieInfo");
     MovieInfo r;
+    decodeInto(json, r);
+    return r;
+}
+
+void MovieInfo::decodeInto(const simdjson::dom::element &json, MovieInfo &r)
+{
+    JsonObject o(json, "MovieInfo");
     r.id = o.integer("id");
-    r.title = o.text("title");
+    r.title = o.utf8("title");
     r.year = o.utf8("year");
     r.posterPath = o.utf8("poster_path");
     r.poster = o.utf8("poster");
@@ -74,21 +80,20 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     r.voteCount = o.utf8("vote_count");
     r.resolution = o.utf8("resolution");
     r.backdropPath = o.utf8("backdrop_path");
-    r.directors = o.texts("directors").value_or(QStringList());
+    o.utf8ListInto("directors", r.directors);
     r.tagline = o.utf8("tagline");
     r.type = o.utf8("type");
     r.bookmarkId = o.integer("bookmark_id");
     r.isBookmark = o.integer("is_bookmark");
     r.recentId = o.integer("recent_id");
-    r.categories = o.recordList<Categories>("categories");
-    r.tags = o.recordList<Tags>("tags");
-    r.casts = o.recordList<Casts>("casts");
+    o.recordListInto<Categories>("categories", r.categories);
+    o.recordListInto<Tags>("tags", r.tags);
+    o.recordListInto<Casts>("casts", r.casts);
     r.views = o.integer("views");
     r.isAdult = o.integer("is_adult");
-    r.movieStreamingLinks = o.recordList<MovieStreamingLinks>("movie_streaming_links");
-    r.movieDownloadLinks = o.recordList<MovieDownloadLinks>("movie_download_links");
+    o.recordListInto<MovieStreamingLinks>("movie_streaming_links", r.movieStreamingLinks);
+    o.recordListInto<MovieDownloadLinks>("movie_download_links", r.movieDownloadLinks);
     r.arena = o.arena();
-    return r;
 }
 
 QList<MovieInfo> MovieInfo::listFromJson(const simdjson::dom::element &json)

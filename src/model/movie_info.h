@@ -110,7 +110,7 @@ struct Categories
 struct MovieInfo
 {
     std::optional<qint64> id;
-    std::optional<QString> title;
+    Utf8Text title;
     Utf8Text year;
     Utf8Text posterPath;
     Utf8Text poster;
@@ -124,7 +124,7 @@ struct MovieInfo
     Utf8Text voteCount;
     Utf8Text resolution;
     Utf8Text backdropPath;
-    QStringList directors; // absent or null gives an empty list, never null
+    RecordList<Utf8Text> directors; // absent or null gives an empty list, never null
     Utf8Text tagline;
     Utf8Text type; // "movie" or "tv-show"
     std::optional<qint64> bookmarkId;
@@ -141,6 +141,8 @@ struct MovieInfo
     TextArena arena; // holds the texts above
 
     static MovieInfo fromJson(const simdjson::dom::element &json);
+    // Lists decode each title where it will stay.
+    static void decodeInto(const simdjson::dom::element &json, MovieInfo &into);
     // A JSON array of title objects; null or any other value fails.
     static QList<MovieInfo> listFromJson(const simdjson::dom::element &json);
 };

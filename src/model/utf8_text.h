@@ -80,6 +80,8 @@ private:
         return at;
     }
 
+    Block *block() const { return m_block.data(); }
+
     QExplicitlySharedDataPointer<Block> m_block;
 };
 

@@ -247,7 +247,7 @@ private Q_SLOTS:
         m_server.releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(namesHeld(f).size() == 4, 15000);
         QVERIFY2(!anyOf(namesHeld(f), QStringLiteral("Ann")), qPrintable(namesHeld(f).join(", ")));
-        QCOMPARE(details(f).movieDetail()->data->title, std::optional<QString>(QStringLiteral("Ben detail")));
+        QCOMPARE(details(f).movieDetail()->data->title, QStringLiteral("Ben detail"));
         QCOMPARE(movies(f).homeRows().value(0).title, std::optional<QString>(QStringLiteral("Ben's picks")));
         Screenshot::save(f.window.get(), forced ? QStringLiteral("member_reset_forced") : QStringLiteral("member_reset"));
 

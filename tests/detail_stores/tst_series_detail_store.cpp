@@ -2,6 +2,7 @@
 
 #include "detail_fixture.h"
 
+#include "model/json_reader.h"
 #include "provider/series_detail_provider.h"
 
 #include <QtTest>
@@ -304,7 +305,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, titles);
-        store().updateYouMakLikeSeries({MovieInfo{.id = 1, .title = QStringLiteral("Kept")}});
+        store().updateYouMakLikeSeries({JsonDocument::decode<MovieInfo>(R"({"id":1,"title":"Kept"})", "MovieInfo")});
         m_fx.server().on("GET", QStringLiteral("/api/you-may-also-like/tv-shows/5"), ScriptedAnswer::json(body));
         store().getSeriesYouMayLike("5");
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.apiRequests().size() == 1 && m_fx.allRequestsDone(), 15000);

@@ -158,6 +158,16 @@ private Q_SLOTS:
         QTest::newRow("read before others") << QByteArray(R"({"b":2,"a":3,"a":4})") << "ab" << QVariant(3);
         QTest::newRow("first is null") << QByteArray(R"({"a":null,"a":5})") << "ab" << QVariant();
         QTest::newRow("three") << QByteArray(R"({"a":6,"x":0,"a":7,"a":8})") << "ba" << QVariant(6);
+        // The first look-up misses at the cursor, so "a" is found through the object's index.
+        QTest::newRow("twice, after a miss") << QByteArray(R"({"a":1,"b":2,"a":3})") << "ba" << QVariant(1);
+        QTest::newRow("twice, after a miss, first null") << QByteArray(R"({"x":0,"a":null,"b":2,"a":5})") << "ba" << QVariant();
+        QTest::newRow("read twice, after a miss") << QByteArray(R"({"x":0,"a":1,"b":2,"a":3})") << "baa" << QVariant(3);
+        QTest::newRow("absent, after a miss") << QByteArray(R"({"x":0,"b":2,"c":3})") << "ba" << QVariant();
+        QByteArray many = "{";
+        for (int i = 0; i < 700; ++i)
+            many += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ',';
+        many += R"("b":1,"a":9,"k3":3,"a":10})";
+        QTest::newRow("among very many members") << many << "ba" << QVariant(9);
     }
     void firstOfDuplicateKeysWins()
     {

@@ -81,17 +81,25 @@ private Q_SLOTS:
                 body += ',';
             body += "{\"id\":" + QByteArray::number(i) + ",\"overview\":\"Overview " + QByteArray::number(i)
                     + " \\u2014 caf\\u00e9\",\"casts\":[{\"name\":\"Cast " + QByteArray::number(i)
-                    + "\"}],\"movie_streaming_links\":[{\"url\":\"c2Vj\\/" + QByteArray::number(i) + "\"}]}";
+                    + "\"}],\"movie_streaming_links\":[{\"url\":\"c2Vj\\/" + QByteArray::number(i)
+                    + "\"}],\"directors\":[\"Director " + QByteArray::number(i) + "\"]}";
         }
         body += ']';
         std::optional<MovieInfo> kept;
+        std::optional<MovieInfo> moved;
         RecordList<Casts> casts;
         RecordList<MovieStreamingLinks> links;
+        RecordList<Casts> movedCasts;
+        RecordList<Utf8Text> movedDirectors;
         {
             QList<MovieInfo> titles = titleList(body);
             kept = titles.at(123);
             casts = *titles.at(200).casts;
             links = *titles.at(299).movieStreamingLinks;
+            // Lists moved out of their record, and a record moved out of its list.
+            movedCasts = std::move(*titles[201].casts);
+            movedDirectors = std::move(titles[202].directors);
+            moved.emplace(std::move(titles[203]));
         }
         std::vector<std::unique_ptr<char[]>> churn;
         for (int i = 0; i < 2000; ++i) {
@@ -102,6 +110,12 @@ private Q_SLOTS:
         QCOMPARE(kept->casts->at(0).name.value(), u"Cast 123"_qs);
         QCOMPARE(casts.at(0).name.value(), u"Cast 200"_qs);
         QCOMPARE(links.at(0).url.value(), u"c2Vj/299"_qs);
+        QCOMPARE(kept->directors.toStringList(), QStringList{u"Director 123"_qs});
+        QCOMPARE(movedCasts.at(0).name.value(), u"Cast 201"_qs);
+        QCOMPARE(movedDirectors.join(u", "), u"Director 202"_qs);
+        QCOMPARE(moved->casts->at(0).name.value(), u"Cast 203"_qs);
+        QCOMPARE(moved->directors.toStringList(), QStringList{u"Director 203"_qs});
+        QCOMPARE(moved->movieStreamingLinks->at(0).url.value(), u"c2Vj/203"_qs);
 
         // A copy keeps the texts when the record it was copied from goes, and so does a list.
         const MovieInfo copy = *kept;
@@ -187,6 +201,13 @@ private Q_SLOTS:
                                                 << u"Categories: expected an object, found text (in [1] > MovieInfo.categories[1])"_qs;
         QTest::newRow("tags not an array") << QByteArray(R"({"id":2,"tags":{"id":1}})")
                                            << u"MovieInfo.tags: expected array, found object (in [1])"_qs;
+        // Found through the index of a record whose keys come in another order.
+        QTest::newRow("out of order: overview number") << QByteArray(R"({"tagline":"t","overview":7,"id":2})")
+                                                       << u"MovieInfo.overview: expected text, found integer (in [1])"_qs;
+        QTest::newRow("out of order: id text") << QByteArray(R"({"title":"x","id":"2"})")
+                                               << u"MovieInfo.id: expected integer, found text (in [1])"_qs;
+        QTest::newRow("out of order: director number") << QByteArray(R"({"type":"movie","directors":["a",2],"id":2})")
+                                                       << u"MovieInfo.directors: expected text at [1], found integer (in [1])"_qs;
     }
     void kindErrorsFailTheWholeList()
     {

@@ -57,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(*t.voteCount, u"2210"_qs);
         QCOMPARE(*t.resolution, u"1080p"_qs);
         QCOMPARE(*t.backdropPath, u"/b/812.jpg"_qs);
-        QCOMPARE(t.directors, (QStringList{u"Ana Reyes"_qs, u"Ben Ota"_qs}));
+        QCOMPARE(t.directors.toStringList(), (QStringList{u"Ana Reyes"_qs, u"Ben Ota"_qs}));
         QCOMPARE(*t.tagline, u"Keep the lights on"_qs);
         QCOMPARE(*t.type, u"movie"_qs);
         QCOMPARE(*t.bookmarkId, 44);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(*title.id, 1);
         QCOMPARE(*title.title, u"First"_qs);
         QCOMPARE(*title.tags->at(0).id, 1);
-        QCOMPARE(title.directors, QStringList{u"A"_qs});
+        QCOMPARE(title.directors.toStringList(), QStringList{u"A"_qs});
     }
 
     void nestedListsNullOrEmpty_data()

@@ -1,6 +1,7 @@
 #include "title_fixture.h"
 #include "test_main.h"
 
+#include "model/json_reader.h"
 #include "screens/movie/movie_detail.h"
 #include "screens/movie/movies_by_cast_ui.h"
 #include "screens/movie/movies_tags_by_detail_cate.h"
@@ -459,9 +460,7 @@ private Q_SLOTS:
         m_window = std::make_unique<Window>(m_fx.stores());
         MovieDetailModel other;
         other.success = true;
-        other.data = MovieInfo();
-        other.data->id = 9;
-        other.data->title = QStringLiteral("Someone Else");
+        other.data = JsonDocument::decode<MovieInfo>(R"({"id":9,"title":"Someone Else"})", "MovieInfo");
         store().updateMovieDetail(other);
         m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517"));
         m_window->navigator().push(m_page);
