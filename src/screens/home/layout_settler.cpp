@@ -19,10 +19,24 @@ public:
     {
         if (!m_pending.contains(widget))
             m_pending.append(widget);
-        if (!m_posted) {
-            m_posted = true;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-        }
+        post();
+    }
+
+    void defer(QObject *owner, int role, std::function<void()> apply)
+    {
+        const auto known = std::find_if(m_deferred.begin(), m_deferred.end(), [owner, role](const Deferred &d) {
+            return d.owner == owner && d.role == role;
+        });
+        if (known != m_deferred.end())
+            known->apply = std::move(apply);
+        else
+            m_deferred.append({owner, role, std::move(apply)});
+        post();
+    }
+
+    void cancel(QObject *owner, int role)
+    {
+        m_deferred.removeIf([owner, role](const Deferred &d) { return d.owner == owner && d.role == role; });
     }
 
 protected:
@@ -31,11 +45,36 @@ protected:
         if (event->type() != QEvent::LayoutRequest)
             return QObject::event(event);
         m_posted = false;
+        // What the deferred changes note is settled in this same pass.
+        m_settling = true;
+        const QList<Deferred> deferred = std::exchange(m_deferred, {});
+        for (const Deferred &d : deferred) {
+            if (d.owner)
+                d.apply();
+        }
         settle();
+        m_settling = false;
+        if (!m_pending.isEmpty() || !m_deferred.isEmpty())
+            post();
         return true;
     }
 
 private:
+    struct Deferred
+    {
+        QPointer<QObject> owner;
+        int role = 0;
+        std::function<void()> apply;
+    };
+
+    void post()
+    {
+        if (m_posted || m_settling)
+            return;
+        m_posted = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+
     void settle()
     {
         const QList<QPointer<QWidget>> pending = std::exchange(m_pending, {});
@@ -69,13 +108,30 @@ private:
     }
 
     QList<QPointer<QWidget>> m_pending;
+    QList<Deferred> m_deferred;
     bool m_posted = false;
+    bool m_settling = false;
 };
+
+Settler *settler()
+{
+    static Settler *instance = new Settler;
+    return instance;
+}
 
 } // namespace
 
 void LayoutSettler::settleAbove(QWidget *widget)
 {
-    static Settler *settler = new Settler;
-    settler->add(widget);
+    settler()->add(widget);
+}
+
+void LayoutSettler::defer(QObject *owner, int role, std::function<void()> apply)
+{
+    settler()->defer(owner, role, std::move(apply));
+}
+
+void LayoutSettler::cancel(QObject *owner, int role)
+{
+    settler()->cancel(owner, role);
 }
