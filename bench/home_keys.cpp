@@ -10,8 +10,9 @@
 //     strip and each row, Down to the next, through all 20 rows, with the event loop running
 //     between keys (scroll animations, pictures). Median, 95th percentile and maximum, judged on
 //     the 95th percentile against one 60 Hz frame;
-//  c) arrow key -> first changed frame: as (b), but a key whose own frame paints nothing waits
-//     for the first frame that does; only keys that change the screen count. Printed beside the
+//  c) arrow key -> first changed frame: as (b), but a key whose own frame does not paint the tile
+//     it selects (out of sight, or not yet changed) waits for the first frame that does; only keys
+//     that change the screen count. Printed beside the
 //     same route on the smallest Qt grid program (bench_key_grid_reference) run right after, with
 //     the ratio of the 95th percentiles. Meant for Xvfb (DISPLAY set, QT_QPA_PLATFORM=xcb).
 //
@@ -565,12 +566,23 @@ int main(int argc, char *argv[])
     };
     FrameRecord frame, keyFrame;
     bool collecting = false;
+    // The tile the key selects, and how often it (or what stands on it) was painted since.
+    HomeTile *selectedTile = nullptr;
+    int selectedPaints = 0;
+    QHash<QString, HomeTile *> tilesByKey;
+    for (HomeTile *t : s.home->findChildren<HomeTile *>()) {
+        if (t->kind() != HomeTile::Kind::Banner)
+            tilesByKey.insert(t->key(), t);
+    }
+    auto shown = [&] { return selectedTile ? selectedPaints > 0 : paints > 0; };
     qint64 paintStart = 0, updateStart = 0;
     app.hookAfterPaints = causes;
     app.hook = [&](QObject *receiver, QEvent *event, bool after) {
         if (event->type() == QEvent::Paint) {
             if (!after) {
                 ++paints;
+                if (selectedTile && (receiver == selectedTile || selectedTile->isAncestorOf(static_cast<QWidget *>(receiver))))
+                    ++selectedPaints;
                 if (causes) {
                     const QString name = QLatin1String(receiver->metaObject()->className());
                     qint64 a = 0;
@@ -599,7 +611,7 @@ int main(int argc, char *argv[])
         if (!after) {
             updateStart = clock.nsecsElapsed();
             frame = FrameRecord();
-        } else if (collecting && !frame.area.isEmpty()) {
+        } else if (collecting && !frame.area.isEmpty() && shown()) {
             frame.frameNs = clock.nsecsElapsed() - updateStart;
             keyFrame = frame;
             collecting = false;
@@ -667,6 +679,7 @@ int main(int argc, char *argv[])
         const int pageBefore = s.home->pageScrollBar()->value();
         collecting = causes;
         paints = 0;
+        selectedTile = nullptr;
         inKey = true;
         const qint64 start = clock.nsecsElapsed();
         QTest::keyPress(focused, Qt::Key(key));
@@ -679,22 +692,24 @@ int main(int argc, char *argv[])
         if (causes && paints > 0)
             std::printf("   step %zu: %d paints while the key was handled\n", all.size(), paints);
         paints = 0;
+        selectedTile = tilesByKey.value(s.home->selectedKey());
+        selectedPaints = 0;
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
         const double ms = msSince(clock, start);
         inKey = false;
-        emptyFrames += paints == 0;
-        // What the member waits for: the first frame that shows the key's effect. A key whose own
-        // frame paints nothing waits for the next frame that does (a key that changes nothing at
-        // all, at the end of a row, does not count).
+        emptyFrames += !shown();
+        // What the member waits for: the first frame that shows the key's effect, the tile it
+        // selects. A key whose own frame does not paint it waits for the next frame that does (a
+        // key that changes nothing at all does not count).
         {
-            const bool painted = paints > 0;
-            while (paints == 0 && clock.nsecsElapsed() - start < 500000000LL)
+            const bool painted = shown();
+            while (!shown() && clock.nsecsElapsed() - start < 500000000LL)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             if (painted)
                 firstChanged.push_back(ms);
-            else if (paints > 0)
+            else if (shown())
                 firstChanged.push_back(msSince(clock, start));
-            if (causes && (painted || paints > 0)) {
+            if (causes && (painted || shown())) {
                 records.push_back({int(records.size()), key, s.home->currentRow(),
                                    s.home->currentRow() == 2 ? s.home->liveColumn() : s.home->currentColumn(),
                                    firstChanged.back(), double(handled - start) / 1e6, painted,
@@ -736,7 +751,7 @@ int main(int argc, char *argv[])
                     betweenFrames.size(), f.median, f.p95, f.max);
     }
     if (emptyFrames)
-        std::printf("   %d keys changed nothing on screen\n", emptyFrames);
+        std::printf("   %d keys did not show the tile they select in their own frame\n", emptyFrames);
     if (profile)
         printProfile(app.profile, "the keys and the frames between them");
     if (causes && !records.empty()) {

@@ -183,9 +183,11 @@ void HomeSection::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
+// The section shows no focus of its own (its tiles show the selection), so a change of focus
+// asks for no paint: QFrame's handler would repaint the whole section, every tile in it, on
+// every Down and Up.
 void HomeSection::focusInEvent(QFocusEvent *event)
 {
-    QFrame::focusInEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
         && onFocusChange)
         onFocusChange();
@@ -193,7 +195,6 @@ void HomeSection::focusInEvent(QFocusEvent *event)
 
 void HomeSection::focusOutEvent(QFocusEvent *event)
 {
-    QFrame::focusOutEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
         && onFocusChange)
         onFocusChange();

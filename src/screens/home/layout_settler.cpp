@@ -32,6 +32,19 @@ public:
         else
             m_deferred.append({owner, role, std::move(apply)});
         post();
+        // The frame that shows the change is painted in the same turn as the pass. Asked for by
+        // the pass itself, it would come a turn later, and whatever moved in between (the next
+        // animation tick, a key) would find the page waiting to be painted and paint it all.
+        QWidget *widget = qobject_cast<QWidget *>(owner);
+        if (!widget && owner)
+            widget = qobject_cast<QWidget *>(owner->parent());
+        if (widget && widget->isVisible()) {
+            QWidget *window = widget->window();
+            if (!m_windows.contains(window)) {
+                m_windows.append(window);
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            }
+        }
     }
 
     void cancel(QObject *owner, int role)
@@ -45,6 +58,7 @@ protected:
         if (event->type() != QEvent::LayoutRequest)
             return QObject::event(event);
         m_posted = false;
+        m_windows.clear();
         // What the deferred changes note is settled in this same pass.
         m_settling = true;
         const QList<Deferred> deferred = std::exchange(m_deferred, {});
@@ -109,6 +123,7 @@ private:
 
     QList<QPointer<QWidget>> m_pending;
     QList<Deferred> m_deferred;
+    QList<QPointer<QWidget>> m_windows; // asked to paint after this pass
     bool m_posted = false;
     bool m_settling = false;
 };
