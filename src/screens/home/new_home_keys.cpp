@@ -110,9 +110,11 @@ void NewHome::keepSelectionInSight()
     const int value = bar->value();
     const int lowest = qMax(0, top + shown->height() - view);
     const int highest = qMin(bar->maximum(), top);
-    if (lowest > highest || (value >= lowest && value <= highest))
+    // A tile that cannot be shown whole (the page ends first, or the tile is taller than the
+    // view) is shown from its top.
+    const int inSight = lowest > highest ? highest : qBound(lowest, value, highest);
+    if (inSight == value)
         return;
-    const int inSight = qBound(lowest, value, highest);
     const bool easing = m_pageAnimation && m_pageAnimation->state() == QAbstractAnimation::Running;
     const int target = easing ? m_pageAnimation->endValue().toInt() : inSight;
     const int remaining = easing ? m_pageAnimation->duration() - m_pageAnimation->currentTime() : 0;
