@@ -10,12 +10,18 @@
 //     strip and each row, Down to the next, through all 20 rows, with the event loop running
 //     between keys (scroll animations, pictures). Median, 95th percentile and maximum, judged on
 //     the 95th percentile against one 60 Hz frame;
-//  c) arrow key -> first changed frame: as (b), but a key whose own frame paints nothing waits
-//     for the first frame that does; only keys that change the screen count. Printed beside the
+//  c) arrow key -> first changed frame: as (b), but a key whose own frame does not paint the tile
+//     it selects (out of sight, or not yet changed) waits for the first frame that does; only keys
+//     that change the screen count. Printed beside the
 //     same route on the smallest Qt grid program (bench_key_grid_reference) run right after, with
 //     the ratio of the 95th percentiles. Meant for Xvfb (DISPLAY set, QT_QPA_PLATFORM=xcb).
 //
-//   bench_home_keys [--runs N] [--gap MS] [--size WxH] [--budget MS] [--profile]
+//   bench_home_keys [--runs N] [--gap MS] [--size WxH] [--budget MS] [--profile] [--causes]
+//
+// --causes prints, for the slowest 5 % of (c), what each key's first changed frame painted
+// (area per widget class), how its time split into handling, painting and the rest of the frame
+// (mostly the flush to the display), which animations of earlier keys were still running, and
+// whether the page or the row scrolled; then those keys grouped by cause.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when
 // the keys are over budget.
@@ -57,6 +63,9 @@
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QPaintEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +122,7 @@ class BenchApplication : public QApplication
 public:
     using QApplication::QApplication;
     std::function<void(QObject *receiver, QEvent *event, bool after)> hook;
+    bool hookAfterPaints = false;
 
     // With profiling on: exclusive time per (event type, receiver class).
     bool profiling = false;
@@ -150,7 +160,7 @@ public:
         const QEvent::Type type = event->type();
         hook(receiver, event, false);
         const bool result = QApplication::notify(receiver, event);
-        if (type == QEvent::UpdateRequest)
+        if (type == QEvent::UpdateRequest || (type == QEvent::Paint && hookAfterPaints))
             hook(receiver, event, true);
         return result;
     }
@@ -321,7 +331,9 @@ int main(int argc, char *argv[])
     QCommandLineOption budgetOption("budget", "Budget per key for the 95th percentile, ms.", "ms", "16");
     QCommandLineOption profileOption("profile", "Also print where the keys' time went (exclusive time per event "
                                                 "and receiver class; adds its own overhead to the numbers).");
-    parser.addOptions({runsOption, gapOption, sizeOption, budgetOption, profileOption});
+    QCommandLineOption causesOption("causes", "Also print what the slowest 5 % of the keys' first changed frames "
+                                              "painted and what was moving then.");
+    parser.addOptions({runsOption, gapOption, sizeOption, budgetOption, profileOption, causesOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int gapMs = std::max(0, parser.value(gapOption).toInt());
@@ -329,6 +341,7 @@ int main(int argc, char *argv[])
     const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
     const double budget = parser.value(budgetOption).toDouble();
     const bool profile = parser.isSet(profileOption);
+    const bool causes = parser.isSet(causesOption);
     if (size.isEmpty()) {
         std::fprintf(stderr, "bad --size\n");
         return 2;
@@ -541,17 +554,111 @@ int main(int argc, char *argv[])
     int paints = 0;
     qint64 frameStart = 0;
     std::vector<double> betweenFrames;
+    // With --causes: what each frame painted (area and time per widget class), kept for the
+    // key whose first changed frame it is.
+    struct FrameRecord
+    {
+        QHash<QString, qint64> area;
+        QHash<QString, int> widgets;
+        QStringList detail; // each painted widget: class, name, region in window coordinates
+        qint64 paintNs = 0;
+        qint64 frameNs = 0;
+    };
+    FrameRecord frame, keyFrame;
+    bool collecting = false;
+    // The tile the key selects, and how often it (or what stands on it) was painted since.
+    HomeTile *selectedTile = nullptr;
+    int selectedPaints = 0;
+    QHash<QString, HomeTile *> tilesByKey;
+    for (HomeTile *t : s.home->findChildren<HomeTile *>()) {
+        if (t->kind() != HomeTile::Kind::Banner)
+            tilesByKey.insert(t->key(), t);
+    }
+    auto shown = [&] { return selectedTile ? selectedPaints > 0 : paints > 0; };
+    qint64 paintStart = 0, updateStart = 0;
+    app.hookAfterPaints = causes;
     app.hook = [&](QObject *receiver, QEvent *event, bool after) {
         if (event->type() == QEvent::Paint) {
-            ++paints;
+            if (!after) {
+                ++paints;
+                if (selectedTile && (receiver == selectedTile || selectedTile->isAncestorOf(static_cast<QWidget *>(receiver))))
+                    ++selectedPaints;
+                if (causes) {
+                    const QString name = QLatin1String(receiver->metaObject()->className());
+                    qint64 a = 0;
+                    for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                        a += qint64(r.width()) * r.height();
+                    frame.area[name] += a;
+                    auto *w = static_cast<QWidget *>(receiver);
+                    const QRect b = static_cast<QPaintEvent *>(event)->region().boundingRect();
+                    frame.detail << QStringLiteral("%1 %2 (%3,%4 %5x%6)%7")
+                                        .arg(name, w->objectName())
+                                        .arg(w->mapTo(window, b.topLeft()).x())
+                                        .arg(w->mapTo(window, b.topLeft()).y())
+                                        .arg(b.width())
+                                        .arg(b.height())
+                                        .arg(static_cast<QPaintEvent *>(event)->region().rectCount() > 1 ? "*" : "");
+                    frame.widgets[name] += 1;
+                    paintStart = clock.nsecsElapsed();
+                }
+            } else {
+                frame.paintNs += clock.nsecsElapsed() - paintStart;
+            }
             return;
         }
-        if (event->type() != QEvent::UpdateRequest || receiver != window || inKey)
+        if (event->type() != QEvent::UpdateRequest || receiver != window)
+            return;
+        if (!after) {
+            updateStart = clock.nsecsElapsed();
+            frame = FrameRecord();
+        } else if (collecting && !frame.area.isEmpty() && shown()) {
+            frame.frameNs = clock.nsecsElapsed() - updateStart;
+            keyFrame = frame;
+            collecting = false;
+        }
+        if (inKey)
             return;
         if (!after)
             frameStart = clock.nsecsElapsed();
         else
             betweenFrames.push_back(msSince(clock, frameStart));
+    };
+    struct KeyRecord
+    {
+        int step, key, row, column;
+        double ms, handlingMs;
+        bool ownFrame, pageScrolled, stripScrolled;
+        QStringList running;
+        FrameRecord frame;
+    };
+    std::vector<KeyRecord> records;
+    // Which animations of earlier keys are still running: the page's scroll, a section's height
+    // or strip, a tile's change of look.
+    auto runningAnimations = [&] {
+        QStringList running;
+        for (QVariantAnimation *a : s.home->findChildren<QVariantAnimation *>()) {
+            if (a->state() != QAbstractAnimation::Running)
+                continue;
+            QString what;
+            if (a->parent() == s.home)
+                what = QStringLiteral("page scroll");
+            else if (qobject_cast<HomeTile *>(a->parent()))
+                what = QStringLiteral("tile look");
+            else if (a->endValue().typeId() == QMetaType::Double)
+                what = QStringLiteral("section height");
+            else
+                what = QStringLiteral("strip scroll");
+            if (!running.contains(what))
+                running << what;
+        }
+        running.sort();
+        return running;
+    };
+    auto stripOffsets = [&] {
+        std::vector<int> offsets;
+        for (int n = 1; n < 3 + kRows; ++n)
+            offsets.push_back(s.home->section(n) ? s.home->section(n)->scrollBar()->value() : 0);
+        return offsets;
     };
     if (profile) {
         app.profile.clear();
@@ -567,6 +674,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "no widget holds the focus\n");
             return 2;
         }
+        const QStringList runningBefore = causes ? runningAnimations() : QStringList();
+        const std::vector<int> stripsBefore = causes ? stripOffsets() : std::vector<int>();
+        const int pageBefore = s.home->pageScrollBar()->value();
+        collecting = causes;
+        paints = 0;
+        selectedTile = nullptr;
         inKey = true;
         const qint64 start = clock.nsecsElapsed();
         QTest::keyPress(focused, Qt::Key(key));
@@ -576,22 +689,34 @@ int main(int argc, char *argv[])
         // the window would paint nothing: its opaque children are not repainted with it.)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const qint64 handled = clock.nsecsElapsed();
+        if (causes && paints > 0)
+            std::printf("   step %zu: %d paints while the key was handled\n", all.size(), paints);
         paints = 0;
+        selectedTile = tilesByKey.value(s.home->selectedKey());
+        selectedPaints = 0;
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
         const double ms = msSince(clock, start);
         inKey = false;
-        emptyFrames += paints == 0;
-        // What the member waits for: the first frame that shows the key's effect. A key whose own
-        // frame paints nothing waits for the next frame that does (a key that changes nothing at
-        // all, at the end of a row, does not count).
+        emptyFrames += !shown();
+        // What the member waits for: the first frame that shows the key's effect, the tile it
+        // selects. A key whose own frame does not paint it waits for the next frame that does (a
+        // key that changes nothing at all does not count).
         {
-            const bool painted = paints > 0;
-            while (paints == 0 && clock.nsecsElapsed() - start < 500000000LL)
+            const bool painted = shown();
+            while (!shown() && clock.nsecsElapsed() - start < 500000000LL)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             if (painted)
                 firstChanged.push_back(ms);
-            else if (paints > 0)
+            else if (shown())
                 firstChanged.push_back(msSince(clock, start));
+            if (causes && (painted || shown())) {
+                records.push_back({int(records.size()), key, s.home->currentRow(),
+                                   s.home->currentRow() == 2 ? s.home->liveColumn() : s.home->currentColumn(),
+                                   firstChanged.back(), double(handled - start) / 1e6, painted,
+                                   s.home->pageScrollBar()->value() != pageBefore, stripOffsets() != stripsBefore,
+                                   runningBefore, keyFrame});
+            }
+            collecting = false;
         }
         handling.push_back(double(handled - start) / 1e6);
         painting.push_back(msSince(clock, handled));
@@ -626,9 +751,75 @@ int main(int argc, char *argv[])
                     betweenFrames.size(), f.median, f.p95, f.max);
     }
     if (emptyFrames)
-        std::printf("   %d keys changed nothing on screen\n", emptyFrames);
+        std::printf("   %d keys did not show the tile they select in their own frame\n", emptyFrames);
     if (profile)
         printProfile(app.profile, "the keys and the frames between them");
+    if (causes && !records.empty()) {
+        std::vector<KeyRecord> slow = records;
+        std::sort(slow.begin(), slow.end(), [](const KeyRecord &x, const KeyRecord &y) { return x.ms > y.ms; });
+        slow.resize(std::max<size_t>(1, (slow.size() + 19) / 20));
+        auto causeOf = [](const KeyRecord &k) {
+            QString cause = k.key == Qt::Key_Right ? QStringLiteral("Right") : QStringLiteral("Down");
+            cause += k.row == 1 ? QStringLiteral(" banners") : k.row == 2 ? QStringLiteral(" live") : QStringLiteral(" row");
+            if (!k.ownFrame)
+                cause += QStringLiteral(", in a later frame");
+            if (k.pageScrolled)
+                cause += QStringLiteral(", page scrolled");
+            if (k.stripScrolled)
+                cause += QStringLiteral(", strip scrolled");
+            cause += QStringLiteral("; running: ") + (k.running.isEmpty() ? QStringLiteral("nothing") : k.running.join(", "));
+            return cause;
+        };
+        std::printf("   the slowest %zu keys' first changed frames (step, key, section row/column: total ms = "
+                    "handling + painting + rest of the frame; painted area per class):\n",
+                    slow.size());
+        for (const KeyRecord &k : slow) {
+            const double paintMs = double(k.frame.paintNs) / 1e6;
+            const double frameMs = double(k.frame.frameNs) / 1e6;
+            QList<QPair<qint64, QString>> areas;
+            for (auto it = k.frame.area.cbegin(); it != k.frame.area.cend(); ++it)
+                areas.append({it.value(), it.key()});
+            std::sort(areas.begin(), areas.end(), std::greater<>());
+            QStringList parts;
+            qint64 total = 0;
+            for (const auto &a : std::as_const(areas)) {
+                total += a.first;
+                if (parts.size() < 4)
+                    parts << QStringLiteral("%1 x%2 %3k").arg(a.second).arg(k.frame.widgets.value(a.second)).arg(a.first / 1000);
+            }
+            std::printf("   %3d %-5s %2d/%-2d %6.2f = %5.2f + %5.2f + %5.2f  %lldk px: %s\n      %s\n", k.step,
+                        k.key == Qt::Key_Right ? "Right" : "Down", k.row, k.column, k.ms, k.handlingMs, paintMs,
+                        frameMs - paintMs, total / 1000, qPrintable(parts.join(QStringLiteral(", "))),
+                        qPrintable(causeOf(k)));
+            if (qEnvironmentVariableIsSet("BENCH_KEYS_DETAIL") && &k - slow.data() < 3)
+                std::printf("      %s\n", qPrintable(k.frame.detail.join(QStringLiteral("\n      "))));
+        }
+        QHash<QString, QPair<int, double>> groups;
+        for (const KeyRecord &k : slow) {
+            auto &g = groups[causeOf(k)];
+            g.first += 1;
+            g.second += k.ms;
+        }
+        QList<QPair<int, QString>> order;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            order.append({it.value().first, it.key()});
+        std::sort(order.begin(), order.end(), std::greater<>());
+        std::printf("   grouped by cause (keys, mean ms):\n");
+        for (const auto &o : std::as_const(order))
+            std::printf("   %3d  %6.2f  %s\n", o.first, groups.value(o.second).second / o.first, qPrintable(o.second));
+        // Every key of the same kinds, for comparison: how common each cause is overall.
+        QHash<QString, QPair<int, double>> everyKey;
+        for (const KeyRecord &k : records) {
+            auto &g = everyKey[causeOf(k)];
+            g.first += 1;
+            g.second += k.ms;
+        }
+        std::printf("   the same causes over all %zu keys (keys, mean ms):\n", records.size());
+        for (const auto &o : std::as_const(order))
+            std::printf("   %3d  %6.2f  %s\n", everyKey.value(o.second).first,
+                        everyKey.value(o.second).second / std::max(1, everyKey.value(o.second).first),
+                        qPrintable(o.second));
+    }
     const int lastRow = kRows + 2;
     const bool arrived = s.home->currentRow() == lastRow && s.home->section(lastRow)->hasFocus()
                          && s.home->currentColumn() == kTitles - 1;

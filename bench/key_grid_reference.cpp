@@ -2,7 +2,8 @@
 // keys. 20 rows of 20 poster tiles (each a decoded picture at its size, the selected one framed)
 // in a scrolled page; Right and Down move the selection and bring the tile into sight. Each key
 // is timed as the client's are: press and release, the layouts they asked for, and the window's
-// frame painted at once; a key whose frame paints nothing waits for the first frame that does.
+// frame painted at once; a key whose frame does not paint the tile it selects waits for the first
+// frame that does.
 // Prints "keys-ms <p50> <p95> <max> <count>".
 //
 //   bench_key_grid_reference [--size WxH] [--gap MS]
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kRows = 20, kTitles = 20;
+int selectedPaints = 0; // paints of the selected tile
 
 class Tile : public QWidget
 {
@@ -36,6 +38,7 @@ protected:
         QPainter p(this);
         p.drawImage(0, 0, m_picture);
         if (selected) {
+            ++selectedPaints;
             p.setPen(QPen(QColor(0xFE, 0xF1, 0x02), 2));
             p.drawRect(rect().adjusted(1, 1, -1, -1));
         }
@@ -156,11 +159,12 @@ int main(int argc, char *argv[])
         QTest::keyRelease(&page, Qt::Key(key));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         app.paints = 0;
+        selectedPaints = 0;
         QCoreApplication::sendPostedEvents(&page, QEvent::UpdateRequest);
-        while (app.paints == 0 && clock.nsecsElapsed() - start < 500000000LL) {
+        while (selectedPaints == 0 && clock.nsecsElapsed() - start < 500000000LL) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
-        if (app.paints > 0)
+        if (selectedPaints > 0)
             times.push_back(double(clock.nsecsElapsed() - start) / 1e6);
         QTest::qWait(gapMs);
     }

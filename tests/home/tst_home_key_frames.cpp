@@ -304,6 +304,97 @@ private Q_SLOTS:
         QVERIFY(row.at(2)->isSelected());
         QCOMPARE(m_window->focusWidget(), m_home->section(3));
     }
+
+    // A Down onto a row that starts below the fold: the key's own frame already shows the card
+    // it selects, though the page's easing towards that row has only just begun.
+    void downShowsItsCardInItsOwnFrame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    void downShowsItsCardInItsOwnFrame()
+    {
+        QFETCH(QSize, size);
+        open(size, true, 5, 4);
+        toFirstRow();
+        for (int row = 4; row <= 7; ++row) {
+            QWidget *focused = m_window->focusWidget();
+            QCOMPARE(focused, m_home->section(row - 1));
+            QTest::keyPress(focused, Qt::Key_Down);
+            QTest::keyRelease(focused, Qt::Key_Down);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents(m_window.get(), QEvent::UpdateRequest);
+            QCOMPARE(m_window->focusWidget(), m_home->section(row));
+            HomeTile *selected = selectedTile();
+            QVERIFY(selected);
+            QCOMPARE(selected, cards(row).at(0));
+            QVERIFY2(!selected->visibleRegion().isEmpty(), qPrintable(QStringLiteral("row %1: %2 is out of sight").arg(row).arg(selected->key())));
+            settle();
+        }
+        Screenshot::save(m_window.get(), QStringLiteral("home_down_in_sight_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Down and Up between two rows in view: the key's own frame repaints the card it leaves and
+    // the card it selects, no other tile (a section shows no focus of its own).
+    void rowChangePaintsOnlyItsTwoCards_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+    }
+
+    void rowChangePaintsOnlyItsTwoCards()
+    {
+        QFETCH(int, key);
+        open(QSize(1280, 1400), true, 3, 4);
+        toFirstRow();
+        QTest::keyClick(m_window->focusWidget(), Qt::Key_Right);
+        settle();
+        if (key == Qt::Key_Up) {
+            QTest::keyClick(m_window->focusWidget(), Qt::Key_Down);
+            settle();
+            QTest::keyClick(m_window->focusWidget(), Qt::Key_Right);
+            settle();
+        }
+        const int from = key == Qt::Key_Down ? 3 : 4;
+        const int to = key == Qt::Key_Down ? 4 : 3;
+        QCOMPARE(m_window->focusWidget(), m_home->section(from));
+        QCOMPARE(m_home->currentColumn(), 1);
+
+        struct PaintLog : QObject
+        {
+            QStringList painted;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted << watched->property("key").toString();
+                return false;
+            }
+        } log;
+        for (HomeTile *t : m_home->findChildren<HomeTile *>())
+            t->installEventFilter(&log);
+
+        QWidget *focused = m_window->focusWidget();
+        QTest::keyPress(focused, Qt::Key(key));
+        QTest::keyRelease(focused, Qt::Key(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(m_window.get(), QEvent::UpdateRequest);
+        QCOMPARE(m_window->focusWidget(), m_home->section(to));
+        log.painted.removeDuplicates();
+        // The card left and the card selected; the row left also passes its selection through
+        // its first card as the focus leaves it (selected and let go within the key). Nothing
+        // else: not the other cards of either row.
+        const QStringList allowed{cards(from).at(1)->key(), cards(to).at(0)->key(), cards(from).at(0)->key()};
+        const QString painted = log.painted.join(QStringLiteral(", "));
+        QVERIFY2(log.painted.contains(cards(from).at(1)->key()) && log.painted.contains(cards(to).at(0)->key()),
+                 qPrintable(painted));
+        for (const QString &key : std::as_const(log.painted))
+            QVERIFY2(allowed.contains(key), qPrintable(painted));
+        QVERIFY(cards(to).at(0)->isSelected());
+    }
 };
 
 TAVLION_TEST_MAIN(TestHomeKeyFrames)

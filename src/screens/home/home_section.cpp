@@ -38,8 +38,11 @@ HomeSection::HomeSection(QWidget *parent)
     outer->addWidget(m_scroll);
 
     m_animation = new QVariantAnimation(this);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { m_scroll->horizontalScrollBar()->setValue(v.toInt()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        // Moved with the rest of the frame's changes, after the page's own scroll.
+        LayoutSettler::defer(m_animation, 0,
+                             [this, offset = v.toInt()] { m_scroll->horizontalScrollBar()->setValue(offset); });
+    });
 }
 
 QHBoxLayout *HomeSection::stripLayout() const
@@ -58,6 +61,13 @@ void HomeSection::setPlacesTiles(bool topAligned)
     // comes into sight is painted.
     m_strip->setAutoFillBackground(true);
     m_strip->setAttribute(Qt::WA_StaticContents);
+    // The same for the layers between the row and its strip: each of them is resized on every
+    // frame while the row eases its height, and a layer that is not opaque and anchored is
+    // painted again whole, with every tile it holds.
+    for (QWidget *layer : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_scroll), m_scroll->viewport()}) {
+        layer->setAutoFillBackground(true);
+        layer->setAttribute(Qt::WA_StaticContents);
+    }
 }
 
 QScrollBar *HomeSection::scrollBar() const
@@ -74,6 +84,7 @@ void HomeSection::animateTo(int offset, int durationMs, QEasingCurve::Type easin
 {
     m_target = offset;
     m_animation->stop();
+    LayoutSettler::cancel(m_animation, 0);
     const int from = scrollBar()->value();
     if (from == offset || !isVisible()) {
         scrollBar()->setValue(offset);
@@ -104,11 +115,14 @@ void HomeSection::setHeight(int height, int durationMs)
         m_heightAnimation->setStartValue(0.0);
         m_heightAnimation->setEndValue(1.0);
         connect(m_heightAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            setFixedHeight(m_heightFrom + qRound((m_targetHeight - m_heightFrom) * v.toReal()));
-            LayoutSettler::settleAbove(this);
+            LayoutSettler::defer(m_heightAnimation, 0, [this, progress = v.toReal()] {
+                setFixedHeight(m_heightFrom + qRound((m_targetHeight - m_heightFrom) * progress));
+                LayoutSettler::settleAbove(this);
+            });
         });
     }
     m_heightAnimation->stop();
+    LayoutSettler::cancel(m_heightAnimation, 0);
     if (durationMs <= 0 || !isVisible() || this->height() == height) {
         setFixedHeight(height);
         return;
@@ -125,6 +139,7 @@ void HomeSection::setHeight(int height, int durationMs)
 void HomeSection::jumpTo(int offset)
 {
     m_animation->stop();
+    LayoutSettler::cancel(m_animation, 0);
     m_target = offset;
     scrollBar()->setValue(offset);
 }
@@ -144,6 +159,7 @@ void HomeSection::keepInSight(QWidget *tile)
     const bool easing = m_animation->state() == QAbstractAnimation::Running;
     const int remaining = easing ? m_animation->duration() - m_animation->currentTime() : 0;
     m_animation->stop();
+    LayoutSettler::cancel(m_animation, 0);
     bar->setValue(inSight);
     if (!easing || inSight == m_target) {
         return;
@@ -167,9 +183,11 @@ void HomeSection::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
+// The section shows no focus of its own (its tiles show the selection), so a change of focus
+// asks for no paint: QFrame's handler would repaint the whole section, every tile in it, on
+// every Down and Up.
 void HomeSection::focusInEvent(QFocusEvent *event)
 {
-    QFrame::focusInEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
         && onFocusChange)
         onFocusChange();
@@ -177,7 +195,6 @@ void HomeSection::focusInEvent(QFocusEvent *event)
 
 void HomeSection::focusOutEvent(QFocusEvent *event)
 {
-    QFrame::focusOutEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
         && onFocusChange)
         onFocusChange();

@@ -128,8 +128,13 @@ HomeTile::HomeTile(Kind kind, const QString &key, QWidget *parent)
     m_animation = new QVariantAnimation(this);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_progress = v.toReal();
-        applyLook();
+        // Resized with the rest of the frame's changes, after the page's own scroll.
+        LayoutSettler::defer(m_animation, 0, [this, progress = v.toReal()] {
+            m_progress = progress;
+            applyLook();
+            // Its neighbours make way in the same pass.
+            LayoutSettler::settleAbove(this);
+        });
     });
 }
 
@@ -163,6 +168,7 @@ void HomeTile::setSelected(bool selected)
     if (!m_animation)
         return;
     m_animation->stop();
+    LayoutSettler::cancel(m_animation, 0);
     if (!isVisible()) {
         m_progress = target;
         applyLook();

@@ -19,10 +19,37 @@ public:
     {
         if (!m_pending.contains(widget))
             m_pending.append(widget);
-        if (!m_posted) {
-            m_posted = true;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        post();
+    }
+
+    void defer(QObject *owner, int role, std::function<void()> apply)
+    {
+        const auto known = std::find_if(m_deferred.begin(), m_deferred.end(), [owner, role](const Deferred &d) {
+            return d.owner == owner && d.role == role;
+        });
+        if (known != m_deferred.end())
+            known->apply = std::move(apply);
+        else
+            m_deferred.append({owner, role, std::move(apply)});
+        post();
+        // The frame that shows the change is painted in the same turn as the pass. Asked for by
+        // the pass itself, it would come a turn later, and whatever moved in between (the next
+        // animation tick, a key) would find the page waiting to be painted and paint it all.
+        QWidget *widget = qobject_cast<QWidget *>(owner);
+        if (!widget && owner)
+            widget = qobject_cast<QWidget *>(owner->parent());
+        if (widget && widget->isVisible()) {
+            QWidget *window = widget->window();
+            if (!m_windows.contains(window)) {
+                m_windows.append(window);
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            }
         }
+    }
+
+    void cancel(QObject *owner, int role)
+    {
+        m_deferred.removeIf([owner, role](const Deferred &d) { return d.owner == owner && d.role == role; });
     }
 
 protected:
@@ -31,11 +58,37 @@ protected:
         if (event->type() != QEvent::LayoutRequest)
             return QObject::event(event);
         m_posted = false;
+        m_windows.clear();
+        // What the deferred changes note is settled in this same pass.
+        m_settling = true;
+        const QList<Deferred> deferred = std::exchange(m_deferred, {});
+        for (const Deferred &d : deferred) {
+            if (d.owner)
+                d.apply();
+        }
         settle();
+        m_settling = false;
+        if (!m_pending.isEmpty() || !m_deferred.isEmpty())
+            post();
         return true;
     }
 
 private:
+    struct Deferred
+    {
+        QPointer<QObject> owner;
+        int role = 0;
+        std::function<void()> apply;
+    };
+
+    void post()
+    {
+        if (m_posted || m_settling)
+            return;
+        m_posted = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+
     void settle()
     {
         const QList<QPointer<QWidget>> pending = std::exchange(m_pending, {});
@@ -69,13 +122,31 @@ private:
     }
 
     QList<QPointer<QWidget>> m_pending;
+    QList<Deferred> m_deferred;
+    QList<QPointer<QWidget>> m_windows; // asked to paint after this pass
     bool m_posted = false;
+    bool m_settling = false;
 };
+
+Settler *settler()
+{
+    static Settler *instance = new Settler;
+    return instance;
+}
 
 } // namespace
 
 void LayoutSettler::settleAbove(QWidget *widget)
 {
-    static Settler *settler = new Settler;
-    settler->add(widget);
+    settler()->add(widget);
+}
+
+void LayoutSettler::defer(QObject *owner, int role, std::function<void()> apply)
+{
+    settler()->defer(owner, role, std::move(apply));
+}
+
+void LayoutSettler::cancel(QObject *owner, int role)
+{
+    settler()->cancel(owner, role);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // Finishes at once the layouts that a change of a widget's fixed size sets off above it.
@@ -15,4 +18,15 @@ class QWidget;
 // from the top down, so the page is painted once per frame, complete.
 namespace LayoutSettler {
 void settleAbove(QWidget *widget);
+
+// Runs `apply` in that same pass, before the layouts are redone: the last `apply` given for an
+// (owner, role) pair in a turn wins, and none runs once its owner is gone.
+//
+// Animation frames hand their geometry changes here instead of making them as they tick. The
+// page's own scroll then moves its pixels first, in the tick, while nothing on the page is
+// waiting to be painted: Qt copies the pixels of a move only when none of them is out of date,
+// and one card or row resized before it in the same frame made it paint the whole page again.
+void defer(QObject *owner, int role, std::function<void()> apply);
+// Drops what is deferred for (owner, role): a value set at once replaces an eased one.
+void cancel(QObject *owner, int role);
 }

@@ -79,6 +79,7 @@ private:
     void rowFocus(int row);
     bool moveVertically(int fromSection, bool down);
     void followScroll();
+    void keepSelectionInSight();
     void liveScrollTo(int column);
     void centreCard(int row, int column);
     void animatePage(int target);

@@ -21,6 +21,7 @@
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +85,56 @@ void NewHome::followScroll()
     }
     if (target)
         animatePage(*target);
+    keepSelectionInSight();
+}
+
+void NewHome::keepSelectionInSight()
+{
+    // As a strip does for its tiles: when the page lags behind the keys (its easing has barely
+    // begun when a Down lands on a row below the fold), the selected tile is brought just into
+    // sight at once, so the key's own frame shows it; the easing then goes on to where it was
+    // heading.
+    HomeSection *sec = section(m_currentRow);
+    if (!sec || !isVisible())
+        return;
+    QWidget *shown = nullptr;
+    for (HomeTile *t : sec->strip()->findChildren<HomeTile *>(Qt::FindDirectChildrenOnly)) {
+        if (t->isSelected())
+            shown = t;
+    }
+    if (!shown)
+        return;
+    QScrollBar *bar = pageScrollBar();
+    const int top = shown->mapTo(m_content, QPoint(0, 0)).y();
+    const int view = m_pageScroll->viewport()->height();
+    const int value = bar->value();
+    const int lowest = qMax(0, top + shown->height() - view);
+    const int highest = qMin(bar->maximum(), top);
+    // A tile that cannot be shown whole (the page ends first, or the tile is taller than the
+    // view) is shown from its top.
+    const int inSight = lowest > highest ? highest : qBound(lowest, value, highest);
+    if (inSight == value)
+        return;
+    const bool easing = m_pageAnimation && m_pageAnimation->state() == QAbstractAnimation::Running;
+    const int target = easing ? m_pageAnimation->endValue().toInt() : inSight;
+    const int remaining = easing ? m_pageAnimation->duration() - m_pageAnimation->currentTime() : 0;
+    if (m_pageAnimation)
+        m_pageAnimation->stop();
+    // What is waiting to be painted is painted first (the key's own changes to the rows): Qt
+    // copies the pixels of the page's move only when none of them is out of date, and would
+    // otherwise paint the whole page again.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    bar->setValue(inSight);
+    if (!easing || target == inSight)
+        return;
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(inSight);
+    animation->setEndValue(target);
+    animation->setDuration(qMax(1, remaining));
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
+    m_pageAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void NewHome::animatePage(int target)
