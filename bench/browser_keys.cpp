@@ -15,6 +15,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when a
 // figure is over its budget.
 
+#include "bench_pictures.h"
 #include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "test_keys.h"
@@ -67,23 +68,7 @@ constexpr int kRows = 20;
 constexpr int kTitles = 20;
 const QByteArray kServerKey = QByteArrayLiteral("bench-browser-keys-server-key");
 
-QByteArray picture(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, colour);
-    g.setColorAt(1, colour.darker(300));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    p.drawEllipse(QRect(width / 4, height / 4, width / 2, width / 2));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
+using benchpictures::picture;
 
 double percentile(std::vector<double> v, double p)
 {
@@ -203,7 +188,7 @@ int runReference(const QSize &size, int gapMs)
     // 400 pictures decoded up front, as a loader would hold them: one per card.
     std::vector<QImage> pictures;
     for (int i = 0; i < kRows * kTitles; ++i) {
-        QImage img = QImage::fromData(picture(342, 513, QColor::fromHsv((i * 37) % 360, 160, 200)));
+        QImage img = QImage::fromData(picture(342, 513, QColor::fromHsv((i * 37) % 360, 160, 200), "JPG"));
         pictures.push_back(img.scaled(card.width() - 8, card.height() - 48, Qt::IgnoreAspectRatio,
                                       Qt::SmoothTransformation));
     }
@@ -321,7 +306,7 @@ int main(int argc, char *argv[])
     const QByteArray body = listingBody(server.origin());
     std::vector<QByteArray> posters;
     for (int i = 0; i < 8; ++i)
-        posters.push_back(picture(342, 513, QColor::fromHsv(i * 45, 160, 200)));
+        posters.push_back(picture(342, 513, QColor::fromHsv(i * 45, 160, 200), "JPG"));
     server.on("GET", "/api/v2/movies", ScriptedAnswer::json(body));
     server.onPrefix("GET", "/images/", [&](const RecordedRequest &r) {
         const int n = r.path.section('/', -1).section('.', 0, 0).toInt();

@@ -1,6 +1,8 @@
 #pragma once
 // The home page's answers as the home benchmarks serve them: 20 rows of 20 titles, twelve live
 // channels and a See More tile, five banners, and generated pictures for all of them.
+#include "bench_pictures.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -14,28 +16,12 @@
 
 namespace homepayload {
 
+using benchpictures::picture;
+
 constexpr int kRows = 20;
 constexpr int kTitles = 20;
 constexpr int kLiveEntries = 12; // and a See More tile after them
 constexpr int kBanners = 5;
-
-inline QByteArray picture(int width, int height, const QColor &colour, const char *format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, colour);
-    g.setColorAt(1, colour.darker(300));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    p.drawEllipse(QRect(width / 4, height / 4, width / 2, width / 2));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 85);
-    return bytes;
-}
 
 inline QJsonObject titleJson(int id, const QString &origin)
 {

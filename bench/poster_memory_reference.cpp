@@ -4,6 +4,8 @@
 // each frame paint, and prints its resident memory ("rss-kb <n>").
 //
 //   bench_poster_memory_reference [--size WxH]
+#include "bench_pictures.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -21,23 +23,7 @@
 
 namespace {
 
-QByteArray jpeg(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, colour);
-    g.setColorAt(1, colour.darker(300));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    p.drawEllipse(QRect(width / 4, height / 4, width / 2, width / 2));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
+using benchpictures::picture;
 
 long residentKb()
 {
@@ -67,7 +53,7 @@ int main(int argc, char *argv[])
     const QSize poster(size.width() * 10 / 72, size.width() * 13 / 72);
     std::vector<QByteArray> sources;
     for (int i = 0; i < 8; ++i)
-        sources.push_back(jpeg(342, 513, QColor::fromHsv(i * 45, 160, 200)));
+        sources.push_back(picture(342, 513, QColor::fromHsv(i * 45, 160, 200), "JPG"));
 
     QScrollArea window;
     window.resize(size);

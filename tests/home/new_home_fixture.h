@@ -57,6 +57,24 @@ inline QByteArray bannersBody()
 }
 
 
+// The keys of the tiles of `home` painted while it lives, in the order they were painted.
+struct TilePaintLog : QObject
+{
+    explicit TilePaintLog(NewHome *home)
+    {
+        for (HomeTile *t : home->findChildren<HomeTile *>())
+            t->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << watched->property("key").toString();
+        return false;
+    }
+
+    QStringList painted;
+};
+
 class HomePageTest : public QObject
 {
 protected:

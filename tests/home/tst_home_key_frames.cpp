@@ -185,18 +185,7 @@ private Q_SLOTS:
         const QList<HomeTile *> row = cards(3);
         QVERIFY(row.size() > 4);
 
-        struct PaintLog : QObject
-        {
-            QStringList painted;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    painted << watched->property("key").toString();
-                return false;
-            }
-        } log;
-        for (HomeTile *t : m_home->findChildren<HomeTile *>())
-            t->installEventFilter(&log);
+        TilePaintLog log(m_home);
 
         QWidget *focused = m_window->focusWidget();
         QCOMPARE(focused, m_home->section(3));
@@ -271,18 +260,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->focusWidget(), m_home->section(from));
         QCOMPARE(m_home->currentColumn(), 1);
 
-        struct PaintLog : QObject
-        {
-            QStringList painted;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    painted << watched->property("key").toString();
-                return false;
-            }
-        } log;
-        for (HomeTile *t : m_home->findChildren<HomeTile *>())
-            t->installEventFilter(&log);
+        TilePaintLog log(m_home);
 
         QWidget *focused = m_window->focusWidget();
         QTest::keyPress(focused, Qt::Key(key));
