@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtMath>
 #include <QtTest>
 
 #include <memory>
@@ -322,6 +323,58 @@ private Q_SLOTS:
         poster->setUrl(url(QStringLiteral("/images/other.png")).toString());
         QVERIFY(poster->image().isNull());
         QTRY_COMPARE_WITH_TIMEOUT(poster->state(), ImageView::State::Ready, 15000);
+    }
+
+    // A rounded view copies its picture pixel for pixel everywhere but in its rounded corners,
+    // which show the page through them.
+    void roundedViewCopiesEveryPixelOfThePicture_data()
+    {
+        QTest::addColumn<QList<qreal>>("radii");
+        QTest::newRow("four corners") << QList<qreal>{10, 10, 10, 10};
+        QTest::newRow("top corners only") << QList<qreal>{10, 10, 0, 0};
+        QTest::newRow("one large corner") << QList<qreal>{40, 0, 0, 0};
+        QTest::newRow("no corners") << QList<qreal>{0, 0, 0, 0};
+    }
+
+    void roundedViewCopiesEveryPixelOfThePicture()
+    {
+        QFETCH(QList<qreal>, radii);
+        ImageLoader loader(&m_network, settings());
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *view = new ImageView(nullptr, &loader);
+        view->setFixedSize(120, 180);
+        view->setCornerRadii(radii[0], radii[1], radii[2], radii[3]);
+        row->addWidget(view);
+        view->setUrl(url(QStringLiteral("/images/rounded.png")).toString());
+        QVERIFY(showActive(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(view->state(), ImageView::State::Ready, 15000);
+        const QImage picture = view->image();
+        QCOMPARE(picture.size(), view->size());
+
+        const QImage shown = view->grab().toImage();
+        const QRect whole = view->rect();
+        const QPoint cornerAt[4] = {whole.topLeft(), whole.topRight(), whole.bottomRight(), whole.bottomLeft()};
+        auto inCorner = [&](const QPoint &at) {
+            for (int i = 0; i < 4; ++i) {
+                const int r = qCeil(radii[i]);
+                if (r > 0 && qAbs(at.x() - cornerAt[i].x()) < r && qAbs(at.y() - cornerAt[i].y()) < r)
+                    return true;
+            }
+            return false;
+        };
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (!inCorner(QPoint(x, y)) && shown.pixel(x, y) != picture.pixel(x, y))
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+        for (int i = 0; i < 4; ++i) {
+            if (radii[i] > 0)
+                QVERIFY2(shown.pixel(cornerAt[i]) != picture.pixel(cornerAt[i]), "a rounded corner shows the picture");
+        }
     }
 };
 

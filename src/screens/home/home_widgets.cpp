@@ -33,6 +33,17 @@ const QColor kBlueGrey(0x26, 0x32, 0x38);
 // Every tile stands on the page's background.
 const QColor kPageBackground(0x26, 0x27, 0x30);
 
+// A see-through colour as it shows on the page's background, made opaque: the same pixels, but
+// Qt fills with an opaque colour in place, where a see-through one is blended line by line on a
+// pool of threads that the painting thread waits for (as long as the fill itself, for a card).
+QColor onPage(const QColor &colour)
+{
+    const qreal a = colour.alphaF();
+    auto mix = [a](int over, int under) { return qRound(over * a + under * (1 - a)); };
+    return QColor(mix(colour.red(), kPageBackground.red()), mix(colour.green(), kPageBackground.green()),
+                  mix(colour.blue(), kPageBackground.blue()));
+}
+
 QFont boldFont(const QFont &base, qreal pixelSize)
 {
     QFont f = base;
@@ -496,8 +507,8 @@ void HomeTile::paintTile(QPainter &p, TilePart part)
 
     if (m_kind == Kind::Live) {
         if (frame) {
-            p.setPen(QPen(m_selected ? kAccent : QColor(255, 255, 255, 178), m_selected ? 2 : 1));
-            p.setBrush(QColor(255, 255, 255, 40));
+            p.setPen(QPen(m_selected ? kAccent : onPage(QColor(255, 255, 255, 178)), m_selected ? 2 : 1));
+            p.setBrush(onPage(QColor(255, 255, 255, 40)));
             p.drawRoundedRect(pic, 8, 8);
             return;
         }
@@ -516,7 +527,7 @@ void HomeTile::paintTile(QPainter &p, TilePart part)
     const QRectF card = scaled(QRectF(rect()), sx, 1.0).adjusted(1, 1, -1, -1);
     if (frame) {
         p.setPen(QPen(m_selected ? kAccent : QColor(0x37, 0x39, 0x3F), m_selected ? 2 : 1));
-        p.setBrush(QColor(0, 0, 0, 26));
+        p.setBrush(onPage(QColor(0, 0, 0, 26)));
         p.drawRoundedRect(card, 10, 10);
         return;
     }

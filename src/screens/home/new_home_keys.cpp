@@ -21,7 +21,6 @@
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,10 +119,10 @@ void NewHome::keepSelectionInSight()
     const int remaining = easing ? m_pageAnimation->duration() - m_pageAnimation->currentTime() : 0;
     if (m_pageAnimation)
         m_pageAnimation->stop();
-    // What is waiting to be painted is painted first (the key's own changes to the rows): Qt
-    // copies the pixels of the page's move only when none of them is out of date, and would
-    // otherwise paint the whole page again.
-    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // The move lands in the key's own frame. Qt copies none of the page's pixels for it, as the
+    // key's changes to the rows are still to be painted, and paints the page once: a row that was
+    // left goes back to its start and the row below comes into sight, so that frame paints about
+    // the whole page anyway, and painting it in one pass is cheaper than painting the rows first.
     bar->setValue(inSight);
     if (!easing || target == inSight)
         return;

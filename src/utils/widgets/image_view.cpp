@@ -275,10 +275,15 @@ void ImageView::paintEvent(QPaintEvent *)
         corners[i] = QRect(x, y, r, r);
         plain -= corners[i];
     }
-    p.save();
-    p.setClipRegion(plain);
-    paintPicture(p, area);
-    p.restore();
+    // One rectangle at a time: under a rectangular clip the copy is a plain blit, where a clip of
+    // several rectangles makes Qt blend the picture line by line (on a pool of threads that the
+    // painting thread then waits for).
+    for (const QRect &part : plain) {
+        p.save();
+        p.setClipRect(part);
+        paintPicture(p, area);
+        p.restore();
+    }
     // The corners, antialiased against the rounded shape, are drawn once into small images and
     // reused until the picture, the size or the shape changes: clipping to the whole rounded
     // path on every paint cost more than the rest of the picture.
