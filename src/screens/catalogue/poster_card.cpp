@@ -7,6 +7,7 @@
 #include "utils/widgets/widget_fonts.h"
 #include "utils/widgets/year_text_widget.h"
 
+#include <QCache>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -216,6 +217,50 @@ void PosterCardPainter::paintShadow(QPainter &p, const QRectF &surface, int elev
     }
 }
 
+// The shadow and the surface of a card of this size and look, from the content picture's top left
+// corner. Every card of a listing has the same, so it is drawn once and each card's content starts
+// from it: the soft see-through layers of the shadow are blended line by line, where putting the
+// drawn ones in place is a plain copy.
+QPixmap PosterCardPainter::surface(qreal ratio, const QSizeF &scale, const QRectF &area, bool selected) const
+{
+    const int elevation = selected ? m_look.selectedElevation : m_look.restElevation;
+    const QColor fill = selected ? m_look.selectedFill : m_look.restFill;
+    const QString key = QStringLiteral("%1|%2,%3|%4,%5,%6,%7|%8|%9|%10")
+                            .arg(ratio)
+                            .arg(scale.width())
+                            .arg(scale.height())
+                            .arg(area.x())
+                            .arg(area.y())
+                            .arg(area.width())
+                            .arg(area.height())
+                            .arg(elevation)
+                            .arg(m_look.radius)
+                            .arg(fill.rgba());
+    static QCache<QString, QPixmap> surfaces(4 * 1024); // cost in kilobytes
+    if (const QPixmap *made = surfaces.object(key))
+        return *made;
+    const QRectF scaled(area.x() * scale.width(), area.y() * scale.height(), area.width() * scale.width(),
+                        area.height() * scale.height());
+    const QSize logical(qCeil(scaled.right()) + 2 * kContentMargin, qCeil(scaled.bottom()) + 2 * kContentMargin);
+    auto *made = new QPixmap(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)));
+    made->setDevicePixelRatio(ratio);
+    made->fill(Qt::transparent);
+    QPainter r(made);
+    r.setRenderHint(QPainter::Antialiasing);
+    r.translate(kContentMargin, kContentMargin);
+    r.scale(scale.width(), scale.height());
+    paintShadow(r, area, elevation);
+    if (fill.alpha() > 0) {
+        r.setPen(Qt::NoPen);
+        r.setBrush(fill);
+        r.drawRoundedRect(area, m_look.radius, m_look.radius);
+    }
+    r.end();
+    const QPixmap drawn = *made; // shared, and still there should the cache not keep it
+    surfaces.insert(key, made, int(qMax<qint64>(1, qint64(made->width()) * made->height() * 4 / 1024)));
+    return drawn;
+}
+
 // The card without its frame, drawn once per look into a picture of its own at the look's scale:
 // shapes and the poster under the scale, texts laid out at the scaled size (text drawn through a
 // non-uniform scale would be filled glyph by glyph on every paint).
@@ -230,6 +275,9 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter r(&pm);
+    r.setCompositionMode(QPainter::CompositionMode_Source);
+    r.drawPixmap(0, 0, surface(ratio, s, g.surface, selected));
+    r.setCompositionMode(QPainter::CompositionMode_SourceOver);
     r.setRenderHint(QPainter::Antialiasing);
     r.setRenderHint(QPainter::TextAntialiasing);
     r.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -237,13 +285,6 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
 
     r.save();
     r.scale(s.width(), s.height());
-    paintShadow(r, g.surface, selected ? m_look.selectedElevation : m_look.restElevation);
-    const QColor fill = selected ? m_look.selectedFill : m_look.restFill;
-    if (fill.alpha() > 0) {
-        r.setPen(Qt::NoPen);
-        r.setBrush(fill);
-        r.drawRoundedRect(g.surface, m_look.radius, m_look.radius);
-    }
     const QPainterPath shape = topRounded(g.poster, m_look.posterRadius, m_look.posterTopCornersOnly);
     r.fillPath(shape, m_look.posterFill);
     if (!cache.m_image.isNull()) {

@@ -171,6 +171,7 @@ public:
 private:
     void layoutTexts(PosterCardCache &cache, qreal size, qreal width, qreal small, const PosterCardItem &item) const;
     void paintShadow(QPainter &p, const QRectF &surface, int elevation) const;
+    QPixmap surface(qreal ratio, const QSizeF &scale, const QRectF &area, bool selected) const;
     void renderContent(PosterCardCache &cache, const PosterCardGeometry &g, qreal w, bool selected,
                        const PosterCardItem &item, qreal ratio) const;
     // The content picture of the look, made when missing or drawn for other sizes.
