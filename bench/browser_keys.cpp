@@ -22,6 +22,7 @@
 
 #include "app/app_stores.h"
 #include "platform/data_protection.h"
+#include "platform/memory_tuning.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
 #include "screens/catalogue/poster_row_browser.h"
@@ -59,6 +60,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -262,6 +264,10 @@ QByteArray listingBody(const QString &origin)
 
 int main(int argc, char *argv[])
 {
+    // The client's process tunes its allocator first thing (its main does); the reference keeps
+    // the system's defaults.
+    if (std::none_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--reference") == 0; }))
+        MemoryTuning::apply();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

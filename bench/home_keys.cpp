@@ -27,11 +27,14 @@
 // the keys are over budget.
 
 #include "home_keys_support.h"
+#include "platform/memory_tuning.h"
 
 using namespace homekeys;
 
 int main(int argc, char *argv[])
 {
+    // As the client's own main does, before any thread starts.
+    MemoryTuning::apply();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
