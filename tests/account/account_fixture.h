@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 // The plain key the stored server key opens to; the fake API checks every "s_key" against it.
@@ -236,6 +237,30 @@ protected:
     void waitSettled() { QTRY_VERIFY_WITH_TIMEOUT(f->settled(), 15000); }
 
     void startProgram() { QVERIFY(m_server.listen()); }
+
+    // `ask` meets `body` at `path`: the answer is in and no notice opened over the caller.
+    void expectNoNotice(const QString &path, const QByteArray &body, const std::function<void()> &ask)
+    {
+        m_server.on("GET", path, ScriptedAnswer::json(body));
+        ask();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", path), 1, 15000);
+        waitSettled();
+        QCOMPARE(f->stack(), QStringList{"Caller"});
+    }
+
+    // Runs `load` against the `earlier` answer of `path` (the store changes once), then against
+    // `body`, and waits until the second answer has run its outcome.
+    void loadAgain(const QString &path, const char *earlier, const QByteArray &body, const std::function<void()> &load)
+    {
+        m_server.on("GET", path, jsonAnswer(earlier));
+        load();
+        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
+
+        m_server.on("GET", path, ScriptedAnswer::json(body));
+        load();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", path), 2, 15000);
+        waitSettled();
+    }
 
     void startCase()
     {
