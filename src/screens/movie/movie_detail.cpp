@@ -68,7 +68,7 @@ MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWid
     : QWidget(parent), m_stores(stores), m_movieId(std::move(movieId))
 {
     setObjectName(QStringLiteral("MovieDetail"));
-    TitlePage::dress(this, AppColors::darkGrey);
+    TitlePage::dressWithColumn(this, AppColors::darkGrey);
 
     m_currentId = m_movieId.value_or(QStringLiteral("0"));
     MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();

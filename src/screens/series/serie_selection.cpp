@@ -59,7 +59,7 @@ SerieSelection::SerieSelection(AppStores &stores, std::optional<QString> seriesI
     : QWidget(parent), m_stores(stores), m_seriesId(std::move(seriesId))
 {
     setObjectName(QStringLiteral("SerieSelection"));
-    TitlePage::dress(this, AppColors::background);
+    TitlePage::dressWithColumn(this, AppColors::background);
 
     m_currentId = m_seriesId.value_or(QString());
     m_key = QStringLiteral("title");

@@ -25,6 +25,11 @@ void dress(QWidget *page, const QColor &background)
     page->setPalette(pal);
     page->setStyleSheet(TitleStyle::scrollBars());
     DirectionalFocus::install(page);
+}
+
+void dressWithColumn(QWidget *page, const QColor &background)
+{
+    dress(page, background);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -18,8 +18,10 @@ class RoundBackButton;
 // pages their elements lead to.
 namespace TitlePage {
 
-// The page itself: its background, scroll bars, arrow-key focus moves and a layout for its body.
+// The page itself: its background, scroll bars and arrow-key focus moves.
 void dress(QWidget *page, const QColor &background);
+// As dress(), with a column without margins for the page's body.
+void dressWithColumn(QWidget *page, const QColor &background);
 
 // The content body: the title's blurred poster under a transparent page scroll that fills it,
 // and the column the scroll is to show, starting with the back button (which selects through
