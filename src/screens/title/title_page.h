@@ -23,14 +23,15 @@ void dress(QWidget *page, const QColor &background);
 // As dress(), with a column without margins for the page's body.
 void dressWithColumn(QWidget *page, const QColor &background);
 
-// The content body: the title's blurred poster under a transparent page scroll that fills it,
-// and the column the scroll is to show, starting with the back button (which selects through
-// `setKey` and closes through `close`).
+// The content body of `page` and what it holds.
 struct Frame
 {
+    // The title's blurred poster under a transparent page scroll ("pageScroll") that fills it.
     QWidget *body = nullptr;
     BlurredBackdrop *backdrop = nullptr;
     QScrollArea *scroll = nullptr;
+    // The column the scroll is to show (finish() puts it there), starting with the back button,
+    // which selects through `setKey` and closes through `close`.
     QWidget *content = nullptr;
     QVBoxLayout *column = nullptr;
     RoundBackButton *back = nullptr;
