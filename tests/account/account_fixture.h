@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 // The plain key the stored server key opens to; the fake API checks every "s_key" against it.
@@ -204,3 +205,75 @@ inline void loadMemberData(AccountFixture &f)
     app.getPaymentHistories();
     QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
 }
+
+// The account calls' routes.
+inline const QString kLoginRoute = QStringLiteral("/api/login");
+inline const QString kRegisterRoute = QStringLiteral("/api/register");
+inline const QString kLogoutRoute = QStringLiteral("/api/logout");
+inline const QString kChangeRoute = QStringLiteral("/api/change-password");
+inline const QString kForgetRoute = QStringLiteral("/api/forget-password");
+inline const QString kVerifyRoute = QStringLiteral("/api/verify-forget-password");
+inline const QString kResetRoute = QStringLiteral("/api/update-forget-password");
+
+// Where a failure leaves the member: an error dialog over the page the call came from.
+inline const QStringList kDialogOnCaller{QStringLiteral("Caller"), QStringLiteral("errorDialog")};
+
+// A test program of account calls: one fake API for the whole program, fresh preferences, routes
+// and log for every case, and the fixture made by start() (at once, or when the case needs to).
+class AccountTest : public QObject
+{
+protected:
+    TempPreferences m_prefs;
+    FakeApiServer m_server;
+    std::unique_ptr<AccountFixture> f;
+
+    // `serverDown`: an API address nobody answers at.
+    void start(bool serverDown = false)
+    {
+        f = std::make_unique<AccountFixture>(serverDown ? unreachableConfig(m_server)
+                                                        : TestKeys::configFor(m_server));
+    }
+
+    void waitSettled() { QTRY_VERIFY_WITH_TIMEOUT(f->settled(), 15000); }
+
+    void startProgram() { QVERIFY(m_server.listen()); }
+
+    // `ask` meets `body` at `path`: the answer is in and no notice opened over the caller.
+    void expectNoNotice(const QString &path, const QByteArray &body, const std::function<void()> &ask)
+    {
+        m_server.on("GET", path, ScriptedAnswer::json(body));
+        ask();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", path), 1, 15000);
+        waitSettled();
+        QCOMPARE(f->stack(), QStringList{"Caller"});
+    }
+
+    // Runs `load` against the `earlier` answer of `path` (the store changes once), then against
+    // `body`, and waits until the second answer has run its outcome.
+    void loadAgain(const QString &path, const char *earlier, const QByteArray &body, const std::function<void()> &load)
+    {
+        m_server.on("GET", path, jsonAnswer(earlier));
+        load();
+        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
+
+        m_server.on("GET", path, ScriptedAnswer::json(body));
+        load();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", path), 2, 15000);
+        waitSettled();
+    }
+
+    void startCase()
+    {
+        m_prefs.reset();
+        m_server.clearRoutes();
+        m_server.clearLog();
+    }
+
+    // Nothing may answer into a fixture that has gone.
+    void endCase()
+    {
+        if (f)
+            waitSettled();
+        f.reset();
+    }
+};

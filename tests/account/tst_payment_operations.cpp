@@ -41,16 +41,11 @@ QString convert(const QByteArray &json)
 
 // The payment form's loads, the payment-process notice, the multipart submission and the
 // history against the fake API.
-class TestPaymentOperations : public QObject
+class TestPaymentOperations : public AccountTest
 {
     Q_OBJECT
 
-    TempPreferences m_prefs;
-    FakeApiServer m_server;
-    std::unique_ptr<AccountFixture> f;
     QTemporaryDir m_files;
-
-    void waitSettled() { QTRY_VERIFY_WITH_TIMEOUT(f->settled(), 15000); }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -63,19 +58,13 @@ class TestPaymentOperations : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_server.listen()); }
+    void initTestCase() { startProgram(); }
     void init()
     {
-        m_prefs.reset();
-        m_server.clearRoutes();
-        m_server.clearLog();
-        f = std::make_unique<AccountFixture>(TestKeys::configFor(m_server));
+        startCase();
+        start();
     }
-    void cleanup()
-    {
-        waitSettled();
-        f.reset();
-    }
+    void cleanup() { endCase(); }
 
     void convertToString_data()
     {
@@ -132,14 +121,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         QFETCH(int, changes);
-        m_server.on("GET", kInfo, jsonAnswer(R"({"data":{"Bank":"Old"}})"));
-        f->app().getPaymentInfo();
-        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
-
-        m_server.on("GET", kInfo, ScriptedAnswer::json(body));
-        f->app().getPaymentInfo();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kInfo), 2, 15000);
-        waitSettled();
+        loadAgain(kInfo, R"({"data":{"Bank":"Old"}})", body, [this] { f->app().getPaymentInfo(); });
         QCOMPARE(f->app().paymentInfoText(), text);
         QCOMPARE(f->changes->count(), 1 + changes);
         QCOMPARE(m_server.requests("GET", kInfo).value(1).queryKeys(), QStringList{"s_key"});
@@ -164,14 +146,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, packages);
         QFETCH(QStringList, platforms);
-        m_server.on("GET", kPackages, jsonAnswer(R"({"data":{"packages":[{"id":9,"title":"Old package"}],"platform":[{"id":8,"title":"Old platform"}]}})"));
-        f->app().getPaymentPackages();
-        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
-
-        m_server.on("GET", kPackages, ScriptedAnswer::json(body));
-        f->app().getPaymentPackages();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kPackages), 2, 15000);
-        waitSettled();
+        loadAgain(kPackages, R"({"data":{"packages":[{"id":9,"title":"Old package"}],"platform":[{"id":8,"title":"Old platform"}]}})", body, [this] { f->app().getPaymentPackages(); });
         const auto titles = [](const QList<PaymentPackageData> &list) {
             QStringList out;
             for (const PaymentPackageData &p : list)
@@ -248,11 +223,7 @@ private Q_SLOTS:
     void paymentProcessNeedsBothTexts()
     {
         QFETCH(QByteArray, body);
-        m_server.on("GET", kProcess, ScriptedAnswer::json(body));
-        f->app().getPaymentProcess(f->caller);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kProcess), 1, 15000);
-        waitSettled();
-        QCOMPARE(f->stack(), QStringList{"Caller"});
+        expectNoNotice(kProcess, body, [this] { f->app().getPaymentProcess(f->caller); });
     }
 
     // The fake API checks the form as the service does: the five parts in order, four of them
@@ -340,7 +311,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         QFETCH(QString, message);
         if (status == 0)
-            f = std::make_unique<AccountFixture>(unreachableConfig(m_server));
+            start(true);
         m_server.on("POST", kPayments, ScriptedAnswer::json(body, status));
         const QString path = fileReadable ? writeFile(QStringLiteral("shot.png"), pngBytes(10, 10))
                                           : m_files.filePath(QStringLiteral("missing.png"));

@@ -23,30 +23,18 @@ QByteArray profileWith(const QByteArray &premiumLife, const QByteArray &devices 
 
 // The profile with its devices, the go-premium notice, the subscription texts, the banners and
 // the adult right against the fake API.
-class TestProfileOperations : public QObject
+class TestProfileOperations : public AccountTest
 {
     Q_OBJECT
 
-    TempPreferences m_prefs;
-    FakeApiServer m_server;
-    std::unique_ptr<AccountFixture> f;
-
-    void waitSettled() { QTRY_VERIFY_WITH_TIMEOUT(f->settled(), 15000); }
-
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_server.listen()); }
+    void initTestCase() { startProgram(); }
     void init()
     {
-        m_prefs.reset();
-        m_server.clearRoutes();
-        m_server.clearLog();
-        f = std::make_unique<AccountFixture>(TestKeys::configFor(m_server));
+        startCase();
+        start();
     }
-    void cleanup()
-    {
-        waitSettled();
-        f.reset();
-    }
+    void cleanup() { endCase(); }
 
     void getProfileSendsTheDeviceFields()
     {
@@ -146,11 +134,7 @@ private Q_SLOTS:
     void goPremiumNeedsATextMessage()
     {
         QFETCH(QByteArray, body);
-        m_server.on("GET", kPopup, ScriptedAnswer::json(body));
-        f->app().getSubscriptionPopup(f->caller);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kPopup), 1, 15000);
-        waitSettled();
-        QCOMPARE(f->stack(), QStringList{"Caller"});
+        expectNoNotice(kPopup, body, [this] { f->app().getSubscriptionPopup(f->caller); });
     }
 
     void deleteDevice_data()
@@ -221,14 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, landingUrl);
         QFETCH(int, changes);
-        m_server.on("GET", kSubscription, jsonAnswer(R"({"data":{"message":"Premium until May","landing_url":"https:\/\/tavlion.example\/old"}})"));
-        f->app().getSubscriptionInfo();
-        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
-
-        m_server.on("GET", kSubscription, ScriptedAnswer::json(body));
-        f->app().getSubscriptionInfo();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kSubscription), 2, 15000);
-        waitSettled();
+        loadAgain(kSubscription, R"({"data":{"message":"Premium until May","landing_url":"https:\/\/tavlion.example\/old"}})", body, [this] { f->app().getSubscriptionInfo(); });
         QCOMPARE(f->app().subscriptionMessage(), message);
         QCOMPARE(f->app().landingUrl(), landingUrl);
         QCOMPARE(f->changes->count(), 1 + changes);
@@ -252,14 +229,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, banners);
         QFETCH(int, changes);
-        m_server.on("GET", kBanner, jsonAnswer(R"({"data":[{"banner":"https:\/\/img.example\/old.png","url":"https:\/\/tavlion.example\/o"}]})"));
-        f->app().getBanner();
-        QTRY_COMPARE_WITH_TIMEOUT(f->changes->count(), 1, 15000);
-
-        m_server.on("GET", kBanner, ScriptedAnswer::json(body));
-        f->app().getBanner();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.count("GET", kBanner), 2, 15000);
-        waitSettled();
+        loadAgain(kBanner, R"({"data":[{"banner":"https:\/\/img.example\/old.png","url":"https:\/\/tavlion.example\/o"}]})", body, [this] { f->app().getBanner(); });
         QStringList got;
         for (const BannerPict &b : f->app().banners())
             got << b.banner.value_or(QString());

@@ -12,6 +12,7 @@
 #include "routes/routes.h"
 #include "screens/catalogue/poster_row_browser.h"
 #include "screens/catalogue/poster_strip.h"
+#include "screens/home/home_widgets.h"
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
 
@@ -216,6 +217,28 @@ private:
     std::unique_ptr<QWidget> m_window;
     Navigator *m_navigator = nullptr;
 };
+
+// Pages of `rows` rows of `columns` titles each; ids go on from page to page.
+inline Window::Pages pages(int count, int rows, int columns, qint64 firstId = 1)
+{
+    Window::Pages out;
+    for (int p = 0; p < count; ++p)
+        out.append(grid(rows, columns, firstId + p * rows * columns));
+    return out;
+}
+
+// The page shows at least `rows` rows.
+inline bool rowsShown(PosterRowBrowser *page, int rows)
+{
+    return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
+}
+
+// The keyboard focus is on `w` or inside it.
+inline bool focusInside(const QWidget *w)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
 
 // A key as the remote sends it: the press, then the release to whatever holds the focus then.
 inline void press(int key)

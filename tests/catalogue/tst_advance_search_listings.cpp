@@ -27,20 +27,6 @@ namespace {
 const QString kMovies = QStringLiteral("/api/v2/movies");
 const QString kSeries = QStringLiteral("/api/v2/tv-shows");
 
-bool focusInside(const QWidget *w)
-{
-    QWidget *f = QApplication::focusWidget();
-    return f && (f == w || w->isAncestorOf(f));
-}
-
-Window::Pages pages(int count, int rows, int columns, qint64 firstId = 1)
-{
-    Window::Pages out;
-    for (int p = 0; p < count; ++p)
-        out.append(grid(rows, columns, firstId + p * rows * columns));
-    return out;
-}
-
 // Home rows of the given types, three titles each; `marker` ends each with the newer home
 // page's See More entry.
 QByteArray homeBody(const QStringList &types, bool marker)
@@ -105,11 +91,6 @@ class TestAdvanceSearchListings : public QObject
                                : new SeriesAdvanceSearch(m_win->stores(), {{"keyword", QString()}});
         m_win->navigator()->push(page);
         return qobject_cast<PosterRowBrowser *>(page);
-    }
-
-    static bool rowsShown(PosterRowBrowser *page, int rows)
-    {
-        return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
     }
 
     static void press(int key) { browsertest::press(key); }

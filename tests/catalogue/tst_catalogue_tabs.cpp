@@ -36,21 +36,6 @@ void hold(int key)
     QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key(key));
 }
 
-bool focusInside(const QWidget *w)
-{
-    QWidget *f = QApplication::focusWidget();
-    return f && (f == w || w->isAncestorOf(f));
-}
-
-// Pages of `rows` rows of `columns` titles each; ids go on from page to page.
-Window::Pages pages(int count, int rows, int columns, qint64 firstId = 1)
-{
-    Window::Pages out;
-    for (int p = 0; p < count; ++p)
-        out.append(grid(rows, columns, firstId + p * rows * columns));
-    return out;
-}
-
 } // namespace
 
 class TestCatalogueTabs : public QObject
@@ -92,11 +77,6 @@ class TestCatalogueTabs : public QObject
         if (select)
             hold(Qt::Key_Select);
         return tab;
-    }
-
-    static bool rowsShown(PosterRowBrowser *page, int rows)
-    {
-        return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
     }
 
     void tabs_data()

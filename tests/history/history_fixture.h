@@ -10,6 +10,7 @@
 #include "provider/app_provider.h"
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/side_menu.h"
+#include "screens/movie/movie_detail.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -128,6 +129,22 @@ inline bool focusInside(const QWidget *w)
     return f && (f == w || w->isAncestorOf(f));
 }
 
+using browsertest::rowsShown;
+
+inline QString key(int row, qint64 id)
+{
+    return PosterRowController::cardKey(row, MovieInfo{.id = id});
+}
+
+// The page pushed above the dashboard: its kind and the id it was opened with.
+inline QPair<QString, QString> opened(Navigator *navigator)
+{
+    QWidget *top = navigator->topPage();
+    if (auto *movie = qobject_cast<MovieDetail *>(top))
+        return {top->objectName(), movie->movieId().value_or(QString())};
+    return {top->objectName(), top->property("seriesId").toString()};
+}
+
 // The window with the dashboard pushed on it, its side menu holding the focus.
 class DashboardWindow
 {
@@ -168,6 +185,20 @@ public:
         while (m_dashboard->selectedIndex() < entry)
             hold(Qt::Key_Down);
         return qobject_cast<Page *>(m_dashboard->page());
+    }
+
+    // The entry's page with `rows` rows, the first row holding the focus; null when it never
+    // got there.
+    template <typename Page>
+    Page *openFocused(int entry, int rows)
+    {
+        auto *page = openEntry<Page>(entry);
+        if (!page)
+            return nullptr;
+        hold(Qt::Key_Select);
+        if (!QTest::qWaitFor([&] { return rowsShown(page, rows) && page->row(0)->hasFocus(); }, 10000))
+            return nullptr;
+        return page;
     }
 
     // Closes whatever stands above the dashboard.

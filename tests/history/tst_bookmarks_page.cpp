@@ -23,25 +23,6 @@ namespace {
 
 constexpr int kEntry = 5;
 
-bool rowsShown(PosterRowBrowser *page, int rows)
-{
-    return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
-}
-
-QString key(int row, qint64 id)
-{
-    return PosterRowController::cardKey(row, MovieInfo{.id = id});
-}
-
-// The page pushed above the dashboard: its kind and the id it was opened with.
-QPair<QString, QString> opened(Navigator *navigator)
-{
-    QWidget *top = navigator->topPage();
-    if (auto *movie = qobject_cast<MovieDetail *>(top))
-        return {top->objectName(), movie->movieId().value_or(QString())};
-    return {top->objectName(), top->property("seriesId").toString()};
-}
-
 } // namespace
 
 class TestBookmarksPage : public QObject
@@ -57,16 +38,7 @@ class TestBookmarksPage : public QObject
     }
 
     // The page on the dashboard with its rows, the first row holding the focus.
-    Bookmarks *openFocused(DashboardWindow &dw, int rows)
-    {
-        auto *page = dw.openEntry<Bookmarks>(kEntry);
-        if (!page)
-            return nullptr;
-        hold(Qt::Key_Select);
-        if (!QTest::qWaitFor([&] { return rowsShown(page, rows) && page->row(0)->hasFocus(); }, 10000))
-            return nullptr;
-        return page;
-    }
+    Bookmarks *openFocused(DashboardWindow &dw, int rows) { return dw.openFocused<Bookmarks>(kEntry, rows); }
 
 private Q_SLOTS:
     void cleanup() { m_dw.reset(); }

@@ -29,24 +29,6 @@ constexpr int kEntry = 6;
 const QString kDeleteAll = QStringLiteral("/api/delete-all-recent-lists");
 const QString kDeleteOne = QStringLiteral("/api/recent-lists/");
 
-bool rowsShown(PosterRowBrowser *page, int rows)
-{
-    return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
-}
-
-QString key(int row, qint64 id)
-{
-    return PosterRowController::cardKey(row, MovieInfo{.id = id});
-}
-
-QPair<QString, QString> opened(Navigator *navigator)
-{
-    QWidget *top = navigator->topPage();
-    if (auto *movie = qobject_cast<MovieDetail *>(top))
-        return {top->objectName(), movie->movieId().value_or(QString())};
-    return {top->objectName(), top->property("seriesId").toString()};
-}
-
 AppDialog *dialogNamed(QWidget *window, const QString &name)
 {
     for (AppDialog *d : window->findChildren<AppDialog *>(name)) {
@@ -89,16 +71,7 @@ class TestHistoryPage : public QObject
         return *m_dw;
     }
 
-    RecentHistory *openFocused(DashboardWindow &dw, int rows)
-    {
-        auto *page = dw.openEntry<RecentHistory>(kEntry);
-        if (!page)
-            return nullptr;
-        hold(Qt::Key_Select);
-        if (!QTest::qWaitFor([&] { return rowsShown(page, rows) && page->row(0)->hasFocus(); }, 10000))
-            return nullptr;
-        return page;
-    }
+    RecentHistory *openFocused(DashboardWindow &dw, int rows) { return dw.openFocused<RecentHistory>(kEntry, rows); }
 
 private Q_SLOTS:
     void cleanup() { m_dw.reset(); }

@@ -100,6 +100,30 @@ inline int highlighted(PosterRowBrowser *page)
     return n;
 }
 
+// The search page's results show exactly `rows` rows.
+template <typename SearchPage>
+bool rowsShown(SearchPage *page, int rows)
+{
+    PosterRowBrowser *r = page->results();
+    return r->rowCount() == rows && r->row(0) && r->row(0)->isVisible();
+}
+
+// Requests arrive over several connections: the server logs them in arrival order, not in the
+// order they were sent.
+inline QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// The window sizes of the screenshots, as the rows of a case.
+inline void screenSizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("900x600") << QSize(900, 600);
+    QTest::newRow("1600x900") << QSize(1600, 900);
+}
+
 inline QList<qint64> shownIds(PosterRowBrowser *page)
 {
     QList<qint64> ids;

@@ -45,24 +45,11 @@ class TestRemoteSearch : public QObject
         QTest::mouseClick(key, Qt::LeftButton);
     }
 
-    static bool rowsShown(Search *page, int rows)
-    {
-        PosterRowBrowser *r = page->results();
-        return r->rowCount() == rows && r->row(0) && r->row(0)->isVisible();
-    }
-
     // The search on screen has its answer.
     static bool settled(Search *page)
     {
         const auto &list = page->results()->list();
         return !list || !list->isLoading();
-    }
-
-    // Requests arrive over several connections: the server logs them in arrival order.
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
     }
 
     QWidget *focus() const { return focusOf(m_f->window()); }
@@ -361,12 +348,7 @@ private Q_SLOTS:
         QVERIFY(m_f->stores().get<MovieProvider>().keywordSearchRows()->isEmpty());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("900x600") << QSize(900, 600);
-        QTest::newRow("1600x900") << QSize(1600, 900);
-    }
+    void screenshots_data() { screenSizeRows(); }
 
     void screenshots()
     {

@@ -35,30 +35,17 @@ class TestWindowSearch : public QObject
         return page;
     }
 
-    static bool rowsShown(WindowSearch *page, int rows)
-    {
-        PosterRowBrowser *r = page->results();
-        return r->rowCount() == rows && r->row(0) && r->row(0)->isVisible();
-    }
-
     // Types `text` into the field and waits for the answers of every search it sent.
     void type(WindowSearch *page, const QString &text)
     {
         QTest::keyClicks(page->queryField(), text);
     }
 
-    // The search on screen has its answer (requests arrive over several connections, so the
-    // server's log is in arrival order, not in the order they were sent).
+    // The search on screen has its answer.
     static bool settled(WindowSearch *page)
     {
         const auto &list = page->results()->list();
         return list && !list->isLoading();
-    }
-
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
     }
 
 private Q_SLOTS:
@@ -569,12 +556,7 @@ private Q_SLOTS:
         QVERIFY(store.keywordSearchRows()->isEmpty());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("900x600") << QSize(900, 600);
-        QTest::newRow("1600x900") << QSize(1600, 900);
-    }
+    void screenshots_data() { screenSizeRows(); }
 
     void screenshots()
     {

@@ -1,4 +1,4 @@
-#include "title_fixture.h"
+#include "title_page_fixture.h"
 #include "test_main.h"
 
 #include "model/json_reader.h"
@@ -7,8 +7,6 @@
 #include "screens/movie/movies_tags_by_detail_cate.h"
 #include "screens/movie/video_stream_link_select.h"
 #include "screens/title/details_panel.h"
-#include "screens/title/suggestion_card.h"
-#include "screens/title/title_buttons.h"
 #include "utils/assets.h"
 #include "utils/share_preference_util.h"
 #include "utils/widgets/remote_focus_container.h"
@@ -18,14 +16,14 @@
 
 using namespace titletest;
 
-class TestMovieDetailPage : public QObject
+class TestMovieDetailPage : public TitlePageTest<MovieDetail>
 {
     Q_OBJECT
 
-    Fixture m_fx;
-    std::unique_ptr<Window> m_window;
-    QPointer<MovieDetail> m_page;
+public:
+    TestMovieDetailPage() : TitlePageTest(QStringLiteral("/api/movies/"), QStringLiteral("517"), Qt::Key_Down, QStringLiteral("movie_page")) {}
 
+private:
     MovDetailsProvider &store() { return m_fx.stores().get<MovDetailsProvider>(); }
 
     // Fresh stores and routes: movie 517 with suggestions 600 and 601, movie 600 with 517.
@@ -43,67 +41,13 @@ class TestMovieDetailPage : public QObject
                          ScriptedAnswer::json(R"({"data":{"id":1000,"name":"Ann","premium_life":1,"devicesList":[]}})"));
     }
 
-    void open(const QSize &size = QSize(900, 600), bool waitForContent = true)
+    void serveTitles() override { serve(); }
+
+    MovieDetail *makePage() override
     {
-        m_window = std::make_unique<Window>(m_fx.stores(), size);
         store().updateMovieDetail(std::nullopt);
-        m_page = new MovieDetail(m_fx.stores(), QStringLiteral("517"));
-        m_window->navigator().push(m_page);
-        if (waitForContent) {
-            QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading() && !m_page->showsError(), 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
-        }
+        return new MovieDetail(m_fx.stores(), QStringLiteral("517"));
     }
-
-    template <typename T = QWidget>
-    T *child(const QString &name) const
-    {
-        return m_page ? m_page->findChild<T *>(name) : nullptr;
-    }
-
-    QWidget *withKey(const QString &key) const
-    {
-        for (QWidget *w : m_page->findChildren<QWidget *>()) {
-            if (w->property("selectionKey").toString() == key && w->focusPolicy() != Qt::NoFocus)
-                return w;
-        }
-        return nullptr;
-    }
-
-    // Focus on the element as the arrows would leave it, with the release that marks it.
-    void focusOn(const QString &key)
-    {
-        QWidget *w = withKey(key);
-        QVERIFY2(w, qPrintable(key));
-        if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
-            area->ensureWidgetVisible(w);
-        w->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(w->hasFocus());
-        QTest::keyRelease(w, Qt::Key_Down);
-        QCOMPARE(m_page->selectionKey(), key);
-    }
-
-    void clickOn(QWidget *w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    }
-
-    // Activates the element with Select, Enter or a click.
-    void activate(const QString &key, const QString &how)
-    {
-        if (how == QLatin1String("click")) {
-            QWidget *w = withKey(key);
-            QVERIFY(w);
-            if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
-                area->ensureWidgetVisible(w);
-            clickOn(w);
-            return;
-        }
-        focusOn(key);
-        press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
-    }
-
-    int detailCalls(const QString &id) const { return calls(m_fx, "GET", "/api/movies/" + id).size(); }
 
 private Q_SLOTS:
     void cleanup()
@@ -186,21 +130,14 @@ private Q_SLOTS:
     }
 
     // Watch opens the chooser with the shown movie's record.
-    void watchOpensTheChooser_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Select") << "Select";
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("click") << "click";
-    }
+    void watchOpensTheChooser_data() { howRows(); }
     void watchOpensTheChooser()
     {
         QFETCH(QString, how);
         serve();
         open();
-        activate(QStringLiteral("watch"), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("VideoStreamLinkSelect"));
-        auto *chooser = qobject_cast<VideoStreamLinkSelect *>(m_window->navigator().topPage());
+        auto *chooser = openWith<VideoStreamLinkSelect>(QStringLiteral("watch"), how);
+        QVERIFY2(chooser, qPrintable(m_window->topName()));
         QCOMPARE(chooser->movieInfo().id, std::optional<qint64>(517));
     }
 
@@ -225,69 +162,34 @@ private Q_SLOTS:
         ScriptedAnswer slow = ScriptedAnswer::json(R"({"success":true})");
         slow.delayMs = 1500;
         m_fx.server().on(method, path, slow);
-        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
+        signIn();
         open();
         auto *bookmark = child<ActionButton>("bookmarkButton");
         QCOMPARE(bookmark->iconColor(), isBookmark ? QColor(0xF9, 0, 0) : QColor(Qt::white));
         focusOn(QStringLiteral("bookmark"));
         press(Qt::Key_Select);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
-        const QList<RecordedRequest> changes = calls(m_fx, method, path);
-        QCOMPARE(changes.size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(changes.first().body).object(),
-                 (QJsonObject{{"member_id", "1000"}, {"post_id", "517"}, {"post_type", "movie"}}));
-        QVERIFY(!m_page->isLoading()); // the content stayed while the movie reloaded
+        expectOneBookmarkChange(method, path, QStringLiteral("movie"));
     }
 
-    void categoryChip_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Select") << "Select";
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("click") << "click";
-    }
+    void categoryChip_data() { howRows(); }
     void categoryChip()
     {
         QFETCH(QString, how);
-        serve();
-        open();
-        activate(QStringLiteral("18cat"), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesTagsByDetailCate"));
-        auto *listing = qobject_cast<MoviesTagsByDetailCate *>(m_window->navigator().topPage());
-        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"title", QString("Drama")}, {"category", QString("18")}}));
+        QCOMPARE(openedListingArguments<MoviesTagsByDetailCate>(QStringLiteral("18cat"), how),
+                 (ArgumentMap{{"title", QString("Drama")}, {"category", QString("18")}}));
         // Closing it clears the page, which loads its movie again.
-        ScriptedAnswer slow = ScriptedAnswer::json(detailBody(movieJson(517, "The Quiet Harbor")));
-        slow.delayMs = 800;
-        m_fx.server().on("GET", "/api/movies/517", slow);
-        QVERIFY(m_window->navigator().maybePop());
-        QTRY_VERIFY(m_page->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        expectClearedAndReloadedAfterClosing(detailBody(movieJson(517, "The Quiet Harbor")), 800);
     }
 
-    void castTile_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Select") << "Select" << 0 << "Ana Lind";
-        QTest::newRow("Enter") << "Enter" << 1 << "Bo Sten";
-        QTest::newRow("click") << "click" << 2 << "Cyd Ross";
-    }
+    void castTile_data() { castRows({"Select", "Enter", "click"}); }
     void castTile()
     {
         QFETCH(QString, how);
         QFETCH(int, index);
         QFETCH(QString, name);
-        serve();
-        open();
-        activate(QStringLiteral("cast:%1").arg(index), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesByCastUI"));
-        auto *listing = qobject_cast<MoviesByCastUI *>(m_window->navigator().topPage());
-        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"castName", name}}));
+        QCOMPARE(openedListingArguments<MoviesByCastUI>(QStringLiteral("cast:%1").arg(index), how),
+                 (ArgumentMap{{"castName", name}}));
         // Closing it reloads the movie without clearing the page.
         QVERIFY(m_window->navigator().maybePop());
         QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
@@ -302,19 +204,18 @@ private Q_SLOTS:
         serve();
         open();
         activate(QStringLiteral("600sug"), QStringLiteral("Enter"));
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+        QTRY_COMPARE_WITH_TIMEOUT(titleText(),
                                   QStringLiteral("North Light"), 15000);
         QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/movies/600").size(), 1);
         QCOMPARE(m_page->currentId(), QStringLiteral("600"));
         QTRY_VERIFY_WITH_TIMEOUT(withKey(QStringLiteral("517sug")), 15000);
         // The focus stays in the suggestion row, on the new movie's suggestions.
         QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("517sug"));
-        activate(QStringLiteral("18cat"), QStringLiteral("click"));
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("MoviesTagsByDetailCate"));
+        QVERIFY2(openWith<MoviesTagsByDetailCate>(QStringLiteral("18cat"), QStringLiteral("click")), qPrintable(m_window->topName()));
         QVERIFY(m_window->navigator().maybePop());
         QTRY_COMPARE_WITH_TIMEOUT(detailCalls("600"), 2, 15000);
         QCOMPARE(detailCalls("517"), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+        QTRY_COMPARE_WITH_TIMEOUT(titleText(),
                                   QStringLiteral("North Light"), 15000);
     }
 
@@ -394,44 +295,10 @@ private Q_SLOTS:
                                        << "Not in your region.";
         QTest::newRow("undecodable") << 200 << QByteArray("<html>busy</html>") << "This movie could not be loaded.";
     }
-    void failedLoads()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        serve();
-        m_fx.server().on("GET", "/api/movies/517", ScriptedAnswer::json(body, status));
-        open(QSize(900, 600), false);
-        QTRY_VERIFY_WITH_TIMEOUT(m_page->showsError(), 15000);
-        QCOMPARE(child<QLabel>("errorText")->text(), text);
-        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
-        if (status == 404)
-            Screenshot::save(m_window->window(), QStringLiteral("movie_page_failed"));
-        press(Qt::Key_Escape);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
-    }
+    void failedLoads() { expectFailedLoad(); }
 
-    void loadingViewCanBeLeft_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Back") << int(Qt::Key_Back);
-        QTest::newRow("Select on the back button") << int(Qt::Key_Select);
-        QTest::newRow("Enter on the back button") << int(Qt::Key_Enter);
-    }
-    void loadingViewCanBeLeft()
-    {
-        QFETCH(int, key);
-        serve();
-        ScriptedAnswer never;
-        never.withhold = true;
-        m_fx.server().on("GET", "/api/movies/517", never);
-        open(QSize(900, 600), false);
-        QVERIFY(m_page->isLoading());
-        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
-        press(key);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
-    }
+    void loadingViewCanBeLeft_data() { leavingKeyRows(); }
+    void loadingViewCanBeLeft() { expectLoadingViewLeft(); }
 
     // An id that is no whole number asks for nothing and offers the way back at once.
     void idThatIsNoNumber()
@@ -454,9 +321,7 @@ private Q_SLOTS:
     void anotherMovieInTheStoreShowsLoading()
     {
         serve();
-        ScriptedAnswer never;
-        never.withhold = true;
-        m_fx.server().on("GET", "/api/movies/517", never);
+        m_fx.server().on("GET", "/api/movies/517", withheld());
         m_window = std::make_unique<Window>(m_fx.stores());
         MovieDetailModel other;
         other.success = true;
@@ -474,8 +339,7 @@ private Q_SLOTS:
     void lateAnswerForAnEarlierId()
     {
         serve();
-        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
+        signIn();
         open();
         ScriptedAnswer slow = ScriptedAnswer::json(detailBody(movieJson(517, "The Quiet Harbor (late)")));
         slow.delayMs = 2500;
@@ -483,7 +347,7 @@ private Q_SLOTS:
         activate(QStringLiteral("bookmark"), QStringLiteral("Select"));
         QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000); // the reload after the change, slow
         activate(QStringLiteral("600sug"), QStringLiteral("click"));
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("titleText") ? child<QLabel>("titleText")->text() : QString(),
+        QTRY_COMPARE_WITH_TIMEOUT(titleText(),
                                   QStringLiteral("North Light"), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
         QCOMPARE(child<QLabel>("titleText")->text(), QStringLiteral("North Light"));

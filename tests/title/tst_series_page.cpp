@@ -1,4 +1,5 @@
 #include "series_fixture.h"
+#include "title_page_fixture.h"
 #include "test_main.h"
 
 #include "screens/gener/series_by_tags.h"
@@ -8,8 +9,6 @@
 #include "screens/series/series_by_casts.h"
 #include "screens/series/series_tag_by_cate.h"
 #include "screens/title/details_panel.h"
-#include "screens/title/suggestion_card.h"
-#include "screens/title/title_buttons.h"
 #include "utils/widgets/remote_focus_container.h"
 
 #include <QLabel>
@@ -18,14 +17,14 @@
 
 using namespace seriestest;
 
-class TestSeriesPage : public QObject
+class TestSeriesPage : public TitlePageTest<SerieSelection>
 {
     Q_OBJECT
 
-    Fixture m_fx;
-    std::unique_ptr<Window> m_window;
-    QPointer<SerieSelection> m_page;
+public:
+    TestSeriesPage() : TitlePageTest(QStringLiteral("/api/tv-shows/"), QStringLiteral("42"), Qt::Key_Shift, QStringLiteral("series_page")) {}
 
+private:
     // Fresh stores and routes: series 42 suggesting 517 and 518, series 517 suggesting 42.
     void serve(const QJsonObject &series42 = seriesJson())
     {
@@ -39,80 +38,17 @@ class TestSeriesPage : public QObject
                          ScriptedAnswer::json(R"({"data":{"id":1000,"name":"Ann","premium_life":1,"devicesList":[]}})"));
     }
 
-    void open(const QSize &size = QSize(900, 600), bool waitForContent = true)
-    {
-        m_window = std::make_unique<Window>(m_fx.stores(), size);
-        m_page = new SerieSelection(m_fx.stores(), QStringLiteral("42"));
-        m_window->navigator().push(m_page);
-        if (waitForContent) {
-            QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading() && !m_page->showsError(), 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
-        }
-    }
+    void serveTitles() override { serve(); }
 
-    template <typename T = QWidget>
-    T *child(const QString &name) const
-    {
-        return m_page ? m_page->findChild<T *>(name) : nullptr;
-    }
-
-    QWidget *withKey(const QString &key, QWidget *root = nullptr) const
-    {
-        for (QWidget *w : (root ? root : m_page.data())->findChildren<QWidget *>()) {
-            if (w->property("selectionKey").toString() == key && w->focusPolicy() != Qt::NoFocus)
-                return w;
-        }
-        return nullptr;
-    }
-
-    QString titleText() const
-    {
-        auto *title = child<QLabel>("titleText");
-        return title ? title->text() : QString();
-    }
-
-    // Focus on the element as the arrows would leave it, with the release that marks it.
-    void focusOn(const QString &key)
-    {
-        QWidget *w = withKey(key);
-        QVERIFY2(w, qPrintable(key));
-        if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
-            area->ensureWidgetVisible(w);
-        w->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(w->hasFocus());
-        QTest::keyRelease(w, Qt::Key_Shift);
-        QCOMPARE(m_page->selectionKey(), key);
-    }
-
-    void activate(const QString &key, const QString &how)
-    {
-        if (how == QLatin1String("click")) {
-            QWidget *w = withKey(key);
-            QVERIFY2(w, qPrintable(key));
-            if (auto *area = child<QScrollArea>(QStringLiteral("pageScroll")))
-                area->ensureWidgetVisible(w);
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-            return;
-        }
-        focusOn(key);
-        press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
-    }
-
-    int seriesCalls(const QString &id) const { return calls(m_fx, "GET", "/api/tv-shows/" + id).size(); }
+    SerieSelection *makePage() override { return new SerieSelection(m_fx.stores(), QStringLiteral("42")); }
 
     // Closing a page above the series page empties it and brings the series back.
     void expectReloadAfterClosing(int callsBefore)
     {
         QVERIFY(m_window->navigator().maybePop());
-        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), callsBefore + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("42"), callsBefore + 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
         QTRY_VERIFY(focusInside(m_page));
-    }
-
-    void signIn()
-    {
-        m_fx.stores().get<AppProvider>().getProfileFromDashboard(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.stores().get<AppProvider>().profileData().has_value(), 15000);
     }
 
     void openPanel(const QJsonObject &series, QPointer<DetailsPanel> &panel)
@@ -147,7 +83,7 @@ private Q_SLOTS:
         QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChildren<SuggestionCard *>().isEmpty(), 15000);
-        QCOMPARE(seriesCalls("42"), 1);
+        QCOMPARE(detailCalls("42"), 1);
         QCOMPARE(calls(m_fx, "GET", "/api/you-may-also-like/tv-shows/42").size(), 1);
         QCOMPARE(titleText(), QStringLiteral("Harbour Nights"));
         QCOMPARE(child<QLabel>("yearText")->text(), QStringLiteral("2021"));
@@ -229,30 +165,17 @@ private Q_SLOTS:
         QVERIFY(child<TitleControl>("bookmarkButton")->isHighlighted());
     }
 
-    void seasonChipOpensTheSeason_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Select") << "Select";
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("click") << "click";
-    }
+    void seasonChipOpensTheSeason_data() { howRows(); }
     void seasonChipOpensTheSeason()
     {
         QFETCH(QString, how);
         serve();
         open();
-        activate(QStringLiteral("s422"), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("SerieDeatail"));
-        auto *season = qobject_cast<SerieDeatail *>(m_window->navigator().topPage());
+        auto *season = openWith<SerieDeatail>(QStringLiteral("s422"), how);
+        QVERIFY2(season, qPrintable(m_window->topName()));
         QCOMPARE(season->seasonId(), QStringLiteral("422"));
         QCOMPARE(season->seasonName(), QStringLiteral("Season 2"));
-        ScriptedAnswer slow = ScriptedAnswer::json(seriesBody(seriesJson()));
-        slow.delayMs = 500;
-        m_fx.server().on("GET", "/api/tv-shows/42", slow);
-        QVERIFY(m_window->navigator().maybePop());
-        QTRY_VERIFY(m_page->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        expectClearedAndReloadedAfterClosing(seriesBody(seriesJson()), 500);
         // The season that was opened has the focus again.
         QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("s422"));
     }
@@ -267,42 +190,26 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(m_window->topName(), QStringLiteral("SerieSelection"));
         QCOMPARE(m_page->selectionKey(), QStringLiteral("s423"));
-        QCOMPARE(seriesCalls("42"), 1);
+        QCOMPARE(detailCalls("42"), 1);
     }
 
     void categoryChip_data() { seasonChipOpensTheSeason_data(); }
     void categoryChip()
     {
         QFETCH(QString, how);
-        serve();
-        open();
-        activate(QStringLiteral("7cat"), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("SeriesTagByCate"));
-        auto *listing = qobject_cast<SeriesTagByCate *>(m_window->navigator().topPage());
-        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"title", QString("Drama")}, {"category", QString("7")}}));
+        QCOMPARE(openedListingArguments<SeriesTagByCate>(QStringLiteral("7cat"), how),
+                 (ArgumentMap{{"title", QString("Drama")}, {"category", QString("7")}}));
         expectReloadAfterClosing(1);
     }
 
-    void castTile_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("click") << "click" << 0 << "Ana Lind";
-        QTest::newRow("Select") << "Select" << 1 << "Bo Sten";
-        QTest::newRow("Enter") << "Enter" << 2 << "Cyd Ross";
-    }
+    void castTile_data() { castRows({"click", "Select", "Enter"}); }
     void castTile()
     {
         QFETCH(QString, how);
         QFETCH(int, index);
         QFETCH(QString, name);
-        serve();
-        open();
-        activate(QStringLiteral("cast:%1").arg(index), how);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("SeriesByCasts"));
-        auto *listing = qobject_cast<SeriesByCasts *>(m_window->navigator().topPage());
-        QCOMPARE(listing->argumentMap(), (ArgumentMap{{"castName", name}}));
+        QCOMPARE(openedListingArguments<SeriesByCasts>(QStringLiteral("cast:%1").arg(index), how),
+                 (ArgumentMap{{"castName", name}}));
         expectReloadAfterClosing(1);
     }
 
@@ -385,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(listing->argumentMap(), (ArgumentMap{{"tag", QString("port")}}));
         QVERIFY(panel);
         QVERIFY(m_window->navigator().entries().contains(panel));
-        QCOMPARE(seriesCalls("42"), 1);
+        QCOMPARE(detailCalls("42"), 1);
         QVERIFY(m_window->navigator().maybePop());
         QTRY_VERIFY(focusInside(panel));
     }
@@ -400,11 +307,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(titleText(), QStringLiteral("Salt Roads"), 15000);
         QCOMPARE(m_page->currentId(), QStringLiteral("517"));
         QTRY_COMPARE_WITH_TIMEOUT(calls(m_fx, "GET", "/api/you-may-also-like/tv-shows/517").size(), 1, 15000);
-        activate(QStringLiteral("s421"), QStringLiteral("Select"));
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("SerieDeatail"));
+        QVERIFY2(openWith<SerieDeatail>(QStringLiteral("s421"), QStringLiteral("Select")), qPrintable(m_window->topName()));
         QVERIFY(m_window->navigator().maybePop());
-        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("517"), 2, 15000);
-        QCOMPARE(seriesCalls("42"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(detailCalls("517"), 2, 15000);
+        QCOMPARE(detailCalls("42"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(titleText(), QStringLiteral("Salt Roads"), 15000);
     }
 
@@ -426,13 +332,7 @@ private Q_SLOTS:
         open();
         activate(QStringLiteral("bookmark"), how);
         activate(QStringLiteral("bookmark"), how);
-        QTRY_COMPARE_WITH_TIMEOUT(seriesCalls("42"), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
-        const QList<RecordedRequest> changes = calls(m_fx, "POST", "/api/bookmark");
-        QCOMPARE(changes.size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(changes.first().body).object(),
-                 (QJsonObject{{"member_id", "1000"}, {"post_id", "42"}, {"post_type", "tv-show"}}));
-        QVERIFY(!m_page->isLoading()); // the content stayed while the series reloaded
+        expectOneBookmarkChange("POST", QStringLiteral("/api/bookmark"), QStringLiteral("tv-show"));
     }
 
     void failedLoads_data()
@@ -444,44 +344,10 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"The server is resting."})") << "The server is resting.";
         QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << "This series could not be loaded.";
     }
-    void failedLoads()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        serve();
-        m_fx.server().on("GET", "/api/tv-shows/42", ScriptedAnswer::json(body, status));
-        open(QSize(900, 600), false);
-        QTRY_VERIFY_WITH_TIMEOUT(m_page->showsError(), 15000);
-        QCOMPARE(child<QLabel>("errorText")->text(), text);
-        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
-        if (status == 404)
-            Screenshot::save(m_window->window(), QStringLiteral("series_page_failed"));
-        press(Qt::Key_Escape);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
-    }
+    void failedLoads() { expectFailedLoad(); }
 
-    void loadingViewCanBeLeft_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Back") << int(Qt::Key_Back);
-        QTest::newRow("Select on the back button") << int(Qt::Key_Select);
-        QTest::newRow("Enter on the back button") << int(Qt::Key_Enter);
-    }
-    void loadingViewCanBeLeft()
-    {
-        QFETCH(int, key);
-        serve();
-        ScriptedAnswer never;
-        never.withhold = true;
-        m_fx.server().on("GET", "/api/tv-shows/42", never);
-        open(QSize(900, 600), false);
-        QVERIFY(m_page->isLoading());
-        QTRY_VERIFY(child<TitleControl>("backButton")->hasFocus());
-        press(key);
-        QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
-    }
+    void loadingViewCanBeLeft_data() { leavingKeyRows(); }
+    void loadingViewCanBeLeft() { expectLoadingViewLeft(); }
 
     // Another series left in the store is not shown: the page empties it when it starts.
     void anotherSeriesInTheStoreIsNotShown()
@@ -493,9 +359,7 @@ private Q_SLOTS:
         other.data->id = 9;
         other.data->title = QStringLiteral("Someone Else");
         m_fx.stores().get<SeriesDetailProvider>().updateSerieDetail(other);
-        ScriptedAnswer never;
-        never.withhold = true;
-        m_fx.server().on("GET", "/api/tv-shows/42", never);
+        m_fx.server().on("GET", "/api/tv-shows/42", withheld());
         open(QSize(900, 600), false);
         QVERIFY(!m_fx.stores().get<SeriesDetailProvider>().seriesDetail());
         QVERIFY(m_page->isLoading());

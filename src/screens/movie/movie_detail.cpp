@@ -11,20 +11,18 @@
 #include "screens/movie/video_stream_link_select.h"
 #include "screens/title/blurred_backdrop.h"
 #include "screens/title/key_selection.h"
-#include "screens/title/title_style.h"
 #include "screens/title/details_panel.h"
 #include "screens/title/flow_layout.h"
 #include "screens/title/title_header.h"
+#include "screens/title/title_page.h"
 #include "screens/title/title_buttons.h"
 #include "utils/app_colors.h"
 #include "utils/extension.h"
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
 #include "utils/theme.h"
-#include "utils/widgets/directional_focus.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -70,14 +68,7 @@ MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWid
     : QWidget(parent), m_stores(stores), m_movieId(std::move(movieId))
 {
     setObjectName(QStringLiteral("MovieDetail"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::darkGrey);
-    setPalette(pal);
-    setStyleSheet(TitleStyle::scrollBars());
-    DirectionalFocus::install(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    TitlePage::dressWithColumn(this, AppColors::darkGrey);
 
     m_currentId = m_movieId.value_or(QStringLiteral("0"));
     MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
@@ -167,17 +158,9 @@ void MovieDetail::rebuild()
     // loading view, the content starts afresh (the Watch button takes the focus).
     const QString keepFocus = m_view == View::Content ? focusedKey(this) : QString();
     const int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-    QHash<QString, int> rowScrolls;
-    if (m_body) {
-        for (QScrollArea *row : m_body->findChildren<QScrollArea *>())
-            rowScrolls.insert(row->objectName(), row->horizontalScrollBar()->value());
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-        m_body = nullptr;
-        m_scroll = nullptr;
-        m_backdrop = nullptr;
-    }
+    const QHash<QString, int> rowScrolls = TitlePage::discardBody(m_body);
+    m_scroll = nullptr;
+    m_backdrop = nullptr;
 
     m_view = viewFor();
     if (m_view == View::Content) {
@@ -216,16 +199,8 @@ void MovieDetail::rebuild()
     Navigator::setDefaultFocus(this, fallback);
     if (focus && isVisible())
         focus->setFocus(Qt::OtherFocusReason);
-    if (m_view == View::Content) {
-        QPointer<QScrollArea> scroll = m_scroll;
-        QTimer::singleShot(0, this, [scroll, pageScroll, rowScrolls] {
-            if (!scroll)
-                return;
-            scroll->verticalScrollBar()->setValue(pageScroll);
-            for (QScrollArea *row : scroll->findChildren<QScrollArea *>())
-                row->horizontalScrollBar()->setValue(rowScrolls.value(row->objectName()));
-        });
-    }
+    if (m_view == View::Content)
+        TitlePage::restoreScrolls(this, m_scroll, pageScroll, rowScrolls);
 }
 
 void MovieDetail::buildLoading(bool failed)
@@ -258,37 +233,14 @@ void MovieDetail::buildLoading(bool failed)
 void MovieDetail::buildContent(const MovieInfo &movie)
 {
     const int w = width();
-    const int h = height();
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("content"));
-    auto *grid = new QGridLayout(m_body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_backdrop = new BlurredBackdrop(m_body);
-    m_backdrop->setObjectName(QStringLiteral("backdrop"));
-    m_backdrop->setFill(AppColors::darkGrey);
-    m_backdrop->setShade(true);
-    m_backdrop->setUrl(movie.poster.value_or(QString()));
-    grid->addWidget(m_backdrop, 0, 0);
-
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setObjectName(QStringLiteral("pageScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    grid->addWidget(m_scroll, 0, 0);
-
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, qRound(h * 0.03), 24, 24);
-    column->setSpacing(0);
-    const MovieDetailParts::SetKey setKey = [this](const QString &key) { this->setKey(key); };
-
-    auto *back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, content);
-    back->setProperty(kKeyProperty, QStringLiteral("backbtn"));
-    MovieDetailParts::wireBack(back, this, setKey, [this] { closePage(); });
-    column->addWidget(back, 0, Qt::AlignLeft);
+    const TitlePage::Frame frame =
+        TitlePage::frame(this, AppColors::darkGrey, movie.poster.value_or(QString()),
+                         [this](const QString &key) { setKey(key); }, [this] { closePage(); });
+    m_body = frame.body;
+    m_backdrop = frame.backdrop;
+    m_scroll = frame.scroll;
+    QWidget *content = frame.content;
+    QVBoxLayout *column = frame.column;
 
     TitleHeader *header = MovieDetailParts::header(movie, w, content);
     for (const Categories &category : movie.categories.value_or(RecordList<Categories>()))
@@ -299,12 +251,7 @@ void MovieDetail::buildContent(const MovieInfo &movie)
     column->addSpacing(20);
     if (movie.casts && !movie.casts->isEmpty())
         column->addWidget(buildCasts(*movie.casts, content));
-    column->addWidget(MovieDetailParts::divider(content));
-    column->addSpacing(8);
-    column->addWidget(MovieDetailParts::heading(QStringLiteral("You may also like"), content));
-    column->addWidget(buildSuggestions(content));
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    TitlePage::finish(frame, buildSuggestions(content));
 }
 
 QWidget *MovieDetail::buildChip(const Categories &category, QWidget *parent)
@@ -440,28 +387,17 @@ void MovieDetail::toggleBookmark()
 
 void MovieDetail::openCategory(std::optional<qint64> id, const std::optional<QString> &name)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
     // A category without a name passes none: the listing then names itself by the id.
     const ArgumentMap arguments{{QStringLiteral("title"), name}, {QStringLiteral("category"), idText(id)}};
-    const QPointer<MovieDetail> self(this);
-    navigator->push(new MoviesTagsByDetailCate(m_stores, arguments), [self] {
-        if (self)
-            self->reload(true);
-    });
+    TitlePage::pushAbove(
+        this, [&] { return new MoviesTagsByDetailCate(m_stores, arguments); }, [this] { reload(true); });
 }
 
 void MovieDetail::openCast(const QString &name)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QPointer<MovieDetail> self(this);
-    navigator->push(new MoviesByCastUI(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}), [self] {
-        if (self)
-            self->reload(false);
-    });
+    TitlePage::pushAbove(
+        this, [&] { return new MoviesByCastUI(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}); },
+        [this] { reload(false); });
 }
 
 void MovieDetail::loadSuggestion(qint64 id)

@@ -12,11 +12,10 @@
 #include "screens/title/key_selection.h"
 #include "screens/title/title_buttons.h"
 #include "screens/title/title_header.h"
-#include "screens/title/title_style.h"
+#include "screens/title/title_page.h"
 #include "utils/app_colors.h"
 #include "utils/scroll_behavior.h"
 #include "utils/theme.h"
-#include "utils/widgets/directional_focus.h"
 #include "utils/widgets/widget_fonts.h"
 
 #include <QApplication>
@@ -100,14 +99,7 @@ SerieDeatail::SerieDeatail(AppStores &stores, QString seasonId, QString seasonNa
     : QWidget(parent), m_stores(stores), m_seasonId(std::move(seasonId)), m_seasonName(std::move(seasonName))
 {
     setObjectName(QStringLiteral("SerieDeatail"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::background);
-    setPalette(pal);
-    setStyleSheet(TitleStyle::scrollBars());
-    DirectionalFocus::install(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    TitlePage::dressWithColumn(this, AppColors::background);
     connect(&m_stores.get<SeriesDetailProvider>(), &Store::changed, this, [this] {
         if (isVisible())
             rebuild();
@@ -157,13 +149,8 @@ void SerieDeatail::rebuild()
     else if (m_view == View::Content)
         keepFocus = m_key;
     const int listScroll = m_list ? m_list->verticalScrollBar()->value() : 0;
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-        m_body = nullptr;
-        m_list = nullptr;
-    }
+    TitlePage::discardBody(m_body);
+    m_list = nullptr;
 
     m_view = viewFor();
     RoundBackButton *back = nullptr;
@@ -171,14 +158,12 @@ void SerieDeatail::rebuild()
         buildContent(*m_stores.get<SeriesDetailProvider>().seriesDetail()->data);
         back = m_body->findChild<RoundBackButton *>();
     } else {
-        const QString message = m_stores.get<SeriesDetailProvider>().detailFailureMessage();
-        const SeriesParts::Waiting waiting = SeriesParts::waitingView(
-            this, m_view == View::Failed, message.isEmpty() ? QStringLiteral("This series could not be loaded.") : message);
+        const SeriesParts::Waiting waiting = SeriesParts::waitingPage(
+            this, m_view == View::Failed, m_stores.get<SeriesDetailProvider>().detailFailureMessage(),
+            QStringLiteral("This series could not be loaded."), [this](const QString &key) { setKey(key); },
+            [this] { closePage(); });
         m_body = waiting.view;
         back = waiting.back;
-        KeySelection::follow(back, QStringLiteral("backbtn"), [this](const QString &key) { setKey(key); });
-        connect(back, &TitleControl::activated, this, &SerieDeatail::closePage);
-        connect(back, &TitleControl::clicked, this, &SerieDeatail::closePage);
     }
     layout()->addWidget(m_body);
     m_body->show();

@@ -18,17 +18,15 @@
 #include "screens/title/key_selection.h"
 #include "screens/title/title_buttons.h"
 #include "screens/title/title_header.h"
-#include "screens/title/title_style.h"
+#include "screens/title/title_page.h"
 #include "utils/app_colors.h"
 #include "utils/extension.h"
 #include "utils/log.h"
 #include "utils/theme.h"
-#include "utils/widgets/directional_focus.h"
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/scroll_bar_animator.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,14 +59,7 @@ SerieSelection::SerieSelection(AppStores &stores, std::optional<QString> seriesI
     : QWidget(parent), m_stores(stores), m_seriesId(std::move(seriesId))
 {
     setObjectName(QStringLiteral("SerieSelection"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::background);
-    setPalette(pal);
-    setStyleSheet(TitleStyle::scrollBars());
-    DirectionalFocus::install(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    TitlePage::dressWithColumn(this, AppColors::background);
 
     m_currentId = m_seriesId.value_or(QString());
     m_key = QStringLiteral("title");
@@ -170,17 +161,9 @@ void SerieSelection::rebuild()
     if (keepFocus.isEmpty() && m_view == View::Content && m_key != QLatin1String("title"))
         keepFocus = m_key;
     int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : m_resumeScroll;
-    QHash<QString, int> rowScrolls;
-    if (m_body) {
-        for (QScrollArea *row : m_body->findChildren<QScrollArea *>())
-            rowScrolls.insert(row->objectName(), row->horizontalScrollBar()->value());
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-        m_body = nullptr;
-        m_scroll = nullptr;
-        m_scroller = nullptr;
-    }
+    const QHash<QString, int> rowScrolls = TitlePage::discardBody(m_body);
+    m_scroll = nullptr;
+    m_scroller = nullptr;
 
     const View previous = m_view;
     m_view = viewFor();
@@ -218,14 +201,7 @@ void SerieSelection::rebuild()
         focus->setFocus(Qt::OtherFocusReason);
     if (m_view == View::Content) {
         m_scrollTarget = pageScroll;
-        QPointer<QScrollArea> scroll = m_scroll;
-        QTimer::singleShot(0, this, [scroll, pageScroll, rowScrolls] {
-            if (!scroll)
-                return;
-            scroll->verticalScrollBar()->setValue(pageScroll);
-            for (QScrollArea *row : scroll->findChildren<QScrollArea *>())
-                row->horizontalScrollBar()->setValue(rowScrolls.value(row->objectName()));
-        });
+        TitlePage::restoreScrolls(this, m_scroll, pageScroll, rowScrolls);
     }
 }
 
@@ -241,43 +217,19 @@ void SerieSelection::buildWaiting(bool failed)
 void SerieSelection::buildContent(const Data &series)
 {
     const int w = width();
-    const int h = height();
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("content"));
-    auto *grid = new QGridLayout(m_body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new BlurredBackdrop(m_body);
-    backdrop->setObjectName(QStringLiteral("backdrop"));
-    backdrop->setFill(AppColors::background);
-    backdrop->setShade(true);
-    backdrop->setUrl(series.poster.value_or(QString()));
-    grid->addWidget(backdrop, 0, 0);
-
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setObjectName(QStringLiteral("pageScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    grid->addWidget(m_scroll, 0, 0);
-    m_scroller = new ScrollBarAnimator(m_scroll->verticalScrollBar(), 300, m_scroll);
-
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, qRound(h * 0.03), 24, 24);
-    column->setSpacing(0);
     const MovieDetailParts::SetKey setKey = [this](const QString &key) { this->setKey(key); };
-
-    auto *back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, content);
-    back->setProperty(kKeyProperty, QStringLiteral("backbtn"));
-    MovieDetailParts::wireBack(back, this, setKey, [this] { closePage(); });
-    SeriesParts::onKeys(back, [this](QKeyEvent *event) {
+    const TitlePage::Frame frame = TitlePage::frame(this, AppColors::background, series.poster.value_or(QString()),
+                                                    setKey, [this] { closePage(); });
+    m_body = frame.body;
+    m_scroll = frame.scroll;
+    m_scroller = new ScrollBarAnimator(m_scroll->verticalScrollBar(), 300, m_scroll);
+    QWidget *content = frame.content;
+    QVBoxLayout *column = frame.column;
+    SeriesParts::onKeys(frame.back, [this](QKeyEvent *event) {
         if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Down)
             scrollPageBy(100);
         return false;
     });
-    column->addWidget(back, 0, Qt::AlignLeft);
 
     TitleHeader::Facts facts{series.poster, series.title, std::nullopt, std::nullopt, series.year, series.rating};
     facts.showRuntime = false;
@@ -300,13 +252,8 @@ void SerieSelection::buildContent(const Data &series)
     column->addSpacing(16);
     column->addWidget(MovieDetailParts::casts(series.casts.value_or(RecordList<Casts>()), content, setKey,
                                               [this](const QString &name) { openCast(name); }));
-    column->addWidget(MovieDetailParts::divider(content));
-    column->addSpacing(8);
-    column->addWidget(MovieDetailParts::heading(QStringLiteral("You may also like"), content));
-    column->addWidget(MovieDetailParts::suggestions(m_stores.get<SeriesDetailProvider>().suggestedSeries(), w, content,
-                                                    setKey, [this](qint64 id) { loadSuggestion(id); }));
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    TitlePage::finish(frame, MovieDetailParts::suggestions(m_stores.get<SeriesDetailProvider>().suggestedSeries(), w,
+                                                           content, setKey, [this](qint64 id) { loadSuggestion(id); }));
 }
 
 QWidget *SerieSelection::buildActions(const Data &series, QWidget *parent)
@@ -520,39 +467,24 @@ void SerieSelection::toggleBookmark()
 
 void SerieSelection::openSeason(const Seasons &season)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!season.episodes || !navigator)
+    if (!season.episodes)
         return;
-    const QPointer<SerieSelection> self(this);
-    navigator->push(new SerieDeatail(m_stores, idText(season.id), season.name.value_or(QString())), [self] {
-        if (self)
-            self->reload();
-    });
+    TitlePage::pushAbove(
+        this, [&] { return new SerieDeatail(m_stores, idText(season.id), season.name.value_or(QString())); },
+        [this] { reload(); });
 }
 
 void SerieSelection::openCategory(std::optional<qint64> id, const QString &name)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
     const ArgumentMap arguments{{QStringLiteral("title"), name}, {QStringLiteral("category"), idText(id)}};
-    const QPointer<SerieSelection> self(this);
-    navigator->push(new SeriesTagByCate(m_stores, arguments), [self] {
-        if (self)
-            self->reload();
-    });
+    TitlePage::pushAbove(this, [&] { return new SeriesTagByCate(m_stores, arguments); }, [this] { reload(); });
 }
 
 void SerieSelection::openCast(const QString &name)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QPointer<SerieSelection> self(this);
-    navigator->push(new SeriesByCasts(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}), [self] {
-        if (self)
-            self->reload();
-    });
+    TitlePage::pushAbove(
+        this, [&] { return new SeriesByCasts(m_stores, ArgumentMap{{QStringLiteral("castName"), name}}); },
+        [this] { reload(); });
 }
 
 void SerieSelection::openTag(const QString &name)

@@ -1,6 +1,7 @@
 #include "screens/series/serie_selection_parts.h"
 
 #include "provider/loading_dialog.h"
+#include "screens/title/key_selection.h"
 #include "screens/title/title_buttons.h"
 #include "utils/app_colors.h"
 #include "utils/theme.h"
@@ -70,6 +71,16 @@ Waiting waitingView(QWidget *parent, bool failed, const QString &error)
     // The back button sits at the top; the spinner or the error in the middle of the page.
     column->addStretch(1);
     column->addSpacing(64);
+    return waiting;
+}
+
+Waiting waitingPage(QWidget *page, bool failed, const QString &failure, const QString &fallback,
+                    const std::function<void(const QString &key)> &setKey, const std::function<void()> &close)
+{
+    const Waiting waiting = waitingView(page, failed, failure.isEmpty() ? fallback : failure);
+    KeySelection::follow(waiting.back, QStringLiteral("backbtn"), setKey);
+    QObject::connect(waiting.back, &TitleControl::activated, page, close);
+    QObject::connect(waiting.back, &TitleControl::clicked, page, close);
     return waiting;
 }
 

@@ -28,6 +28,12 @@ struct Waiting
 };
 Waiting waitingView(QWidget *parent, bool failed, const QString &error);
 
+// The waiting view of `page` with a back button that selects through `setKey` and closes the
+// page through `close` on Select, Enter or a click. The error is the store's `failure`, or
+// `fallback` when the store has none.
+Waiting waitingPage(QWidget *page, bool failed, const QString &failure, const QString &fallback,
+                    const std::function<void(const QString &key)> &setKey, const std::function<void()> &close);
+
 } // namespace SeriesParts
 
 // A season of the series page: a blank and the season's name on a rounded fill; the accent

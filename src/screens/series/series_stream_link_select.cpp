@@ -15,11 +15,10 @@
 #include "screens/title/stream_links.h"
 #include "screens/title/title_buttons.h"
 #include "screens/title/title_header.h"
-#include "screens/title/title_style.h"
+#include "screens/title/title_page.h"
 #include "utils/app_colors.h"
 #include "utils/log.h"
 #include "utils/theme.h"
-#include "utils/widgets/directional_focus.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -52,12 +51,7 @@ SeriesStreamLinkSelect::SeriesStreamLinkSelect(AppStores &stores, Episodes episo
     : QWidget(parent), m_stores(stores), m_episode(std::move(episode)), m_seasonNumber(std::move(seasonNumber))
 {
     setObjectName(QStringLiteral("SeriesStreamLinkSelect"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::background);
-    setPalette(pal);
-    setStyleSheet(TitleStyle::scrollBars());
-    DirectionalFocus::install(this);
+    TitlePage::dress(this, AppColors::background);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -139,14 +133,9 @@ void SeriesStreamLinkSelect::rebuild()
     if (!wasContent && m_shown)
         keepFocus.clear();
     const QString message = m_message && m_message->isVisible() ? m_message->text() : QString();
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-        m_body = nullptr;
-        m_rows = nullptr;
-        m_message = nullptr;
-    }
+    TitlePage::discardBody(m_body);
+    m_rows = nullptr;
+    m_message = nullptr;
     const std::optional<SeriesModel> &series = m_stores.get<SeriesDetailProvider>().seriesDetail();
     m_backdrop->setUrl(series && series->data ? series->data->poster.value_or(QString()) : QString());
 
@@ -157,14 +146,12 @@ void SeriesStreamLinkSelect::rebuild()
         if (!message.isEmpty())
             showMessage(message);
     } else {
-        const QString failure = m_stores.get<SeriesDetailProvider>().episodeFailureMessage();
-        const SeriesParts::Waiting waiting = SeriesParts::waitingView(
-            this, m_failed, failure.isEmpty() ? QStringLiteral("This episode could not be loaded.") : failure);
+        const SeriesParts::Waiting waiting = SeriesParts::waitingPage(
+            this, m_failed, m_stores.get<SeriesDetailProvider>().episodeFailureMessage(),
+            QStringLiteral("This episode could not be loaded."), [this](const QString &key) { setKey(key); },
+            [this] { closeWithoutReload(); });
         m_body = waiting.view;
         back = waiting.back;
-        KeySelection::follow(back, QStringLiteral("backbtn"), [this](const QString &key) { setKey(key); });
-        connect(back, &TitleControl::activated, this, &SeriesStreamLinkSelect::closeWithoutReload);
-        connect(back, &TitleControl::clicked, this, &SeriesStreamLinkSelect::closeWithoutReload);
     }
     static_cast<QGridLayout *>(layout())->addWidget(m_body, 0, 0);
     m_body->show();
