@@ -4,6 +4,7 @@
 #include "utils/assets.h"
 #include "utils/theme.h"
 #include "utils/widgets/image_loader.h"
+#include "utils/widgets/recycled_image.h"
 #include "utils/widgets/widget_fonts.h"
 #include "utils/widgets/year_text_widget.h"
 
@@ -126,8 +127,8 @@ PosterCardItem PosterCardItem::from(const MovieInfo &info)
 void PosterCardCache::setImage(const QImage &image)
 {
     m_image = image;
-    m_content[0] = QPixmap();
-    m_content[1] = QPixmap();
+    m_content[0] = QImage();
+    m_content[1] = QImage();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,9 +272,10 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
     const QRectF content = g.surface.united(g.poster).united(g.year);
     const QSize logical(qCeil(content.width() * s.width()) + 2 * kContentMargin,
                         qCeil(content.bottom() * s.height()) + 2 * kContentMargin);
-    QPixmap pm(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)));
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
+    // The look's previous picture goes back to the pool first, so a card drawn again (its poster
+    // came) takes the buffer it lets go of.
+    cache.m_content[selected ? 1 : 0] = QImage();
+    QImage pm = RecycledImage::make(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)), ratio);
     QPainter r(&pm);
     r.setCompositionMode(QPainter::CompositionMode_Source);
     r.drawPixmap(0, 0, surface(ratio, s, g.surface, selected));
@@ -342,7 +344,7 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
     cache.m_content[selected ? 1 : 0] = pm;
 }
 
-const QPixmap &PosterCardPainter::content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+const QImage &PosterCardPainter::content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
                                           const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const
 {
     // The content in the box's own coordinates: it depends on the box only where the box bounds it.
@@ -372,7 +374,7 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
     if (box.isEmpty())
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QPixmap &picture = content(box.size(), w, cardWidth, selected, widened, item, cache, ratio);
+    const QImage &picture = content(box.size(), w, cardWidth, selected, widened, item, cache, ratio);
 
     // The card is scaled about the box's centre; its content picture was drawn at the look's
     // own scale and is stretched by what the easing still lacks.
@@ -385,7 +387,7 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
     const bool easing = !qFuzzyCompare(now.width(), drawn.width()) || !qFuzzyCompare(now.height(), drawn.height());
     if (easing)
         p.scale(now.width() / drawn.width(), now.height() / drawn.height());
-    p.drawPixmap(QPointF(-kContentMargin, -kContentMargin), picture);
+    p.drawImage(QPointF(-kContentMargin, -kContentMargin), picture);
     p.restore();
 
     const QColor border = selected ? m_look.selectedBorder : m_look.restBorder;

@@ -129,7 +129,7 @@ private:
     QImage m_image;
     // The card's content (shadow, surface, poster, badges, texts) at each look's scale: at rest
     // and selected, so a card going back to rest draws what it drew before.
-    QPixmap m_content[2];
+    QImage m_content[2];
     Key m_key[2]{};
     // Texts laid out for one font size and width.
     QStaticText m_title;
@@ -175,7 +175,7 @@ private:
     void renderContent(PosterCardCache &cache, const PosterCardGeometry &g, qreal w, bool selected,
                        const PosterCardItem &item, qreal ratio) const;
     // The content picture of the look, made when missing or drawn for other sizes.
-    const QPixmap &content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
+    const QImage &content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
                            const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const;
 
     PosterCardLook m_look;
