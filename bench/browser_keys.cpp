@@ -15,6 +15,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when a
 // figure is over its budget.
 
+#include "navigator_window.h"
 #include "bench_pictures.h"
 #include "network/pinned_certificate.h"
 #include "fake_api_server.h"
@@ -333,15 +334,9 @@ int main(int argc, char *argv[])
     ImageLoader::setInstance(&images);
     AppStores stores(TestKeys::configFor(server));
 
-    auto window = std::make_unique<QWidget>();
-    window->setPalette(Themes::current().palette);
-    window->setFont(Themes::current().defaultFont());
-    window->resize(size);
-    auto *layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(stores, window.get());
-    layout->addWidget(navigator);
-    Navigator::setInstance(navigator);
+    NavigatorWindow made = NavigatorWindow::make(stores, size);
+    std::unique_ptr<QWidget> window = std::move(made.window);
+    Navigator *navigator = made.navigator;
     window->show();
     QApplication::setActiveWindow(window.get());
     if (!QTest::qWaitForWindowExposed(window.get(), 10000)) {

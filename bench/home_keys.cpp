@@ -26,6 +26,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when
 // the keys are over budget.
 
+#include "navigator_window.h"
 #include "home_keys_support.h"
 #include "platform/memory_tuning.h"
 
@@ -118,15 +119,7 @@ int main(int argc, char *argv[])
         s.images = std::make_unique<ImageLoader>(s.imageNetwork.get(), settings);
         ImageLoader::setInstance(s.images.get());
         s.stores = std::make_unique<AppStores>(TestKeys::configFor(server));
-        s.window = std::make_unique<QWidget>();
-        s.window->setPalette(Themes::current().palette);
-        s.window->setFont(Themes::current().defaultFont());
-        s.window->resize(size);
-        auto *layout = new QVBoxLayout(s.window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *navigator = new Navigator(*s.stores, s.window.get());
-        layout->addWidget(navigator);
-        Navigator::setInstance(navigator);
+        s.window = NavigatorWindow::make(*s.stores, size).window;
         s.window->show();
         s.window->activateWindow();
         QApplication::setActiveWindow(s.window.get());

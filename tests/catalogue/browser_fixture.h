@@ -4,6 +4,8 @@
 // catalogue store (all movies, or the titles of a tag), in a window with the navigator, served
 // by the fake API with generated posters.
 
+#include "navigator_window.h"
+#include "test_pictures.h"
 #include "network/pinned_certificate.h"
 #include "../stores/stores_fixture.h"
 
@@ -22,7 +24,6 @@
 #include <QLinearGradient>
 #include <QNetworkAccessManager>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -77,21 +78,6 @@ inline QList<QList<Title>> grid(int rows, int columns, qint64 firstId = 1)
     return out;
 }
 
-inline QByteArray picture(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, colour);
-    g.setColorAt(1, colour.darker(300));
-    p.fillRect(image.rect(), g);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class Window
 {
@@ -146,7 +132,7 @@ public:
         server().onPrefix("GET", QStringLiteral("/img/"), [](const RecordedRequest &r) {
             const int id = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
             ScriptedAnswer a;
-            a.body = picture(180, 260, QColor::fromHsv((id * 37) % 360, 160, 200));
+            a.body = testpictures::encoded(180, 260, QColor::fromHsv((id * 37) % 360, 160, 200));
             a.contentType = "image/png";
             return a;
         });
@@ -154,16 +140,10 @@ public:
 
     void show(const QSize &size)
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->setPalette(Themes::current().palette);
-        m_window->setFont(Themes::current().defaultFont());
-        m_window->resize(size);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_navigator = new Navigator(m_fx.stores(), m_window.get());
+        NavigatorWindow made = NavigatorWindow::make(m_fx.stores(), size);
+        m_window = std::move(made.window);
+        m_navigator = made.navigator;
         m_navigator->setRoutes(mainRoutes());
-        layout->addWidget(m_navigator);
-        Navigator::setInstance(m_navigator);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

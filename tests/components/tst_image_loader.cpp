@@ -3,6 +3,7 @@
 #include "fake_api_server.h"
 #include "screenshot.h"
 #include "test_keys.h"
+#include "test_pictures.h"
 #include "window_fixture.h"
 
 #include "utils/app_colors.h"
@@ -36,22 +37,6 @@ class TestImageLoader : public QObject
     QList<qint64> m_arrivals;
     QElapsedTimer m_clock;
     int m_delayMs = 0;
-
-    static QByteArray poster(int width, int height, const QColor &colour)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        QPainter p(&image);
-        QLinearGradient g(0, 0, width, height);
-        g.setColorAt(0, colour);
-        g.setColorAt(1, colour.darker(300));
-        p.fillRect(image.rect(), g);
-        p.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 
     ImageLoaderSettings settings(const QString &cacheDir = QString()) const
     {
@@ -105,7 +90,7 @@ private Q_SLOTS:
                 return ScriptedAnswer{404, "Not found", "text/plain"};
             if (request.path.endsWith(QLatin1String("broken.png")))
                 return ScriptedAnswer{200, "this is no picture", "image/png"};
-            ScriptedAnswer answer{200, poster(400, 600, QColor(0x8E, 0x2D, 0xE2)), "image/png"};
+            ScriptedAnswer answer{200, testpictures::encoded(400, 600, QColor(0x8E, 0x2D, 0xE2)), "image/png"};
             answer.delayMs = m_delayMs;
             return answer;
         });

@@ -103,7 +103,7 @@ inline void serve(Window &w, const QString &path, const QList<Page> &pages, Serv
     w.server().onPrefix("GET", QStringLiteral("/img/"), [](const RecordedRequest &r) {
         const int id = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
         ScriptedAnswer a;
-        a.body = browsertest::picture(180, 260, QColor::fromHsv((id * 37) % 360, 160, 200));
+        a.body = testpictures::encoded(180, 260, QColor::fromHsv((id * 37) % 360, 160, 200));
         a.contentType = "image/png";
         return a;
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The older home page, opened through its route in a 900 by 600 window with the navigator and
 // served by the fake API: a banner, rows of titles and a strip of live channels and matches.
+#include "navigator_window.h"
 #include "../stores/stores_fixture.h"
 
 #include "platform/browser.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -135,16 +135,10 @@ protected:
         rows.withhold = liveList.withhold = !answer;
         m_fx.server().on("GET", "/api/home-3", rows);
         m_fx.server().on("GET", "/api/live/group/list-two", liveList);
-        m_window = std::make_unique<QWidget>();
-        m_window->setPalette(Themes::current().palette);
-        m_window->setFont(Themes::current().defaultFont());
-        m_window->resize(900, 600);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_navigator = new Navigator(m_fx.stores(), m_window.get());
+        NavigatorWindow made = NavigatorWindow::make(m_fx.stores(), QSize(900, 600));
+        m_window = std::move(made.window);
+        m_navigator = made.navigator;
         m_navigator->setRoutes(appRoutes());
-        layout->addWidget(m_navigator);
-        Navigator::setInstance(m_navigator);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

@@ -1,6 +1,7 @@
 #pragma once
 // The newer home page in a window with the navigator, served by the fake API: three banners,
 // rows of movie cards and a few live groups.
+#include "navigator_window.h"
 #include "../stores/stores_fixture.h"
 
 #include "provider/app_provider.h"
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -93,15 +93,9 @@ protected:
         home.withhold = liveAnswer.withhold = !answer;
         m_fx.server().on("GET", "/api/home-3", home);
         m_fx.server().on("GET", "/api/live/group/list-two", liveAnswer);
-        m_window = std::make_unique<QWidget>();
-        m_window->setPalette(Themes::current().palette);
-        m_window->setFont(Themes::current().defaultFont());
-        m_window->resize(size);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_navigator = new Navigator(m_fx.stores(), m_window.get());
-        layout->addWidget(m_navigator);
-        Navigator::setInstance(m_navigator);
+        NavigatorWindow made = NavigatorWindow::make(m_fx.stores(), size);
+        m_window = std::move(made.window);
+        m_navigator = made.navigator;
         m_home = new NewHome(m_fx.stores());
         m_navigator->push(m_home);
         m_window->show();

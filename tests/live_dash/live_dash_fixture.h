@@ -131,7 +131,7 @@ public:
         server().onPrefix("GET", QStringLiteral("/img/"), [](const RecordedRequest &r) {
             const int id = r.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
             ScriptedAnswer a;
-            a.body = browsertest::picture(256, 160, QColor::fromHsv((id * 37) % 360, 160, 200));
+            a.body = testpictures::encoded(256, 160, QColor::fromHsv((id * 37) % 360, 160, 200));
             a.contentType = "image/png";
             return a;
         });

@@ -5,6 +5,7 @@
 // 600 window with a navigator on the application's routes. The browser is the test's own: every
 // address handed to it is recorded instead of opened.
 
+#include "navigator_window.h"
 #include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "screenshot.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -103,16 +103,10 @@ public:
             return true;
         });
 
-        window = std::make_unique<QWidget>();
-        window->setPalette(Themes::current().palette);
-        window->setFont(Themes::current().defaultFont());
-        window->resize(900, 600);
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(*stores, window.get());
+        NavigatorWindow made = NavigatorWindow::make(*stores, QSize(900, 600));
+        window = std::move(made.window);
+        navigator = made.navigator;
         navigator->setRoutes(mainRoutes());
-        layout->addWidget(navigator);
-        Navigator::setInstance(navigator);
         // The page everything is pushed above, as the dashboard would be.
         auto *base = new QWidget;
         base->setObjectName(QStringLiteral("Base"));

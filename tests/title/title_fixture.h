@@ -3,6 +3,7 @@
 // What the title page tests share: the fake API with the store fixture's preferences, a
 // 900 by 600 window holding a navigator, real key events and small readers of the page.
 
+#include "navigator_window.h"
 #include "../stores/stores_fixture.h"
 #include "screenshot.h"
 
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QVBoxLayout>
 
 namespace titletest {
 
@@ -74,15 +74,9 @@ class Window
 public:
     Window(AppStores &stores, const QSize &size = QSize(900, 600))
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->setPalette(Themes::current().palette);
-        m_window->setFont(Themes::current().defaultFont());
-        m_window->resize(size);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_navigator = new Navigator(stores, m_window.get());
-        layout->addWidget(m_navigator);
-        Navigator::setInstance(m_navigator);
+        NavigatorWindow made = NavigatorWindow::make(stores, size);
+        m_window = std::move(made.window);
+        m_navigator = made.navigator;
         // A root page, as the dashboard is under every title page.
         auto *root = new QWidget;
         root->setObjectName(QStringLiteral("root"));
