@@ -1,5 +1,6 @@
 #include "platform/data_protection_linux.h"
 
+#include "platform/lib_crypto.h"
 #include "utils/log.h"
 
 #include <QDateTime>
@@ -8,14 +9,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <unistd.h>
 
 #include <memory>
 
 namespace {
+
+// Every caller has checked LibCrypto::functions() first.
+const LibCrypto::Functions &crypto()
+{
+    return *LibCrypto::functions();
+}
 
 constexpr int kKeySize = 32;
 constexpr int kNonceSize = 12;
@@ -24,7 +28,7 @@ const QString kPrefix = QStringLiteral("v1:");
 
 struct CipherCtxFree
 {
-    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX *ctx) const { crypto().EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
@@ -114,8 +118,10 @@ std::optional<QByteArray> LinuxDataProtection::createKey()
     }
     // The folder is ours alone, so nobody else even sees which keys it holds.
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!LibCrypto::functions())
+        return std::nullopt;
     QByteArray fresh(kKeySize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), kKeySize) != 1)
+    if (crypto().RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), kKeySize) != 1)
         return std::nullopt;
     // Created exclusively with owner-only rights, so the key is never readable by others,
     // not even for a moment. (Through QFile rather than open/close: a bare close() call binds to
@@ -142,36 +148,38 @@ std::optional<QByteArray> LinuxDataProtection::createKey()
 
 std::optional<QString> LinuxDataProtection::protect(const QString &plain)
 {
+    if (!LibCrypto::functions())
+        return std::nullopt;
     const auto k = key(true);
     if (!k)
         return std::nullopt;
     const QByteArray input = plain.toUtf8();
     QByteArray nonce(kNonceSize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceSize) != 1)
+    if (crypto().RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceSize) != 1)
         return std::nullopt;
 
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    CipherCtx ctx(crypto().EVP_CIPHER_CTX_new());
     QByteArray out(input.size() + kTagSize, '\0');
     int len = 0;
     int total = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
-        || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr,
+    if (!ctx || crypto().EVP_EncryptInit_ex(ctx.get(), crypto().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
+        || crypto().EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr,
                               reinterpret_cast<const unsigned char *>(k->constData()),
                               reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_EncryptUpdate(ctx.get(), nullptr, &len,
+        || crypto().EVP_EncryptUpdate(ctx.get(), nullptr, &len,
                              reinterpret_cast<const unsigned char *>(m_context.constData()),
                              int(m_context.size())) != 1
-        || EVP_EncryptUpdate(ctx.get(), o, &len,
+        || crypto().EVP_EncryptUpdate(ctx.get(), o, &len,
                              reinterpret_cast<const unsigned char *>(input.constData()),
                              int(input.size())) != 1)
         return std::nullopt;
     total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
+    if (crypto().EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
         return std::nullopt;
     total += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, o + total) != 1)
+    if (crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, o + total) != 1)
         return std::nullopt;
     out.resize(total + kTagSize);
     return kPrefix + QString::fromLatin1((nonce + out).toBase64());
@@ -186,7 +194,7 @@ std::optional<QString> LinuxDataProtection::unprotect(const QString &protectedTe
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
         return std::nullopt;
     const auto k = key(false);
-    if (!k)
+    if (!k || !LibCrypto::functions())
         return std::nullopt;
 
     const QByteArray &all = decoded.decoded;
@@ -194,25 +202,25 @@ std::optional<QString> LinuxDataProtection::unprotect(const QString &protectedTe
     const QByteArray cipher = all.mid(kNonceSize, all.size() - kNonceSize - kTagSize);
     QByteArray tag = all.right(kTagSize);
 
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    CipherCtx ctx(crypto().EVP_CIPHER_CTX_new());
     QByteArray plain(cipher.size() + 16, '\0');
     int len = 0;
     auto *p = reinterpret_cast<unsigned char *>(plain.data());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
-        || EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
+    if (!ctx || crypto().EVP_DecryptInit_ex(ctx.get(), crypto().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
+        || crypto().EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
                               reinterpret_cast<const unsigned char *>(k->constData()),
                               reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_DecryptUpdate(ctx.get(), nullptr, &len,
+        || crypto().EVP_DecryptUpdate(ctx.get(), nullptr, &len,
                              reinterpret_cast<const unsigned char *>(m_context.constData()),
                              int(m_context.size())) != 1
-        || EVP_DecryptUpdate(ctx.get(), p, &len,
+        || crypto().EVP_DecryptUpdate(ctx.get(), p, &len,
                              reinterpret_cast<const unsigned char *>(cipher.constData()),
                              int(cipher.size())) != 1)
         return std::nullopt;
     int total = len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), p + total, &len) != 1)
+    if (crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
+        || crypto().EVP_DecryptFinal_ex(ctx.get(), p + total, &len) != 1)
         return std::nullopt;
     total += len;
     plain.resize(total);

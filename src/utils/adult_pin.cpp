@@ -1,29 +1,38 @@
 #include "utils/adult_pin.h"
 
 #include "app/build_settings.h"
+#include "platform/lib_crypto.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace AdultPin {
+
+namespace {
+
+// Every caller has checked LibCrypto::functions() first.
+const LibCrypto::Functions &crypto()
+{
+    return *LibCrypto::functions();
+}
+
+} // namespace
 
 QByteArray derive(const QString &entry, const QByteArray &hexSalt, int iterations)
 {
     const QByteArray salt = QByteArray::fromHex(hexSalt);
-    if (salt.isEmpty() || iterations <= 0)
+    if (salt.isEmpty() || iterations <= 0 || !LibCrypto::functions())
         return {};
     QByteArray pass = entry.toUtf8();
     QByteArray out(32, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(pass.constData(), int(pass.size()),
+    const int ok = crypto().PKCS5_PBKDF2_HMAC(pass.constData(), int(pass.size()),
                                      reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                                     iterations, EVP_sha256(), int(out.size()),
+                                     iterations, crypto().EVP_sha256(), int(out.size()),
                                      reinterpret_cast<unsigned char *>(out.data()));
-    OPENSSL_cleanse(pass.data(), size_t(pass.size()));
+    crypto().OPENSSL_cleanse(pass.data(), size_t(pass.size()));
     if (ok != 1)
         return {};
     return out.toHex();
@@ -37,7 +46,7 @@ bool matches(const QString &entry, const BuildSettings &config)
     const QByteArray expected = config.adultPinHash.toLower();
     if (derived.isEmpty() || derived.size() != expected.size())
         return false;
-    return CRYPTO_memcmp(derived.constData(), expected.constData(), size_t(derived.size())) == 0;
+    return crypto().CRYPTO_memcmp(derived.constData(), expected.constData(), size_t(derived.size())) == 0;
 }
 
 void check(const QString &entry, const BuildSettings &config, QObject *receiver, std::function<void(bool)> done)

@@ -75,6 +75,7 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
     m_protection = std::move(protection);
     m_values.clear();
     m_protectedForms.clear();
+    m_unopened.clear();
 
     QFile file(m_filePath);
     if (file.open(QIODevice::ReadOnly)) {
@@ -91,12 +92,7 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
                 if (!v.isString())
                     continue;
                 m_protectedForms.insert(it.key(), v.toString());
-                // A value protected elsewhere or damaged reads as absent: the member signs in
-                // again.
-                if (const auto plain = m_protection->unprotect(v.toString()))
-                    m_values.insert(it.key(), *plain);
-                else
-                    qCWarning(lcTavlion) << "Could not read the protected" << it.key() << "- treated as absent";
+                m_unopened.insert(it.key(), v.toString());
             } else if (v.isBool()) {
                 m_values.insert(it.key(), v.toBool());
             } else if (v.isDouble()) {
@@ -116,8 +112,26 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
     m_initialised = true;
 }
 
+void SharedPreferencesUtil::reveal(const QString &key) const
+{
+    if (m_unopened.isEmpty())
+        return;
+    const auto it = m_unopened.constFind(key);
+    if (it == m_unopened.cend())
+        return;
+    const QString form = it.value();
+    m_unopened.erase(it);
+    // A value protected elsewhere or damaged reads as absent: the member signs in again. Its
+    // stored form stays on disk as it was.
+    if (const auto plain = m_protection->unprotect(form))
+        m_values.insert(key, *plain);
+    else
+        qCWarning(lcTavlion) << "Could not read the protected" << key << "- treated as absent";
+}
+
 QVariant SharedPreferencesUtil::getValue(const QString &key) const
 {
+    reveal(key);
     return m_values.value(key);
 }
 
@@ -147,6 +161,7 @@ void SharedPreferencesUtil::setValue(const QString &key, const QVariant &value)
     if (isProtectedKey(key)) {
         if (stored.typeId() != QMetaType::QString)
             throw std::invalid_argument("Unsupported value type");
+        m_unopened.remove(key);
         const auto form = m_protection ? m_protection->protect(stored.toString()) : std::nullopt;
         if (!form) {
             // Never fall back to the clear text: the secret is kept for this run only.
@@ -169,6 +184,7 @@ void SharedPreferencesUtil::remove(const QString &key)
 {
     m_values.remove(key);
     m_protectedForms.remove(key);
+    m_unopened.remove(key);
     persist();
 }
 
@@ -187,12 +203,14 @@ QVariant SharedPreferencesUtil::defaultFor(const QString &key) const
 
 QString SharedPreferencesUtil::getString(const QString &key) const
 {
+    reveal(key);
     const QVariant v = m_values.value(key, defaultFor(key));
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
 int SharedPreferencesUtil::getInt(const QString &key) const
 {
+    reveal(key);
     const QVariant v = m_values.value(key);
     if (v.typeId() == QMetaType::LongLong)
         return int(v.toLongLong());
@@ -201,6 +219,7 @@ int SharedPreferencesUtil::getInt(const QString &key) const
 
 bool SharedPreferencesUtil::getBool(const QString &key) const
 {
+    reveal(key);
     const QVariant v = m_values.value(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();

@@ -11,7 +11,9 @@
 
 // The application's single key-value preference store: loaded once at start-up, read
 // synchronously afterwards. Values are booleans, integers or texts. "token" and "uPwd" are
-// kept only in protected form on disk; readers see them in plain.
+// kept only in protected form on disk; readers see them in plain. A stored secret is opened
+// when it is first read, not at loading: the start's first frame does not wait for the
+// cryptography library.
 class SharedPreferencesUtil
 {
 public:
@@ -58,10 +60,13 @@ private:
     void persist() const;
     static bool isProtectedKey(const QString &key);
     QVariant defaultFor(const QString &key) const;
+    // Opens the stored secret `key` when it has not been read yet.
+    void reveal(const QString &key) const;
 
     bool m_initialised = false;
     QString m_filePath;
-    QHash<QString, QVariant> m_values; // plain values, secrets included
+    mutable QHash<QString, QVariant> m_values; // plain values, secrets once read
     QHash<QString, QString> m_protectedForms; // what is on disk for the secrets
+    mutable QHash<QString, QString> m_unopened; // stored secrets not read yet
     std::unique_ptr<DataProtection> m_protection;
 };

@@ -6,11 +6,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
 #include <stdexcept>
+
+// The platform's protection, counting how often a stored secret is opened.
+class CountingProtection : public DataProtection
+{
+public:
+    CountingProtection(std::unique_ptr<DataProtection> real, int &opened)
+        : m_real(std::move(real)), m_opened(opened)
+    {
+    }
+    std::optional<QString> protect(const QString &plain) override { return m_real->protect(plain); }
+    std::optional<QString> unprotect(const QString &protectedText) override
+    {
+        ++m_opened;
+        return m_real->unprotect(protectedText);
+    }
+
+private:
+    std::unique_ptr<DataProtection> m_real;
+    int &m_opened;
+};
 
 class TestPreferences : public QObject
 {
@@ -128,6 +150,43 @@ private Q_SLOTS:
         QVERIFY(onDisk.contains("\"uPwd\""));
         QVERIFY(!onDisk.contains("Pa55-word-plain"));
         QVERIFY(!onDisk.contains("eyJ-token-plain"));
+    }
+
+    // Loading opens no secret (the start does not wait for the cryptography library); each is
+    // opened once, when first read, and one not read yet stays on disk as it was.
+    void storedSecretsAreOpenedAtTheirFirstRead()
+    {
+        prefs().setValue(QStringLiteral("token"), QStringLiteral("eyJ-token-plain"));
+        prefs().setValue(QStringLiteral("uPwd"), QStringLiteral("Pa55-word-plain"));
+        const auto storedForm = [this](const char *key) {
+            QFile f(file());
+            return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll())[QLatin1String(key)].toString()
+                                               : QString();
+        };
+        const QString storedPassword = storedForm("uPwd");
+        QVERIFY(!storedPassword.isEmpty());
+
+        int opened = 0;
+        prefs().init(file(), std::make_unique<CountingProtection>(DataProtection::createDefault(m_dir.path()), opened));
+        QCOMPARE(opened, 0);
+        prefs().setValue(QStringLiteral("uName"), QStringLiteral("a@b.c"));
+        QCOMPARE(opened, 0);
+        QCOMPARE(storedForm("uPwd"), storedPassword);
+
+        QCOMPARE(prefs().getString(QStringLiteral("token")), QStringLiteral("eyJ-token-plain"));
+        QCOMPARE(prefs().getValue(QStringLiteral("token")).toString(), QStringLiteral("eyJ-token-plain"));
+        QCOMPARE(opened, 1);
+        QCOMPARE(prefs().getValue(QStringLiteral("uPwd")).toString(), QStringLiteral("Pa55-word-plain"));
+        QCOMPARE(opened, 2);
+        QCOMPARE(storedForm("uPwd"), storedPassword);
+
+        // Removed or replaced before it was read: never opened.
+        prefs().init(file(), std::make_unique<CountingProtection>(DataProtection::createDefault(m_dir.path()), opened));
+        prefs().removeValue();
+        prefs().setValue(QStringLiteral("uPwd"), QStringLiteral("new-pass"));
+        QCOMPARE(prefs().getString(QStringLiteral("token")), QString());
+        QCOMPARE(prefs().getString(QStringLiteral("uPwd")), QStringLiteral("new-pass"));
+        QCOMPARE(opened, 2);
     }
 
     void secretsReadEmptyAfterTheKeyFileChanged()
