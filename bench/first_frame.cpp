@@ -9,8 +9,14 @@
 // the minimal Qt window (bench_first_frame_reference) on the same display; the medians of both
 // are printed with their ratio. With --trace both print their start marks (TAVLION_START_TRACE),
 // and the median time from the spawn to each mark is printed for both.
+//
+// The benchmark keeps a connection to the display for its whole run, as a desktop's window
+// manager does. An X server that loses its last client resets itself (an Xvfb started without
+// -noreset does), recompiling its keymap; every start would then wait some 45 ms for the reset
+// the previous start's exit caused, a wait no desktop has.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,7 +40,7 @@ qint64 nowUs()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // holds the display (see above)
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of starts."), QStringLiteral("n"),

@@ -12,7 +12,7 @@ trap cleanup EXIT INT TERM
 
 if [[ -z "${DISPLAY:-}" ]]; then
   export DISPLAY=":$(( 200 + RANDOM % 100 ))"
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 1 50); do [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break; sleep 0.1; done
 fi
