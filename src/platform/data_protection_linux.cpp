@@ -166,14 +166,14 @@ std::optional<QString> LinuxDataProtection::protect(const QString &plain)
     if (!ctx || crypto().EVP_EncryptInit_ex(ctx.get(), crypto().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
         || crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
         || crypto().EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr,
-                              reinterpret_cast<const unsigned char *>(k->constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
+                                       reinterpret_cast<const unsigned char *>(k->constData()),
+                                       reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
         || crypto().EVP_EncryptUpdate(ctx.get(), nullptr, &len,
-                             reinterpret_cast<const unsigned char *>(m_context.constData()),
-                             int(m_context.size())) != 1
+                                      reinterpret_cast<const unsigned char *>(m_context.constData()),
+                                      int(m_context.size())) != 1
         || crypto().EVP_EncryptUpdate(ctx.get(), o, &len,
-                             reinterpret_cast<const unsigned char *>(input.constData()),
-                             int(input.size())) != 1)
+                                      reinterpret_cast<const unsigned char *>(input.constData()),
+                                      int(input.size())) != 1)
         return std::nullopt;
     total = len;
     if (crypto().EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
@@ -209,14 +209,14 @@ std::optional<QString> LinuxDataProtection::unprotect(const QString &protectedTe
     if (!ctx || crypto().EVP_DecryptInit_ex(ctx.get(), crypto().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
         || crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1
         || crypto().EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
-                              reinterpret_cast<const unsigned char *>(k->constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
+                                       reinterpret_cast<const unsigned char *>(k->constData()),
+                                       reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
         || crypto().EVP_DecryptUpdate(ctx.get(), nullptr, &len,
-                             reinterpret_cast<const unsigned char *>(m_context.constData()),
-                             int(m_context.size())) != 1
+                                      reinterpret_cast<const unsigned char *>(m_context.constData()),
+                                      int(m_context.size())) != 1
         || crypto().EVP_DecryptUpdate(ctx.get(), p, &len,
-                             reinterpret_cast<const unsigned char *>(cipher.constData()),
-                             int(cipher.size())) != 1)
+                                      reinterpret_cast<const unsigned char *>(cipher.constData()),
+                                      int(cipher.size())) != 1)
         return std::nullopt;
     int total = len;
     if (crypto().EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1

@@ -29,9 +29,9 @@ QByteArray derive(const QString &entry, const QByteArray &hexSalt, int iteration
     QByteArray pass = entry.toUtf8();
     QByteArray out(32, Qt::Uninitialized);
     const int ok = crypto().PKCS5_PBKDF2_HMAC(pass.constData(), int(pass.size()),
-                                     reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                                     iterations, crypto().EVP_sha256(), int(out.size()),
-                                     reinterpret_cast<unsigned char *>(out.data()));
+                                              reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                                              iterations, crypto().EVP_sha256(), int(out.size()),
+                                              reinterpret_cast<unsigned char *>(out.data()));
     crypto().OPENSSL_cleanse(pass.data(), size_t(pass.size()));
     if (ok != 1)
         return {};
