@@ -71,13 +71,11 @@ QImage takePrefetchedPicture(const QString &relative)
 
 namespace {
 
-int loadFontFiles(const QStringList &patterns)
+// Files already loaded, so that each is added once however the loads are split.
+int loadFontFiles(const QDir &fonts, const QStringList &files)
 {
-    // Files already loaded, so that each is added once however the loads are split.
     static QSet<QString> loaded;
     int faces = 0;
-    const QDir fonts(path(QStringLiteral("fonts")));
-    const QStringList files = fonts.entryList(patterns, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         if (loaded.contains(file))
             continue;
@@ -94,12 +92,16 @@ int loadFontFiles(const QStringList &patterns)
 
 int loadFonts()
 {
-    return loadFontFiles({QStringLiteral("*.ttf")});
+    const QDir fonts(path(QStringLiteral("fonts")));
+    return loadFontFiles(fonts, fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name));
 }
 
 int loadFirstFrameFonts()
 {
-    return loadFontFiles({QStringLiteral("Poppins_400Regular.ttf"), QStringLiteral("Poppins_700Bold.ttf")});
+    // Named, not listed: matching the folder against a pattern costs the start almost a
+    // millisecond.
+    const QDir fonts(path(QStringLiteral("fonts")));
+    return loadFontFiles(fonts, {QStringLiteral("Poppins_400Regular.ttf"), QStringLiteral("Poppins_700Bold.ttf")});
 }
 
 } // namespace Assets
