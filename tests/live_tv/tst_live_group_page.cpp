@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(m_page->emptyLabel()->isVisible());
         QCOMPARE(m_page->emptyLabel()->text(), QStringLiteral("Loading..."));
         // Nothing to browse yet: the focus is on the page's header or the page, never nowhere.
-        QTRY_VERIFY(focus() && m_page->isAncestorOf(focus()) || focus() == m_page);
+        QTRY_VERIFY((focus() && m_page->isAncestorOf(focus())) || focus() == m_page);
         press(Qt::Key_Escape);
         QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
     }

@@ -496,7 +496,8 @@ private:
             m_rig->view->exitFullScreen();
         m_rig->setBar(bar);
         m_rig->contain = true;
-        QTest::qWaitFor([&] { return m_rig->player->duration() > 0; }, kPlayerWait);
+        if (!QTest::qWaitFor([&] { return m_rig->player->duration() > 0; }, kPlayerWait))
+            QTest::qFail("the player never learned the clip's length", __FILE__, __LINE__);
         m_rig->commands->log.clear();
         return *m_rig;
     }

@@ -60,7 +60,7 @@ private Q_SLOTS:
         f.navigator->push(screen);
         QCoreApplication::processEvents();
         f.window->activateWindow();
-        QTest::qWaitForWindowActive(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         auto controls = [&] { return qobject_cast<PlayerControls *>(screen->videoView()->controls()); };
         QVERIFY(controls());
         QCOMPARE(controls()->bottomBar(), isLive ? Bar::Live : Bar::OnDemand);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         f.navigator->push(screen);
         QCoreApplication::processEvents();
         f.window->activateWindow();
-        QTest::qWaitForWindowActive(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
         QTRY_VERIFY_WITH_TIMEOUT(screen->player()->position() > 1000, kPlayerWait);
         auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());

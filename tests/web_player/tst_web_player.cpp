@@ -225,7 +225,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(w.navigator->depth(), depth - 1);
         QTRY_VERIFY(guard.isNull());
-        QTRY_VERIFY(QApplication::focusWidget() && w.navigator->top()->isAncestorOf(QApplication::focusWidget())
+        QTRY_VERIFY((QApplication::focusWidget() && w.navigator->top()->isAncestorOf(QApplication::focusWidget()))
                     || QApplication::focusWidget() == w.navigator->top());
     }
 
