@@ -63,8 +63,10 @@ QStringList StartUp::secrets() const
     QStringList list{c.hostedBackendAnonKey, c.rsaPrivateKey, c.rsaPublicKey, c.aesKey, c.aesIv, c.keySuffix};
     const SharedPreferencesUtil &prefs = SharedPreferencesUtil::instance();
     if (prefs.isInitialised()) {
-        for (const char *key : {"token", "uPwd", "tlLoginCred"})
-            list << prefs.getString(QString::fromLatin1(key));
+        // Reports may be made on any thread: nothing here opens a stored secret.
+        for (const char *key : {"token", "uPwd"})
+            list << prefs.openedSecret(QString::fromLatin1(key));
+        list << prefs.getString(QStringLiteral("tlLoginCred"));
     }
     return list;
 }

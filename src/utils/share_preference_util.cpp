@@ -129,6 +129,14 @@ void SharedPreferencesUtil::reveal(const QString &key) const
         qCWarning(lcTavlion) << "Could not read the protected" << key << "- treated as absent";
 }
 
+QString SharedPreferencesUtil::openedSecret(const QString &key) const
+{
+    if (!isProtectedKey(key))
+        return QString();
+    const QVariant v = m_values.value(key);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
 QVariant SharedPreferencesUtil::getValue(const QString &key) const
 {
     reveal(key);

@@ -40,6 +40,11 @@ public:
     // Deletes one key (for entries that are not the account's, like playback positions).
     void remove(const QString &key);
 
+    // The secret `key` ("token", "uPwd") as this run has it: empty while it is still unread on
+    // disk. Never opens it, and changes nothing, so any thread may ask (the crash reporter does,
+    // to keep the secrets out of its reports: an unread secret can be in no text yet).
+    QString openedSecret(const QString &key) const;
+
     // Typed readers that apply the default of the key table while the key is absent.
     QString getString(const QString &key) const;
     int getInt(const QString &key) const;

@@ -173,9 +173,14 @@ private Q_SLOTS:
         QCOMPARE(opened, 0);
         QCOMPARE(storedForm("uPwd"), storedPassword);
 
+        // What the crash reporter asks for, from any thread: only what was read already.
+        QCOMPARE(prefs().openedSecret(QStringLiteral("token")), QString());
+        QCOMPARE(opened, 0);
         QCOMPARE(prefs().getString(QStringLiteral("token")), QStringLiteral("eyJ-token-plain"));
         QCOMPARE(prefs().getValue(QStringLiteral("token")).toString(), QStringLiteral("eyJ-token-plain"));
         QCOMPARE(opened, 1);
+        QCOMPARE(prefs().openedSecret(QStringLiteral("token")), QStringLiteral("eyJ-token-plain"));
+        QCOMPARE(prefs().openedSecret(QStringLiteral("uName")), QString());
         QCOMPARE(prefs().getValue(QStringLiteral("uPwd")).toString(), QStringLiteral("Pa55-word-plain"));
         QCOMPARE(opened, 2);
         QCOMPARE(storedForm("uPwd"), storedPassword);
