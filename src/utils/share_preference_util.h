@@ -41,8 +41,8 @@ public:
     void remove(const QString &key);
 
     // The secret `key` ("token", "uPwd") as this run has it: empty while it is still unread on
-    // disk. Never opens it, and changes nothing, so any thread may ask (the crash reporter does,
-    // to keep the secrets out of its reports: an unread secret can be in no text yet).
+    // disk. Never opens it and changes nothing: the crash reporter asks from whichever thread
+    // reports, to keep the secrets out of its reports (an unread secret can be in no text yet).
     QString openedSecret(const QString &key) const;
 
     // Typed readers that apply the default of the key table while the key is absent.

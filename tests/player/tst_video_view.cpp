@@ -173,13 +173,14 @@ private Q_SLOTS:
             mpv_free(value);
             return text;
         };
+        // Each is set asynchronously: one may be in place while the next is still on its way.
         QTRY_COMPARE(option("sub-margin-y"), QStringLiteral("200")); // 100 px of 360
-        QCOMPARE(option("sub-margin-x"), QStringLiteral("32"));
-        QCOMPARE(option("sub-font-size").toDouble(), 64.0);
-        QCOMPARE(option("sub-back-color").toLower(), QStringLiteral("#aa000000"));
-        QCOMPARE(option("sub-color").toLower(), QStringLiteral("#ffffffff"));
-        QCOMPARE(option("keepaspect"), QStringLiteral("no"));
-        QCOMPARE(option("background").toLower(), QStringLiteral("#ff102030"));
+        QTRY_COMPARE(option("sub-margin-x"), QStringLiteral("32"));
+        QTRY_COMPARE(option("sub-font-size").toDouble(), 64.0);
+        QTRY_COMPARE(option("sub-back-color").toLower(), QStringLiteral("#aa000000"));
+        QTRY_COMPARE(option("sub-color").toLower(), QStringLiteral("#ffffffff"));
+        QTRY_COMPARE(option("keepaspect"), QStringLiteral("no"));
+        QTRY_COMPARE(option("background").toLower(), QStringLiteral("#ff102030"));
         QCOMPARE(option("sid"), QStringLiteral("1")); // the clip's subtitles are on
         QTest::qWait(300);
         Screenshot::save(w.view.get(), QStringLiteral("video_view_subtitles"));
