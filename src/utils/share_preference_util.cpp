@@ -92,7 +92,7 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
                 if (!v.isString())
                     continue;
                 m_protectedForms.insert(it.key(), v.toString());
-                m_unopened.insert(it.key(), v.toString());
+                m_unopened.insert(it.key());
             } else if (v.isBool()) {
                 m_values.insert(it.key(), v.toBool());
             } else if (v.isDouble()) {
@@ -114,16 +114,11 @@ void SharedPreferencesUtil::init(const QString &filePath, std::unique_ptr<DataPr
 
 void SharedPreferencesUtil::reveal(const QString &key) const
 {
-    if (m_unopened.isEmpty())
+    if (m_unopened.isEmpty() || !m_unopened.remove(key))
         return;
-    const auto it = m_unopened.constFind(key);
-    if (it == m_unopened.cend())
-        return;
-    const QString form = it.value();
-    m_unopened.erase(it);
     // A value protected elsewhere or damaged reads as absent: the member signs in again. Its
     // stored form stays on disk as it was.
-    if (const auto plain = m_protection->unprotect(form))
+    if (const auto plain = m_protection->unprotect(m_protectedForms.value(key)))
         m_values.insert(key, *plain);
     else
         qCWarning(lcTavlion) << "Could not read the protected" << key << "- treated as absent";

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -72,6 +73,6 @@ private:
     QString m_filePath;
     mutable QHash<QString, QVariant> m_values; // plain values, secrets once read
     QHash<QString, QString> m_protectedForms; // what is on disk for the secrets
-    mutable QHash<QString, QString> m_unopened; // stored secrets not read yet
+    mutable QSet<QString> m_unopened; // stored secrets not read yet (their forms are above)
     std::unique_ptr<DataProtection> m_protection;
 };
