@@ -2,8 +2,9 @@
 //
 //   bench_first_frame [--runs N] [--limit MS] [--exe PATH] [--trace]
 //
-// Starts the client N times (with its own config and data folders, so the first run is a first
-// start and the others are ordinary starts) and reads the moment of the first frame from the
+// Starts the client N times (with its own config, data and cache folders, so the first run is a
+// first start, with no kept picture of the first frame, and the others are ordinary starts; the
+// first is printed apart and the medians are of the others) and reads the moment of the first frame from the
 // client's first-frame probe. Needs a display and, to be realistic, the sample service running;
 // scripts/bench-first-frame.sh provides both. Each start of the client is followed by a start of
 // the minimal Qt window (bench_first_frame_reference) on the same display; the medians of both
@@ -120,8 +121,10 @@ int main(int argc, char *argv[])
         const double floorMs = startOnce(reference, i + 1);
         if (ms < 0 || floorMs < 0)
             return 2;
-        times.push_back(ms);
-        floors.push_back(floorMs);
+        if (i > 0 || runs == 1) {
+            times.push_back(ms);
+            floors.push_back(floorMs);
+        }
         out << "run " << i + 1 << (i == 0 ? " (first start)" : "") << ": client " << Qt::fixed
             << qSetRealNumberPrecision(1) << ms << " ms, minimal window " << floorMs << " ms" << Qt::endl;
     }

@@ -198,13 +198,32 @@ private:
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    setUp();
+    buildChrome();
+}
+
+MainWindow::MainWindow(const QImage &firstFrame, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_firstFrame(firstFrame)
+{
+    setUp();
+}
+
+void MainWindow::setUp()
+{
     setObjectName(QStringLiteral("mainWindow"));
     qApp->installEventFilter(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::background);
     setPalette(pal);
+}
 
+void MainWindow::buildChrome()
+{
+    if (m_layout)
+        return;
+    m_firstFrame = QImage();
     auto *bar = new TitleBar(this);
     m_titleBar = bar;
     auto *barLayout = new QHBoxLayout(bar);
@@ -238,6 +257,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     connect(minimize, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_maximizeButton, &QAbstractButton::clicked, this, &MainWindow::toggleMaximized);
     connect(close, &QAbstractButton::clicked, this, &QWidget::close);
+    m_titleLabel->setText(windowTitle());
     connect(this, &QWidget::windowTitleChanged, m_titleLabel, &QLabel::setText);
 
     m_layout = new QVBoxLayout(this);
@@ -246,13 +266,18 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_layout->addWidget(m_titleBar);
     for (Qt::Edge side : {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge})
         m_grips.append(new EdgeGrip(side, this));
+    // Shown at once when the window is already on the screen.
+    m_titleBar->setVisible(true);
     setContent(new QWidget);
+    showWindowState();
+    update();
 }
 
 void MainWindow::setContent(QWidget *content)
 {
     if (m_content == content)
         return;
+    buildChrome();
     if (m_content) {
         m_layout->removeWidget(m_content);
         m_content->deleteLater();
@@ -294,12 +319,18 @@ void MainWindow::toggleMaximized()
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        m_maximizeButton->setKind(isMaximized() ? TitleBarButton::Restore : TitleBarButton::Maximize);
-        m_maximizeButton->setToolTip(isMaximized() ? tr("Restore") : tr("Maximise"));
-        placeGrips();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        showWindowState();
     QWidget::changeEvent(event);
+}
+
+void MainWindow::showWindowState()
+{
+    if (!m_maximizeButton)
+        return;
+    m_maximizeButton->setKind(isMaximized() ? TitleBarButton::Restore : TitleBarButton::Maximize);
+    m_maximizeButton->setToolTip(isMaximized() ? tr("Restore") : tr("Maximise"));
+    placeGrips();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -328,6 +359,12 @@ void MainWindow::placeGrips()
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    if (!m_firstFrame.isNull()) {
+        // The picture has the title bar and the border in it.
+        QPainter(this).drawImage(QPoint(0, 0), m_firstFrame);
+        noteFirstFrame();
+        return;
+    }
     if (!isMaximized() && !isFullScreen()) {
         QPainter p(this);
         p.setPen(AppColors::darkGrey);

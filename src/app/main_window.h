@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +20,16 @@ public:
     static constexpr int kHeight = 600;
 
     explicit MainWindow(QWidget *parent = nullptr);
+    // A window that shows `firstFrame`, a picture of an earlier start's first frame, until
+    // buildChrome(): it needs no font and no layout, so it can be on the screen before the rest
+    // of the program is loaded.
+    explicit MainWindow(const QImage &firstFrame, QWidget *parent = nullptr);
+
+    // Makes the title bar, the edges and the page area; the picture goes. Done by the first
+    // constructor and by setContent().
+    void buildChrome();
+    bool hasChrome() const { return m_layout != nullptr; }
+    bool firstFrameSeen() const { return m_firstFrameSeen; }
 
     // Puts `content` into the page area; the window owns it and deletes the previous one.
     void setContent(QWidget *content);
@@ -43,6 +54,8 @@ protected:
 
 private:
     void placeGrips();
+    void setUp();
+    void showWindowState();
 
     QWidget *m_titleBar = nullptr;
     QLabel *m_titleLabel = nullptr;
@@ -50,6 +63,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
     QList<QWidget *> m_grips;
+    QImage m_firstFrame;
     void noteFirstFrame();
     bool m_firstFrameSeen = false;
 };

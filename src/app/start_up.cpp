@@ -88,10 +88,12 @@ void StartUp::run(const RootFactory &makeRoot)
     const UrlScheme::Result registered = UrlScheme::registerScheme(*m_registry, scheme);
     StartTrace::mark("url scheme");
 
-    m_window = std::make_unique<MainWindow>();
-    StartTrace::mark("window made");
-    m_window->showCentred();
-    StartTrace::mark("window shown");
+    if (!m_window) {
+        m_window = std::make_unique<MainWindow>();
+        StartTrace::mark("window made");
+        m_window->showCentred();
+        StartTrace::mark("window shown");
+    }
 
     m_network = std::make_unique<QNetworkAccessManager>();
     // Images come from the API host too, so they are held to its pinned certificate.
@@ -130,9 +132,17 @@ void StartUp::run(const RootFactory &makeRoot)
     // hidden): starting desktop tools and posting the reports a crash left behind. libmpv is not
     // among them: the first player opens it.
     m_makeDefaultHandler = registered.needsDefaultHandler && m_options.makeDefaultHandler;
-    QObject::connect(m_window.get(), &MainWindow::firstFramePainted, m_crashReporter.get(),
-                     [this] { runDeferredWork(); });
+    if (m_window->firstFrameSeen())
+        QTimer::singleShot(0, m_crashReporter.get(), [this] { runDeferredWork(); });
+    else
+        QObject::connect(m_window.get(), &MainWindow::firstFramePainted, m_crashReporter.get(),
+                         [this] { runDeferredWork(); });
     QTimer::singleShot(kDeferredWorkFallbackMs, m_crashReporter.get(), [this] { runDeferredWork(); });
+}
+
+void StartUp::adoptWindow(std::unique_ptr<MainWindow> window)
+{
+    m_window = std::move(window);
 }
 
 void StartUp::runDeferredWork()

@@ -46,6 +46,9 @@ public:
     // Runs every step in order, after the application object exists. The window shows as soon
     // as the event loop runs; nothing here waits for the network.
     void run(const RootFactory &makeRoot);
+    // Before run(): the window is already on the screen (showing a picture of an earlier start's
+    // first frame); run() fills it instead of making one.
+    void adoptWindow(std::unique_ptr<MainWindow> window);
 
     MainWindow *window() const { return m_window.get(); }
     AppStores *stores() const { return m_stores.get(); }

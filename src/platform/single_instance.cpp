@@ -1,14 +1,12 @@
 #include "platform/single_instance.h"
 
+#include "platform/instance_address.h"
 #include "platform/start_lock.h"
 #include "utils/crash_guard.h"
 #include "utils/log.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QtEndian>
@@ -55,16 +53,9 @@ public:
 
 SingleInstance::Options SingleInstance::defaultOptions()
 {
-    const QByteArray configDir
-        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toUtf8();
-    const QString configKey = QString::fromLatin1(
-        QCryptographicHash::hash(configDir, QCryptographicHash::Sha256).toHex().left(16));
     Options options;
-    options.serverName = QStringLiteral("tavlion-%1-%2").arg(userKey(), configKey);
-    QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtimeDir.isEmpty())
-        runtimeDir = QDir::tempPath();
-    options.lockFile = QDir(runtimeDir).filePath(options.serverName + QStringLiteral(".lock"));
+    options.serverName = InstanceAddress::serverName();
+    options.lockFile = InstanceAddress::lockFile(options.serverName);
     return options;
 }
 

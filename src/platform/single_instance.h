@@ -91,7 +91,6 @@ private:
 
     // Platform: whether the process at the other end of `socket` runs as this user.
     static bool peerIsThisUser(const QLocalSocket *socket);
-    static QString userKey();
 
     Options m_options;
     QByteArray m_message;

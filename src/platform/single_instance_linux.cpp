@@ -16,8 +16,3 @@ bool SingleInstance::peerIsThisUser(const QLocalSocket *socket)
         return false;
     return credentials.uid == ::getuid();
 }
-
-QString SingleInstance::userKey()
-{
-    return QString::number(::getuid());
-}

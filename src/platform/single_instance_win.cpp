@@ -7,8 +7,3 @@ bool SingleInstance::peerIsThisUser(const QLocalSocket *)
 {
     return true;
 }
-
-QString SingleInstance::userKey()
-{
-    return qEnvironmentVariable("USERNAME");
-}

@@ -3,6 +3,7 @@
 
 #include "test_main.h"
 
+#include "platform/instance_address.h"
 #include "platform/single_instance.h"
 
 #include <QLocalServer>
@@ -305,6 +306,32 @@ private Q_SLOTS:
         const SingleInstance::Options o = SingleInstance::defaultOptions();
         QVERIFY(o.serverName.startsWith(QStringLiteral("tavlion-%1-").arg(::getuid())));
         QVERIFY(o.lockFile.endsWith(o.serverName + QStringLiteral(".lock")));
+    }
+
+    // The start's quick look, before the rest of the program is loaded, must see the name the
+    // first start listens at, and nothing once it is gone.
+    void aListeningFirstStartAnswersTheQuickLook()
+    {
+        const SingleInstance::Options o = options();
+        QCOMPARE(InstanceAddress::answers(o.serverName), std::optional<bool>(false));
+        {
+            SingleInstance first(o);
+            Decision decision;
+            decision.start(first, QString());
+            QTRY_VERIFY_WITH_TIMEOUT(decision.outcome.has_value(), 10000);
+            QCOMPARE(*decision.outcome, SingleInstance::Outcome::Primary);
+            QSignalSpy refused(&first, &SingleInstance::messageRefused);
+            QSignalSpy received(&first, &SingleInstance::messageReceived);
+            QCOMPARE(InstanceAddress::answers(o.serverName), std::optional<bool>(true));
+            // Another configuration's name is not this one.
+            QCOMPARE(InstanceAddress::answers(o.serverName + QStringLiteral("x")), std::optional<bool>(false));
+            // A look that sends nothing is neither a message nor a refusal (the running client
+            // would report one at every later start); past the time a message has to arrive.
+            QTest::qWait(3500);
+            QCOMPARE(refused.size(), 0);
+            QCOMPARE(received.size(), 0);
+        }
+        QCOMPARE(InstanceAddress::answers(o.serverName), std::optional<bool>(false));
     }
 };
 

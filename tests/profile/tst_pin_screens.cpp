@@ -199,7 +199,8 @@ private Q_SLOTS:
         type(kind, QStringLiteral("1234"));
         QTRY_VERIFY_WITH_TIMEOUT(m_matched, 15000);
         QTRY_COMPARE(f.topName(), QStringLiteral("Base"));
-        QVERIFY(!m_screen);
+        // A page taken off the stack is deleted later, by the event loop.
+        QTRY_VERIFY(!m_screen);
     }
 
     // A click outside the on-screen keyboard or Escape closes the sheet and keeps the entry so

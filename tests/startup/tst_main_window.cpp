@@ -128,6 +128,48 @@ private Q_SLOTS:
         QCOMPARE(second->objectName(), QStringLiteral("page"));
         QTRY_VERIFY(first.isNull());
     }
+
+    // A later start shows a picture of the first frame before the rest of the program is there;
+    // the window it then builds must look the same, or the member would see it change.
+    void aPictureOfTheFirstFrameIsShownUntilTheWindowIsBuiltTheSame()
+    {
+        const auto page = [] {
+            auto *label = new QLabel(QStringLiteral("Tavlion TV"));
+            label->setAlignment(Qt::AlignCenter);
+            return label;
+        };
+        QImage picture;
+        {
+            MainWindow drawn;
+            drawn.setContent(page());
+            drawn.showCentred();
+            QVERIFY(QTest::qWaitForWindowExposed(&drawn));
+            picture = drawn.grab().toImage();
+        }
+
+        MainWindow window(picture);
+        QSignalSpy firstFrame(&window, &MainWindow::firstFramePainted);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.size(), 1, 10000);
+        QVERIFY(!window.hasChrome());
+        QCOMPARE(window.findChild<QWidget *>(QStringLiteral("titleBar")), nullptr);
+        QCOMPARE(window.grab().toImage(), picture);
+
+        window.setContent(page());
+        QVERIFY(window.hasChrome());
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Tavlion"));
+        QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("titleBar"))->isVisible());
+        QCOMPARE(window.grab().toImage(), picture);
+        QCOMPARE(firstFrame.size(), 1);
+
+        // The caption works as in a window built at once.
+        auto *maximize = window.findChild<QAbstractButton *>(QStringLiteral("maximizeButton"));
+        QVERIFY(maximize->isVisible());
+        maximize->click();
+        QTRY_VERIFY(window.isMaximized());
+        QCOMPARE(maximize->toolTip(), QStringLiteral("Restore"));
+    }
 };
 
 TAVLION_TEST_MAIN(TestMainWindow)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -131,6 +132,43 @@ private Q_SLOTS:
         QVERIFY(root.isNull());
         QCOMPARE(CrashReporter::instance(), nullptr);
         QCOMPARE(HostedBackendClient::instance(), nullptr);
+    }
+
+    // The executable may have put the window on the screen already, with a picture of an earlier
+    // first frame: the start fills that window instead of making another.
+    void aWindowAlreadyOnTheScreenIsFilledNotReplaced()
+    {
+        QImage picture(QSize(MainWindow::kWidth, MainWindow::kHeight), QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        auto shown = std::make_unique<MainWindow>(picture);
+        MainWindow *window = shown.get();
+        QSignalSpy firstFrame(window, &MainWindow::firstFramePainted);
+        window->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.size(), 1, 10000);
+
+        QDir().mkpath(m_dir.filePath(QStringLiteral("crash-reports")));
+        QFile left(m_dir.filePath(QStringLiteral("crash-reports/fedcba9876543210fedcba9876543210.json")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(R"({"event_id":"fedcba9876543210fedcba9876543210","level":"fatal","platform":"native"})");
+        left.close();
+
+        StartUp startUp(optionsFor(m_dir.filePath(QStringLiteral("bin/tavlion"))));
+        startUp.adoptWindow(std::move(shown));
+        QPointer<QWidget> root;
+        startUp.run([&](AppStores &) {
+            root = new QLabel(QStringLiteral("root"));
+            return root.data();
+        });
+        QCOMPARE(startUp.window(), window);
+        QVERIFY(window->hasChrome());
+        QCOMPARE(window->content(), root.data());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tavlion"));
+        QTRY_VERIFY(root->isVisible());
+        QVERIFY(window->grab().toImage() != picture);
+        // The work that waits for the first frame does not wait for one that was drawn before
+        // the start (nor for the fallback, seconds later).
+        QTRY_VERIFY_WITH_TIMEOUT(!left.exists(), StartUp::kDeferredWorkFallbackMs - 1000);
     }
 
     void twoStartsLeaveExactlyTheThreeValues()

@@ -1,0 +1,152 @@
+#include "test_main.h"
+
+#include "app/first_frame_snapshot.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kKey = QByteArrayLiteral("1.5.1|123|456|900x600|1000");
+
+// A picture with something in every corner, so a row or column out of place shows.
+QImage picture(QSize size, qreal ratio)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x26, 0x27, 0x30));
+    QPainter p(&image);
+    p.fillRect(0, 0, size.width(), 3, QColor(0x1b, 0x1c, 0x21));
+    p.fillRect(size.width() - 5, size.height() - 7, 5, 7, Qt::yellow);
+    p.drawLine(0, size.height() - 1, size.width() - 1, 0);
+    p.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray withField(QByteArray bytes, int index, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + 4 + 4 * index);
+    return bytes;
+}
+
+} // namespace
+
+class TestFirstFrameSnapshot : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void aKeptPictureComesBackAsItWas_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("900 x 600") << QSize(900, 600) << 1.0;
+        QTest::newRow("pixel ratio 2") << QSize(1800, 1200) << 2.0;
+        QTest::newRow("pixel ratio 1.25") << QSize(1125, 750) << 1.25;
+    }
+    void aKeptPictureComesBackAsItWas()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(qreal, ratio);
+        const QString path = m_dir.filePath(QStringLiteral("folder/not/made/yet/first-frame.raw"));
+        const QImage original = picture(pixels, ratio);
+        QVERIFY(FirstFrameSnapshot::save(path, kKey, original));
+        const QImage loaded = FirstFrameSnapshot::load(path, kKey);
+        QCOMPARE(loaded.size(), pixels);
+        QCOMPARE(loaded.devicePixelRatio(), ratio);
+        QCOMPARE(loaded.format(), QImage::Format_RGB32);
+        QCOMPARE(loaded, original.convertToFormat(QImage::Format_RGB32));
+        // The picture outlives the file it came from being replaced.
+        QVERIFY(FirstFrameSnapshot::save(path, kKey, picture(QSize(10, 10), 1.0)));
+        QCOMPARE(loaded.pixelColor(pixels.width() - 1, pixels.height() - 1), QColor(Qt::yellow));
+        QCOMPARE(FirstFrameSnapshot::load(path, kKey).size(), QSize(10, 10));
+    }
+
+    void aPictureThatIsNotTheRightOneIsNotUsed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("key");
+        const QString path = m_dir.filePath(QStringLiteral("good.raw"));
+        QVERIFY(FirstFrameSnapshot::save(path, kKey, picture(QSize(40, 30), 1.0)));
+        const QByteArray good = readAll(path);
+        QCOMPARE(good.size(), 24 + kKey.size() + 40 * 30 * 4);
+
+        QTest::newRow("another build") << good << QByteArrayLiteral("1.5.2|123|456|900x600|1000");
+        QTest::newRow("another size") << good << QByteArrayLiteral("1.5.1|123|456|900x601|1000");
+        QTest::newRow("no key") << good << QByteArray();
+        QTest::newRow("empty file") << QByteArray() << kKey;
+        QTest::newRow("header only") << good.left(24) << kKey;
+        QTest::newRow("a row short") << good.left(good.size() - 40 * 4) << kKey;
+        QTest::newRow("a byte more") << good + 'x' << kKey;
+        QTest::newRow("another kind of file") << QByteArray("\x89PNG") + good.mid(4) << kKey;
+        QTest::newRow("another format") << withField(good, 0, 2) << kKey;
+        QTest::newRow("key length lies") << withField(good, 1, quint32(kKey.size() - 1)) << kKey;
+        QTest::newRow("width lies") << withField(good, 2, 41) << kKey;
+        QTest::newRow("height lies") << withField(good, 3, 29) << kKey;
+        QTest::newRow("no width") << withField(good, 2, 0) << kKey;
+        QTest::newRow("no pixel ratio") << withField(good, 4, 0) << kKey;
+        QTest::newRow("huge sides") << withField(withField(good, 2, 0x40000000), 3, 0x40000000) << kKey;
+        // Consistent in itself, but wider than any window.
+        const int wide = FirstFrameSnapshot::kMaxSide + 1;
+        QTest::newRow("side over the limit")
+            << withField(withField(good.left(24 + kKey.size()), 2, wide), 3, 1) + QByteArray(wide * 4, '\0') << kKey;
+    }
+    void aPictureThatIsNotTheRightOneIsNotUsed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, key);
+        const QString path = m_dir.filePath(QStringLiteral("bad.raw"));
+        writeAll(path, bytes);
+        QVERIFY(FirstFrameSnapshot::load(path, key).isNull());
+    }
+
+    void aMissingPictureIsNoPicture()
+    {
+        QVERIFY(FirstFrameSnapshot::load(m_dir.filePath(QStringLiteral("none.raw")), kKey).isNull());
+        QVERIFY(FirstFrameSnapshot::load(QString(), kKey).isNull());
+        QVERIFY(!FirstFrameSnapshot::save(QString(), kKey, picture(QSize(4, 4), 1.0)));
+        QVERIFY(!FirstFrameSnapshot::save(m_dir.filePath(QStringLiteral("empty.raw")), kKey, QImage()));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("empty.raw"))));
+    }
+
+    void theKeyFollowsWhatThePictureDependsOn()
+    {
+        const QString module = m_dir.filePath(QStringLiteral("libclient.so"));
+        writeAll(module, QByteArray(100, 'a'));
+        const QSize size(900, 600);
+        const QByteArray key = FirstFrameSnapshot::key(QStringLiteral("1.5.1"), module, size, 1.0);
+        QCOMPARE(FirstFrameSnapshot::key(QStringLiteral("1.5.1"), module, size, 1.0), key);
+        QVERIFY(FirstFrameSnapshot::key(QStringLiteral("1.5.2"), module, size, 1.0) != key);
+        QVERIFY(FirstFrameSnapshot::key(QStringLiteral("1.5.1"), module, QSize(900, 601), 1.0) != key);
+        QVERIFY(FirstFrameSnapshot::key(QStringLiteral("1.5.1"), module, size, 1.5) != key);
+        // A rebuilt module, even of the same length.
+        writeAll(module, QByteArray(100, 'b'));
+        QFile rebuilt(module);
+        QVERIFY(rebuilt.open(QIODevice::ReadWrite));
+        QVERIFY(rebuilt.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        rebuilt.close();
+        QVERIFY(FirstFrameSnapshot::key(QStringLiteral("1.5.1"), module, size, 1.0) != key);
+    }
+};
+
+TAVLION_TEST_MAIN(TestFirstFrameSnapshot)
+#include "tst_first_frame_snapshot.moc"
