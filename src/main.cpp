@@ -12,8 +12,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
+
+constexpr int kUnpaintedOpenMs = 1000;
 
 // The window with the picture of an earlier start's first frame, shown; null when there is no
 // picture for this build, size and pixel ratio.
@@ -65,18 +68,22 @@ int main(int argc, char *argv[])
             qCCritical(lcTavlion).noquote() << "The client could not be opened:" << error;
         return session != nullptr;
     };
+    bool asked = false;
+    const auto openOnce = [&] {
+        if (std::exchange(asked, true))
+            return;
+        if (!openClient())
+            QCoreApplication::exit(1);
+    };
     if (start.window) {
         FirstFrameProbe::install(start.window.get());
-        // The module is opened once the picture is on the screen.
-        if (!FirstFrameProbe::leavesAfterFrame())
+        // The module is opened once the picture is on the screen, or after a while when it is
+        // not painted (a window that starts minimised).
+        if (!FirstFrameProbe::leavesAfterFrame()) {
             QObject::connect(start.window.get(), &MainWindow::firstFramePainted, &app,
-                             [&] {
-                                 QTimer::singleShot(0, &app, [&] {
-                                     if (!openClient())
-                                         QCoreApplication::exit(1);
-                                 });
-                             },
-                             Qt::SingleShotConnection);
+                             [&] { QTimer::singleShot(0, &app, openOnce); }, Qt::SingleShotConnection);
+            QTimer::singleShot(kUnpaintedOpenMs, &app, openOnce);
+        }
     } else if (!openClient()) {
         return 1;
     }
