@@ -57,13 +57,13 @@ QImage load(const QString &path, const QByteArray &key)
         return {};
     const auto field = [&](int i) { return qFromLittleEndian<quint32>(header.data() + 4 + 4 * i); };
     const quint32 format = field(0), keyBytes = field(1), width = field(2), height = field(3), ratio = field(4);
-    const qsizetype pixels = kHeaderBytes + qsizetype(keyBytes);
+    const qsizetype pixelsAt = kHeaderBytes + qsizetype(keyBytes);
     if (format != kFormat || keyBytes != quint32(key.size()) || width == 0 || height == 0 || width > kMaxSide
-        || height > kMaxSide || ratio == 0 || file->size() != pixels + pixelBytes(width, height))
+        || height > kMaxSide || ratio == 0 || file->size() != pixelsAt + pixelBytes(width, height))
         return {};
     if (file->read(keyBytes) != key)
         return {};
-    const uchar *bits = file->map(pixels, pixelBytes(width, height));
+    const uchar *bits = file->map(pixelsAt, pixelBytes(width, height));
     if (!bits)
         return {};
     QImage image(
