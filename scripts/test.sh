@@ -20,4 +20,8 @@ export TAVLION_TEST_DISPLAY="$display"
 
 mkdir -p build/shots
 cd build
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+# Most tests wait on timers, the network or the display more than on the processor, so at least
+# four run at once (on two cores that halves the run).
+jobs=$(nproc)
+(( jobs < 4 )) && jobs=4
+ctest --output-on-failure --timeout 600 -j "$jobs" "$@"
