@@ -4,11 +4,11 @@
 //
 // Starts the client N times (with its own config, data and cache folders, so the first run is a
 // first start, with no kept picture of the first frame, and the others are ordinary starts; the
-// first is printed apart and the medians are of the others) and reads the moment of the first frame from the
-// client's first-frame probe. Needs a display and, to be realistic, the sample service running;
-// scripts/bench-first-frame.sh provides both. Each start of the client is followed by a start of
-// the minimal Qt window (bench_first_frame_reference) on the same display; the medians of both
-// are printed with their ratio. With --trace both print their start marks (TAVLION_START_TRACE),
+// first is printed apart and the medians are of the others) and reads the moment of the first
+// frame from the client's first-frame probe. Needs a display and, to be realistic, the sample
+// service running; scripts/bench-first-frame.sh provides both. Each start of the client is
+// followed by a start of the minimal Qt window (bench_first_frame_reference) on the same display;
+// the medians of both are printed with their ratio. With --trace both print their start marks (TAVLION_START_TRACE),
 // and the median time from the spawn to each mark is printed for both.
 //
 // The benchmark keeps a connection to the display for its whole run, as a desktop's window

@@ -1,6 +1,5 @@
 #include "app/first_frame_snapshot.h"
 
-#include "platform/start_trace.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
