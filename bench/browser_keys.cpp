@@ -21,7 +21,7 @@
 #include "fake_api_server.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/data_protection.h"
 #include "platform/memory_tuning.h"
 #include "provider/movie_provider.h"

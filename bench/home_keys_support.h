@@ -5,7 +5,7 @@
 #include "home_payloads.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/data_protection.h"
 #include "provider/app_provider.h"
 #include "provider/live_tv_provider.h"

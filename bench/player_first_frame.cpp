@@ -8,8 +8,8 @@
 // chooser does. Each is measured from the moment the link is chosen (the widget is made) to the
 // first frame of the video swapped to the window. Needs an X server (Xvfb is fine); build in
 // Release. Prints each run, median and p95 of both, and the ratio of the medians.
-#include "app/app_config.h"
-#include "app/app_stores.h"
+#include "config/app_config.h"
+#include "provider/app_stores.h"
 #include "player/mpv_global.h"
 #include "player/mpv_player.h"
 #include "player/player_screen.h"

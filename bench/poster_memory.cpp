@@ -18,7 +18,7 @@
 #include "home_payloads.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/data_protection.h"
 #include "platform/memory_tuning.h"
 #include "provider/app_provider.h"

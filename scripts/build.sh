@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (parallel, Ninja).
+# Configures and builds into build/ (parallel, Ninja): everything, or only the targets named in
+# TAVLION_BUILD_TARGETS (space-separated), as scripts/run.sh asks for what it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
@@ -12,4 +13,6 @@ mem_kb=$(awk '/MemTotal/ {print $2}' /proc/meminfo)
 max_jobs=$(( mem_kb / 1500000 ))
 (( max_jobs < 1 )) && max_jobs=1
 (( jobs > max_jobs )) && jobs=$max_jobs
-cmake --build build --parallel "$jobs"
+targets=()
+[[ -n "${TAVLION_BUILD_TARGETS:-}" ]] && read -r -a targets <<<"$TAVLION_BUILD_TARGETS"
+cmake --build build --parallel "$jobs" ${targets[@]+--target "${targets[@]}"}

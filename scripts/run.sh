@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs, builds, starts the local sample service and opens the client against it.
-# `--web-player-demo` opens the clear-key web player on the sample's protected channel instead
-# (the live channel page does not open it yet).
+# It builds only what it runs (the client, its modules, the sample service, the assets and the
+# sample media); scripts/test.sh builds everything else. `--web-player-demo` opens the clear-key
+# web player on its own, on the sample's protected channel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=build/tavlion
+targets="tavlion tavlion-sample-service"
 if [[ "${1:-}" == --web-player-demo ]]; then
   program=build/tools/web-player-demo/tavlion-web-player-demo
+  targets="tavlion-web-player-demo tavlion-sample-service"
   shift
 fi
 scripts/setup.sh
@@ -15,7 +18,7 @@ scripts/setup.sh
 if [[ -n "${TAVLION_SAMPLE_PORT:-}" && -f build/CMakeCache.txt ]]; then
   cmake -S . -B build -DTAVLION_SAMPLE_PORT="$TAVLION_SAMPLE_PORT" >/dev/null
 fi
-scripts/build.sh ${TAVLION_SAMPLE_PORT:+-DTAVLION_SAMPLE_PORT="$TAVLION_SAMPLE_PORT"}
+TAVLION_BUILD_TARGETS="$targets" scripts/build.sh ${TAVLION_SAMPLE_PORT:+-DTAVLION_SAMPLE_PORT="$TAVLION_SAMPLE_PORT"}
 
 # The web view's sandbox refuses to run as root (containers, CI); only then is it turned off.
 if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi

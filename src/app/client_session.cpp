@@ -1,6 +1,6 @@
 #include "app/client_session.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "app/first_frame_probe.h"
 #include "app/first_frame_snapshot.h"
 #include "app/main_window.h"

@@ -1,11 +1,11 @@
 #include "app/my_app.h"
 
 #include "app/activation_keys.h"
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/forced_logout_presenter.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/splash_screen/splash_screen.h"
 #include "utils/dialogs.h"
 #include "utils/theme.h"

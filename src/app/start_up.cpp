@@ -1,6 +1,6 @@
 #include "app/start_up.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/main_window.h"
 #include "network/pinned_certificate.h"
 #include "platform/crash_reporter_http.h"

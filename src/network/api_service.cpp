@@ -1,6 +1,6 @@
 #include "network/api_service.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "network/forced_logout.h"
 #include "network/pinned_certificate.h"
 #include "network/request_address.h"

@@ -1,6 +1,6 @@
 #include "player/mpv_player.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "player/mpv_global.h"
 #include "utils/log.h"
 

@@ -1,6 +1,6 @@
 #include "player/player_screen.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "player/mpv_player.h"
 #include "player/player_controls.h"
 #include "player/player_layers.h"

@@ -1,6 +1,6 @@
 #include "provider/app_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/device_info.h"
 #include "provider/loading_dialog.h"
 #include "routes/navigator.h"

@@ -1,7 +1,7 @@
 // Sign-in, registration, sign-out, password change and the three steps of password recovery.
 #include "provider/app_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 #include "provider/api_reply.h"
 #include "routes/app_router.h"

@@ -2,7 +2,7 @@
 // payment history.
 #include "provider/app_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 #include "provider/api_reply.h"
 #include "provider/payment_subscribe_dialog.h"

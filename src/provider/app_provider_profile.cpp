@@ -3,7 +3,7 @@
 #include "provider/app_provider.h"
 #include "provider/adult_status.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 #include "provider/api_reply.h"
 #include "routes/navigator.h"

@@ -2,7 +2,7 @@
 // the outcome only while the store lives, and reading the answer's envelope.
 #include "provider/app_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 #include "provider/api_reply.h"
 #include "routes/navigator.h"

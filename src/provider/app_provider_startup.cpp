@@ -1,7 +1,7 @@
 // The start-up decision: where the user goes while the splash screen is shown.
 #include "provider/app_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/json_reader.h"
 #include "network/network_call_controller.h"
 #include "platform/hosted_backend_client.h"

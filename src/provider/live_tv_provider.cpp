@@ -1,6 +1,6 @@
 #include "provider/live_tv_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/json_reader.h"
 #include "network/network_call_controller.h"
 #include "utils/log.h"

@@ -1,6 +1,6 @@
 #include "provider/mov_details_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/json_reader.h"
 #include "model/series_model.h"
 #include "network/network_call_controller.h"

@@ -1,6 +1,6 @@
 #include "provider/movie_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/json_reader.h"
 #include "utils/log.h"
 

@@ -1,6 +1,6 @@
 #include "provider/request_fields.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "platform/device_info.h"
 #include "utils/encrypt_helper.h"
 #include "utils/log.h"

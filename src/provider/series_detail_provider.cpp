@@ -1,6 +1,6 @@
 #include "provider/series_detail_provider.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "utils/log.h"
 
 #include <QPointer>

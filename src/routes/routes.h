@@ -27,16 +27,5 @@ struct Route
 // Kept as a list, not a map: the order is the table's own.
 using RouteTable = std::vector<Route>;
 
-// The thirteen named screens of the application.
-RouteTable mainRoutes();
-
-// The pages that stores and shared dialogs open with arguments: the recovery steps, the
-// maintenance page and the payment form. Stores open them by name, so the store layer never
-// includes a screen.
-RouteTable pageRoutes();
-
-// Both tables, as the application's navigator holds them.
-RouteTable appRoutes();
-
 // The builder of `name`, or nullptr when the table has no such name.
 const RouteBuilder *findRoute(const RouteTable &table, const QString &name);

@@ -1,6 +1,6 @@
 #include "utils/adult_pin.h"
 
-#include "app/build_settings.h"
+#include "config/build_settings.h"
 #include "platform/lib_crypto.h"
 
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
 #include "utils/encrypt_helper.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "platform/lib_crypto.h"
 #include "utils/share_preference_util.h"
 

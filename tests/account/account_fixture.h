@@ -5,11 +5,11 @@
 
 #include "../network/network_test_support.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/placeholder_page.h"
 #include "utils/connecitivity_helper.h"
 #include "utils/dialogs.h"

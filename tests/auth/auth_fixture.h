@@ -3,7 +3,7 @@
 #include "fake_api_server.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/my_app.h"
 #include "network/network_call_controller.h"
 #include "platform/data_protection.h"

@@ -11,7 +11,7 @@
 
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/catalogue/poster_row_browser.h"
 #include "screens/catalogue/poster_strip.h"
 #include "screens/home/home_widgets.h"

@@ -3,10 +3,10 @@
 #include "member_api.h"
 
 #include "app/activation_keys.h"
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/dashboard/side_menu.h"

@@ -7,7 +7,7 @@
 #include "fake_api_server.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/data_protection.h"
 #include "routes/navigator.h"
 #include "utils/share_preference_util.h"

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_logic.h"
 #include "provider/app_provider.h"
 #include "provider/movie_provider.h"

@@ -9,7 +9,7 @@
 #include "provider/live_tv_provider.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/home/banner_carousel.h"
 #include "screens/home/home.h"
 #include "screens/home/scaled_tile.h"

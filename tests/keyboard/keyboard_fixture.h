@@ -10,7 +10,7 @@
 
 #include "../../tools/sample-service/sample_routes.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/my_app.h"
 #include "platform/data_protection.h"
 #include "platform/deep_link_source.h"

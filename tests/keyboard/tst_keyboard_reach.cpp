@@ -7,7 +7,7 @@
 #include "provider/loading_dialog.h"
 #include "provider/payment_subscribe_dialog.h"
 #include "routes/app_router.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "provider/live_tv_provider.h"
 #include "provider/movie_provider.h"
 #include "screens/dashboard/back_twice_guard.h"

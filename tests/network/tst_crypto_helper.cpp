@@ -3,7 +3,7 @@
 #include "network_test_support.h"
 #include "test_keys.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "utils/encrypt_helper.h"
 
 #include <QtTest>

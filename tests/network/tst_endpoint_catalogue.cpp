@@ -4,7 +4,7 @@
 #include "network_test_support.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "network/network_call_controller.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/my_app.h"
 #include "fake_api_server.h"
 #include "media_ranges.h"

@@ -6,7 +6,7 @@
 
 #include "../payment/payment_screen_fixture.h"
 
-#include "app/build_settings.h"
+#include "config/build_settings.h"
 #include "provider/app_provider.h"
 #include "utils/adult_pin.h"
 #include "utils/widgets/keyboard_sheet.h"

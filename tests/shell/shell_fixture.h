@@ -2,7 +2,7 @@
 
 #include "member_api.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/my_app.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"

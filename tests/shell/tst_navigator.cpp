@@ -3,7 +3,7 @@
 #include "shell_fixture.h"
 
 #include "routes/app_router.h"
-#include "routes/routes.h"
+#include "app/route_table.h"
 #include "screens/movie/movie_detail.h"
 #include "screens/version_check/version_check.h"
 #include "utils/dialogs.h"

@@ -3,7 +3,7 @@
 #include "startup_fixture.h"
 #include "test_keys.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "platform/crash_reporter_http.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/my_app.h"
 #include "platform/data_protection.h"
 #include "provider/app_provider.h"

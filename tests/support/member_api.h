@@ -3,7 +3,7 @@
 #include "fake_api_server.h"
 #include "test_keys.h"
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "platform/data_protection.h"
 #include "utils/share_preference_util.h"
 

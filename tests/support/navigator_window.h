@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "routes/navigator.h"
 #include "utils/theme.h"
 

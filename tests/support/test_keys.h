@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 
 #include <QByteArray>
 #include <QSslCertificate>

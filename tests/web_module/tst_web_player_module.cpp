@@ -5,7 +5,7 @@
 #include "screenshot.h"
 
 #include "app/activation_keys.h"
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "routes/navigator.h"
 #include "screens/live_tv/live_channel_views.h"
 #include "screens/live_tv/web_player_module.h"

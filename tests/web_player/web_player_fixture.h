@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/activation_keys.h"
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "routes/navigator.h"
 #include "screens/live_tv/clear_key_web_player.h"
 #include "utils/assets.h"

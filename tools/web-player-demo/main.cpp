@@ -2,7 +2,7 @@
 // link the service's media host describes, then shows a full-window page with a back control
 // and the player, as the live channel page will.
 #include "app/activation_keys.h"
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "app/tavlion_application.h"
 #include "model/json_map.h"
 #include "network/pinned_certificate.h"

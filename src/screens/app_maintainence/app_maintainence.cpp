@@ -1,6 +1,6 @@
 #include "screens/app_maintainence/app_maintainence.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 
 namespace {
 NoticePage::Content maintenanceContent(const AppStores &stores)

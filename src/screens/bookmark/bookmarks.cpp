@@ -1,6 +1,6 @@
 #include "screens/bookmark/bookmarks.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/bookmark_provider.h"
 
 namespace {

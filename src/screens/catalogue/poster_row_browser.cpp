@@ -1,7 +1,7 @@
 #include "screens/catalogue/poster_row_browser.h"
 #include "screens/catalogue/poster_row_browser_p.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"

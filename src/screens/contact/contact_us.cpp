@@ -1,6 +1,6 @@
 #include "screens/contact/contact_us.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/browser.h"
 #include "provider/app_provider.h"
 #include "provider/contact_us_provider.h"

@@ -1,6 +1,6 @@
 #include "screens/dashboard/dashboard.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/back_twice_guard.h"

@@ -1,6 +1,6 @@
 #include "screens/dashboard/dashboard_startup.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/deep_link_source.h"
 #include "platform/storage_permission.h"
 #include "provider/app_provider.h"

@@ -1,6 +1,6 @@
 #include "screens/dashboard/deep_link_dispatcher.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/live_tv_model.h"
 #include "platform/deep_link_source.h"
 #include "platform/url_scheme.h"

@@ -1,6 +1,6 @@
 #include "screens/home/home.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/category_models.h"
 #include "model/live_tv_model.h"
 #include "model/movie_info.h"

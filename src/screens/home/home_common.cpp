@@ -1,6 +1,6 @@
 #include "screens/home/home_common.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/movie_info.h"
 #include "provider/mov_details_provider.h"
 #include "screens/home/home_openers.h"

@@ -2,7 +2,7 @@
 #include "screens/home/new_home.h"
 #include "screens/home/new_home_parts.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/category_models.h"
 #include "model/live_tv_model.h"
 #include "model/movie_info.h"

@@ -1,6 +1,6 @@
 #include "screens/live_tv/live_tv_by_group.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/live_tv_provider.h"
 #include "screens/live_tv/live_tile.h"
 #include "screens/live_tv/player_selection.h"

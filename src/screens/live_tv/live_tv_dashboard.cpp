@@ -1,6 +1,6 @@
 #include "screens/live_tv/live_tv_dashboard.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/live_tv_model.h"
 #include "provider/live_tv_provider.h"
 #include "routes/navigator.h"

@@ -1,6 +1,6 @@
 #include "screens/live_tv/new_live_tv_dashboard.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "model/live_tv_model.h"
 #include "provider/app_provider.h"
 #include "provider/live_tv_provider.h"

@@ -1,6 +1,6 @@
 #include "screens/live_tv/player_selection.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/browser.h"
 #include "player/player_screen.h"
 #include "provider/app_provider.h"

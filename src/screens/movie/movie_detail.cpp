@@ -1,6 +1,6 @@
 #include "screens/movie/movie_detail.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/detail_replies.h"
 #include "provider/mov_details_provider.h"

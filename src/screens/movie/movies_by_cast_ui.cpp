@@ -1,6 +1,6 @@
 #include "screens/movie/movies_by_cast_ui.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_genre_provider.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/movie/movies_tags_by_detail_cate.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_genre_provider.h"
 #include "utils/log.h"
 

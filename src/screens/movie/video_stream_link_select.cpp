@@ -1,6 +1,6 @@
 #include "screens/movie/video_stream_link_select.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/mov_details_provider.h"
 #include "routes/navigator.h"

@@ -1,6 +1,6 @@
 #include "screens/payment_form/payment_detail.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/browser.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"

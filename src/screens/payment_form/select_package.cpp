@@ -1,6 +1,6 @@
 #include "screens/payment_form/select_package.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "screens/focus_handover.h"

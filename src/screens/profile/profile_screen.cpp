@@ -1,6 +1,6 @@
 #include "screens/profile/profile_screen.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/adult_status.h"
 #include "provider/app_provider.h"
 #include "routes/app_router.h"

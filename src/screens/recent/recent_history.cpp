@@ -1,6 +1,6 @@
 #include "screens/recent/recent_history.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/bookmark_provider.h"
 #include "provider/movie_provider.h"

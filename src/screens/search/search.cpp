@@ -1,6 +1,6 @@
 #include "screens/search/search.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/movie_provider.h"
 #include "routes/navigator.h"

@@ -1,6 +1,6 @@
 #include "screens/search/search_results.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_provider.h"
 #include "utils/log.h"
 

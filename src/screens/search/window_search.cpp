@@ -1,6 +1,6 @@
 #include "screens/search/window_search.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "screens/focus_handover.h"
 #include "screens/search/search_results.h"

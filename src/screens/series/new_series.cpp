@@ -1,6 +1,6 @@
 #include "screens/series/new_series.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_provider.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/series/serie_deatail.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/series_detail_provider.h"
 #include "routes/navigator.h"
 #include "screens/movie/movie_detail_parts.h"

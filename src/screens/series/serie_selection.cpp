@@ -1,7 +1,7 @@
 #include "screens/series/serie_selection.h"
 #include "screens/series/series_tag_chips.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "provider/detail_replies.h"
 #include "provider/series_detail_provider.h"

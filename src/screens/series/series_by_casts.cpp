@@ -1,6 +1,6 @@
 #include "screens/series/series_by_casts.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_genre_provider.h"
 #include "screens/home/home_openers.h"
 

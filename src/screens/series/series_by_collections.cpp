@@ -1,6 +1,6 @@
 #include "screens/series/series_by_collections.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_provider.h"
 
 namespace {

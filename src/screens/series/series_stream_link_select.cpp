@@ -1,6 +1,6 @@
 #include "screens/series/series_stream_link_select.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/browser.h"
 #include "provider/app_provider.h"
 #include "provider/loading_dialog.h"

@@ -1,6 +1,6 @@
 #include "screens/series/series_tag_by_cate.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/movie_genre_provider.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/setting/devices_list.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "utils/app_colors.h"

@@ -1,7 +1,7 @@
 #include "screens/setting/pin_screen.h"
 
-#include "app/app_stores.h"
-#include "app/build_settings.h"
+#include "provider/app_stores.h"
+#include "config/build_settings.h"
 #include "routes/navigator.h"
 #include "utils/adult_pin.h"
 #include "utils/app_colors.h"

@@ -1,7 +1,7 @@
 #include "screens/setting/setting_widget.h"
 
-#include "app/app_stores.h"
-#include "app/build_settings.h"
+#include "provider/app_stores.h"
+#include "config/build_settings.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "screens/focus_handover.h"

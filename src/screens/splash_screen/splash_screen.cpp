@@ -1,6 +1,6 @@
 #include "screens/splash_screen/splash_screen.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "screens/splash_screen/fading_text.h"
 #include "utils/app_colors.h"

@@ -1,6 +1,6 @@
 #include "screens/title/stream_links.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/crash_reporter.h"
 #include "player/player_screen.h"
 #include "routes/navigator.h"

@@ -1,6 +1,6 @@
 #include "screens/version_check/notice_page.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "platform/browser.h"
 #include "utils/app_colors.h"
 #include "utils/assets.h"

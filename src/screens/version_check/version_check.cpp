@@ -1,6 +1,6 @@
 #include "screens/version_check/version_check.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 
 namespace {
 NoticePage::Content versionContent(const AppStores &stores, const std::optional<QString> &message)

@@ -1,6 +1,6 @@
 #include "screens/auth/form/form_screen.h"
 
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
 #include "screens/auth/form/field_wrapper.h"

@@ -1,4 +1,4 @@
-#include "app/build_settings.h"
+#include "config/build_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/app_stores.h"
+#include "provider/app_stores.h"
 
 #include "network/network_call_controller.h"
 #include "provider/store.h"
