@@ -428,6 +428,7 @@ private Q_SLOTS:
             QSKIP("the child process of terminationSignalDuringPlaybackStoresThePosition");
         auto f = std::make_unique<PlayerAppFixture>();
         f->prefs().init(prefsFile);
+        f->prefs().setValue(QStringLiteral("tlLoginCred"), TestKeys::encryptedServerKey("player-test-server-key"));
         QVERIFY(TerminationSignals::closeApplicationOnSignals());
         Opened o = openPlayer(*f, f->media.url(QStringLiteral("feature")));
         QTRY_COMPARE_WITH_TIMEOUT(o.checked->count(), 1, kPlayerWait);
