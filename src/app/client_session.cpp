@@ -9,6 +9,7 @@
 #include "platform/deep_link_source.h"
 #include "platform/font_configuration.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/start_trace.h"
 #include "screens/splash_screen/splash_screen.h"
 #include "utils/assets.h"
@@ -39,6 +40,8 @@ ClientSession::ClientSession(ClientStart &start)
     , m_links(std::make_unique<DeepLinkSource>())
     , m_instance(std::make_unique<SingleInstance>())
 {
+    // From here on SIGTERM and SIGINT close the client as its window's close does.
+    TerminationSignals::closeApplicationOnSignals();
     // Read while the single-instance decision runs: the first text needs them.
     FontConfiguration::startReading();
     SplashScreen::prefetchLogo();

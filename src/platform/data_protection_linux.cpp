@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 #include <memory>
@@ -73,23 +75,26 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
     if (!m_key.isEmpty())
         return m_key;
     const QFileInfo info(m_keyFilePath);
-    if (info.exists()) {
+    // A link to nowhere is there too: it would keep a new key from being made in its place.
+    if (info.exists() || info.isSymLink()) {
+        // Anything but a file (a folder, a link to nowhere, a pipe that would block the start)
+        // or a file this user cannot read, like a key of the wrong size, can never open or
+        // protect anything: kept for inspection under another name, and a new one made, so
+        // the member signs in once more instead of at every start.
         QFile file(m_keyFilePath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Not ours to replace: a key we cannot read may still be the right one.
-            qCWarning(lcTavlion).noquote() << "The protection key cannot be read:" << file.errorString();
-            return std::nullopt;
+        if (!info.isFile()) {
+            setAside(QStringLiteral("is not a file"));
+        } else if (!file.open(QIODevice::ReadOnly)) {
+            setAside(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+        } else {
+            const QByteArray bytes = file.readAll();
+            file.close();
+            if (bytes.size() == kKeySize) {
+                m_key = bytes;
+                return m_key;
+            }
+            setAside(QStringLiteral("is damaged"));
         }
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (bytes.size() == kKeySize) {
-            m_key = bytes;
-            return m_key;
-        }
-        // A key of the wrong size can never open or protect anything: kept for inspection
-        // under another name, and a new one made, so the member signs in once more instead
-        // of at every start.
-        setAside();
         if (!create)
             return std::nullopt;
     } else if (!create) {
@@ -98,15 +103,20 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
     return createKey();
 }
 
-void LinuxDataProtection::setAside()
+void LinuxDataProtection::setAside(const QString &reason)
 {
     const QString aside = m_keyFilePath + QStringLiteral(".damaged-")
                           + QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (QFile::rename(m_keyFilePath, aside))
-        qCWarning(lcTavlion).noquote() << "The protection key is damaged; set aside as"
-                                       << QFileInfo(aside).fileName();
+    // rename(2) rather than QFile::rename: it moves a folder or a link to nowhere as well.
+    const int failed = ::rename(QFile::encodeName(m_keyFilePath).constData(), QFile::encodeName(aside).constData()) == 0
+                           ? 0
+                           : errno;
+    if (!failed)
+        qCWarning(lcTavlion).noquote() << "The protection key" << reason << "- set aside as"
+                                       << QFileInfo(aside).fileName() + QStringLiteral("; a new key takes its place");
     else
-        qCWarning(lcTavlion) << "The protection key is damaged and could not be set aside";
+        qCWarning(lcTavlion).noquote() << "The protection key" << reason << "and could not be set aside:"
+                                       << qt_error_string(failed);
 }
 
 std::optional<QByteArray> LinuxDataProtection::createKey()

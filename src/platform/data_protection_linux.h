@@ -16,10 +16,11 @@ public:
     static QByteArray defaultContext();
 
 private:
-    // The key; a key file of the wrong size is set aside, and with `create` a new one made.
+    // The key; a key file that cannot serve (of the wrong size, unreadable, not a file) is set
+    // aside, and with `create` a new one made.
     std::optional<QByteArray> key(bool create);
     std::optional<QByteArray> createKey();
-    void setAside();
+    void setAside(const QString &reason);
 
     QString m_keyFilePath;
     QByteArray m_context;

@@ -142,6 +142,14 @@ void PlayerScreen::onResumeCheckDue()
     const QVariant stored = m_prefs->getValue(m_prefsKey);
     bool ok = false;
     const qint64 positionMs = stored.typeId() == QMetaType::LongLong ? stored.toLongLong(&ok) : 0;
+    // A position no part of this title has (a damaged file, or a title that got shorter) would
+    // only seek nowhere: dropped, so it is not offered again. An unknown length bounds nothing.
+    const qint64 length = m_player->duration();
+    if (ok && (positionMs < 0 || (length > 0 && positionMs > length))) {
+        qCInfo(lcTavlion) << "A stored playback position outside the title was dropped";
+        m_prefs->remove(m_prefsKey);
+        ok = false;
+    }
     Q_EMIT resumeCheckDone(ok);
     if (!ok)
         return;

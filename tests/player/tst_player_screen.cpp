@@ -6,6 +6,7 @@
 #include "player/player_layers.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
+#include "platform/termination_signals.h"
 #include "screenshot.h"
 #include "utils/widgets/app_dialog.h"
 
@@ -14,16 +15,24 @@
 #include <QLabel>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <optional>
+
+#include <csignal>
+#include <cstdio>
+#include <limits>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kShortCheck = 300ms;
+// Set for this program run as a child: the preference file its player screen writes to.
+constexpr const char *kChildPreferences = "TAVLION_TEST_CHILD_PREFERENCES";
 
 struct Opened
 {
@@ -336,6 +345,98 @@ private Q_SLOTS:
         QVERIFY(storedPosition(f, second) >= 0);
         QVERIFY(storedPosition(f, second) < 20000);
         QCOMPARE(storedPosition(f, first), firstStored);
+    }
+
+    void outOfRangePositionsAreDroppedNotOffered_data()
+    {
+        // The clip is 45 seconds long.
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("-9.2e18") << qint64(-9200000000000000000LL);
+        QTest::newRow("lowest number") << std::numeric_limits<qint64>::min();
+        QTest::newRow("one millisecond before the start") << qint64(-1);
+        QTest::newRow("a minute past the end") << qint64(105000);
+        QTest::newRow("highest number") << std::numeric_limits<qint64>::max();
+    }
+
+    void outOfRangePositionsAreDroppedNotOffered()
+    {
+        QFETCH(qint64, stored);
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        f.prefs().setValue(PlayerScreen::positionKey(url), QVariant::fromValue<qlonglong>(stored));
+        Opened o = openPlayer(f, url);
+        QTRY_COMPARE_WITH_TIMEOUT(o.checked->count(), 1, kPlayerWait);
+        QCOMPARE(o.checked->first().first().toBool(), false);
+        QVERIFY(o.screen->player()->duration() >= 44000);
+        QCOMPARE(storedPosition(f, url), qint64(-1));
+        // Gone from the file too, so the next start does not offer it either.
+        f.prefs().init(f.prefs().filePath());
+        QCOMPARE(storedPosition(f, url), qint64(-1));
+        QVERIFY(!o.screen->resumePrompt());
+        QVERIFY(o.screen->player()->playing());
+        QTRY_VERIFY(focusInside(o.screen));
+    }
+
+    void terminationSignalDuringPlaybackStoresThePosition_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    // The session ends, the system shuts down, or Ctrl+C in a terminal, while a title plays: the
+    // client, in a process of its own, closes as its window's close does and keeps the position.
+    void terminationSignalDuringPlaybackStoresThePosition()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir dir;
+        const QString prefsFile = dir.filePath(QStringLiteral("preferences.json"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildPreferences), prefsFile);
+        child.setProcessEnvironment(env);
+        // As from a terminal: a job started in the background would ignore SIGINT.
+        child.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("playsUntilTheClientCloses")});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput(), out.contains("\nplaying-at ")), 2 * kPlayerWait);
+        const qsizetype at = out.indexOf("\nplaying-at ") + 12;
+        const qint64 position = out.mid(at, out.indexOf('\n', at) - at).trimmed().toLongLong();
+        QVERIFY(position > 0);
+
+        QCOMPARE(::kill(child.processId(), signalNumber), 0);
+        QVERIFY(child.waitForFinished(kPlayerWait));
+        out += child.readAllStandardOutput();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+
+        QFile file(prefsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        QStringList positions = stored.keys().filter(QRegularExpression(QStringLiteral("^video_position_")));
+        QCOMPARE(positions.size(), 1);
+        QVERIFY(stored.value(positions.first()).toInteger() >= position);
+    }
+
+    // The child's side of the case above: the player screen in the client's window, with the
+    // client's signal route, until a signal closes it; then, as the program does after its event
+    // loop, the client goes.
+    void playsUntilTheClientCloses()
+    {
+        const QString prefsFile = qEnvironmentVariable(kChildPreferences);
+        if (prefsFile.isEmpty())
+            QSKIP("the child process of terminationSignalDuringPlaybackStoresThePosition");
+        auto f = std::make_unique<PlayerAppFixture>();
+        f->prefs().init(prefsFile);
+        f->prefs().setValue(QStringLiteral("tlLoginCred"), TestKeys::encryptedServerKey("player-test-server-key"));
+        QVERIFY(TerminationSignals::closeApplicationOnSignals());
+        Opened o = openPlayer(*f, f->media.url(QStringLiteral("feature")));
+        QTRY_COMPARE_WITH_TIMEOUT(o.checked->count(), 1, kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->player()->position() > 1000, kPlayerWait);
+        std::printf("\nplaying-at %lld\n", static_cast<long long>(o.screen->player()->position()));
+        std::fflush(stdout);
+        QCOMPARE(QApplication::exec(), 0);
+        f.reset();
     }
 
     void watermarkOnlyWhenAsked_data()

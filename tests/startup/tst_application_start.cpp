@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 // The program as shipped: the executable draws a kept picture of the first frame, and the client
 // module, opened after it, takes the window over. Each case runs it in a home of its own.
 class TestApplicationStart : public QObject
@@ -95,13 +97,32 @@ private Q_SLOTS:
         QVERIFY(!second.marks.contains(QStringLiteral("root")));
     }
 
+    void aDamagedPictureIsReplaced_data()
+    {
+        // A picture kept by a start whose pixels were damaged since; else bytes that are no picture.
+        QTest::addColumn<bool>("keptFirst");
+        QTest::newRow("not a picture") << false;
+        QTest::newRow("pixels damaged") << true;
+    }
     void aDamagedPictureIsReplaced()
     {
-        QVERIFY(QDir().mkpath(QFileInfo(picturePath()).absolutePath()));
-        QFile damaged(picturePath());
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write(QByteArray("TLFF") + QByteArray(5000, '\xff'));
-        damaged.close();
+        QFETCH(bool, keptFirst);
+        if (keptFirst) {
+            QCOMPARE(runToFirstFrame().exitCode, 0);
+            QFile kept(picturePath());
+            QVERIFY(kept.open(QIODevice::ReadWrite));
+            const qint64 size = kept.size();
+            QVERIFY(kept.seek(size / 2));
+            kept.write(QByteArray(4096, '\x5a'));
+            kept.close();
+            QCOMPARE(QFileInfo(picturePath()).size(), size);
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(picturePath()).absolutePath()));
+            QFile damaged(picturePath());
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray("TLFF") + QByteArray(5000, '\xff'));
+            damaged.close();
+        }
 
         const Run first = runToFirstFrame();
         QCOMPARE(first.exitCode, 0);
@@ -111,6 +132,32 @@ private Q_SLOTS:
 
         const Run second = runToFirstFrame();
         QVERIFY(second.marks.contains(QStringLiteral("picture shown")));
+    }
+
+    void aTerminationSignalClosesTheClient_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    // The session ends, the system shuts down, or Ctrl+C in the terminal: the client closes as
+    // its window's close does and leaves normally, instead of being cut off by the signal.
+    void aTerminationSignalClosesTheClient()
+    {
+        QFETCH(int, signalNumber);
+        QProcess running;
+        running.setProcessEnvironment(environment("print"));
+        // As from a terminal: a job started in the background would ignore SIGINT.
+        running.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
+        running.start(QStringLiteral(TAVLION_APPLICATION), {});
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += running.readAllStandardError(), marksIn(err).contains(QStringLiteral("root"))),
+                                 60000);
+        QCOMPARE(::kill(running.processId(), signalNumber), 0);
+        QVERIFY(running.waitForFinished(30000));
+        err += running.readAllStandardError();
+        QVERIFY2(running.exitStatus() == QProcess::NormalExit && running.exitCode() == 0, err.constData());
+        QVERIFY(err.contains("Closing on signal"));
     }
 
     void theClientTakesOverThePictureAndLaterStartsHandOver()

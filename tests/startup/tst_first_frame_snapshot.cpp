@@ -46,6 +46,15 @@ QByteArray withField(QByteArray bytes, int index, quint32 value)
     return bytes;
 }
 
+// The header: magic, five 32-bit fields and the pixels' 64-bit checksum.
+constexpr int kHeader = 4 + 5 * 4 + 8;
+
+QByteArray withByteFlipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes.at(at) ^ 0x10);
+    return bytes;
+}
+
 } // namespace
 
 class TestFirstFrameSnapshot : public QObject
@@ -88,13 +97,13 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("good.raw"));
         QVERIFY(FirstFrameSnapshot::save(path, kKey, picture(QSize(40, 30), 1.0)));
         const QByteArray good = readAll(path);
-        QCOMPARE(good.size(), 24 + kKey.size() + 40 * 30 * 4);
+        QCOMPARE(good.size(), kHeader + kKey.size() + 40 * 30 * 4);
 
         QTest::newRow("another build") << good << QByteArrayLiteral("1.5.2|123|456|900x600|1000");
         QTest::newRow("another size") << good << QByteArrayLiteral("1.5.1|123|456|900x601|1000");
         QTest::newRow("no key") << good << QByteArray();
         QTest::newRow("empty file") << QByteArray() << kKey;
-        QTest::newRow("header only") << good.left(24) << kKey;
+        QTest::newRow("header only") << good.left(kHeader) << kKey;
         QTest::newRow("a row short") << good.left(good.size() - 40 * 4) << kKey;
         QTest::newRow("a byte more") << good + 'x' << kKey;
         QTest::newRow("another kind of file") << QByteArray("\x89PNG") + good.mid(4) << kKey;
@@ -105,10 +114,20 @@ private Q_SLOTS:
         QTest::newRow("no width") << withField(good, 2, 0) << kKey;
         QTest::newRow("no pixel ratio") << withField(good, 4, 0) << kKey;
         QTest::newRow("huge sides") << withField(withField(good, 2, 0x40000000), 3, 0x40000000) << kKey;
+        // Damaged pixels, a header that says so, and a picture of the older kind without a checksum.
+        const qsizetype pixelsAt = kHeader + kKey.size();
+        QTest::newRow("first pixel damaged") << withByteFlipped(good, pixelsAt) << kKey;
+        QTest::newRow("a pixel in the middle damaged") << withByteFlipped(good, pixelsAt + 15 * 160 + 77) << kKey;
+        QTest::newRow("last pixel damaged") << withByteFlipped(good, good.size() - 2) << kKey;
+        QTest::newRow("checksum damaged") << withByteFlipped(good, kHeader - 1) << kKey;
+        QByteArray zeroed = good;
+        zeroed.replace(pixelsAt + 40 * 4, 40 * 4, QByteArray(40 * 4, '\0'));
+        QTest::newRow("a row zeroed") << zeroed << kKey;
+        QTest::newRow("older format") << withField(good.left(24) + good.mid(kHeader), 0, 1) << kKey;
         // Consistent in itself, but wider than any window.
         const int wide = FirstFrameSnapshot::kMaxSide + 1;
         QTest::newRow("side over the limit")
-            << withField(withField(good.left(24 + kKey.size()), 2, wide), 3, 1) + QByteArray(wide * 4, '\0') << kKey;
+            << withField(withField(good.left(kHeader + kKey.size()), 2, wide), 3, 1) + QByteArray(wide * 4, '\0') << kKey;
     }
     void aPictureThatIsNotTheRightOneIsNotUsed()
     {

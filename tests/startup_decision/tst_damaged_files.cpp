@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kPlainServerKey = "damaged-files-server-key";
@@ -37,6 +39,9 @@ QByteArray versionAnswer()
 // What goes wrong with the files before the start.
 enum class Damage {
     KeyWrongSize,    // protection.key cut to 16 bytes
+    KeyIsFolder,     // a folder where protection.key should be
+    KeyLinkNowhere,  // protection.key a link to a file that is gone
+    KeyUnreadable,   // protection.key with no read right for its owner
     FutureSavedDate, // "savedDate" a week ahead of the clock
     HugeNumber,      // "isShowCasts": 1e19
     Truncated,       // the preferences cut off in the middle
@@ -69,6 +74,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("finalStack");
         QTest::addColumn<bool>("refreshed");
         QTest::newRow("key of the wrong size") << Damage::KeyWrongSize << QStringList{"LoginScreen"} << false;
+        QTest::newRow("folder in the key's place") << Damage::KeyIsFolder << QStringList{"LoginScreen"} << false;
+        QTest::newRow("key a link to nowhere") << Damage::KeyLinkNowhere << QStringList{"LoginScreen"} << false;
+        QTest::newRow("key not readable") << Damage::KeyUnreadable << QStringList{"LoginScreen"} << false;
         QTest::newRow("savedDate in the future") << Damage::FutureSavedDate << QStringList{"Dashboard"} << true;
         QTest::newRow("number beyond 64 bits") << Damage::HugeNumber << QStringList{"Dashboard"} << false;
         QTest::newRow("truncated preferences") << Damage::Truncated << QStringList{"LoginScreen"} << false;
@@ -112,6 +120,20 @@ private Q_SLOTS:
             key.resize(16);
             break;
         }
+        case Damage::KeyIsFolder:
+            QVERIFY(QFile::remove(keyFile));
+            QVERIFY(QDir().mkpath(QDir(keyFile).filePath(QStringLiteral("inside"))));
+            break;
+        case Damage::KeyLinkNowhere:
+            QVERIFY(QFile::remove(keyFile));
+            QVERIFY(QFile::link(home.filePath(QStringLiteral("gone/protection.key")), keyFile));
+            break;
+        case Damage::KeyUnreadable:
+            // The owner's rights bind every user but root.
+            if (::geteuid() == 0)
+                QSKIP("root reads any file");
+            QVERIFY(QFile::setPermissions(keyFile, QFileDevice::WriteOwner));
+            break;
         case Damage::FutureSavedDate:
             prefs.setValue("savedDate", SharedPreferencesUtil::dateText(now.addDays(7)));
             break;
@@ -155,10 +177,18 @@ private Q_SLOTS:
         QCOMPARE(m_closedApp, 0);
 
         switch (damage) {
-        case Damage::KeyWrongSize: {
+        case Damage::KeyWrongSize:
+        case Damage::KeyIsFolder:
+        case Damage::KeyLinkNowhere:
+        case Damage::KeyUnreadable: {
             // Set aside, not deleted; and the next sign-in is kept across starts again.
-            QCOMPARE(QDir(keyDir).entryList({QStringLiteral("protection.key.damaged-*")}).size(), 1);
+            QCOMPARE(QDir(keyDir)
+                         .entryList({QStringLiteral("protection.key.damaged-*")},
+                                    QDir::AllEntries | QDir::System | QDir::Hidden)
+                         .size(),
+                     1);
             prefs.setValue("token", kFreshToken);
+            QVERIFY(QFileInfo(keyFile).isFile());
             prefs.init(prefsFile, keyDir);
             QCOMPARE(prefs.getString("token"), kFreshToken);
             break;
