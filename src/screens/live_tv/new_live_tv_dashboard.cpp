@@ -370,6 +370,7 @@ void NewLiveTvDashboard::applySelection()
     for (int i = 0; i < m_rows.size() && i < rowCount(); ++i) {
         Row &r = m_rows[i];
         r.strip->setSelection(int(r.strip->keys().indexOf(key)), i == current);
+        r.strip->markSelection(r.strip->selectedColumn());
         r.section->setHeight(rowTargetHeight(i), kRowMs);
         stylePill(r.pill, !key.isEmpty() && key == pillKey(rowTitle(i)));
     }
