@@ -4,6 +4,7 @@
 #include "keyboard_fixture.h"
 #include "screenshot.h"
 
+#include "network/api_service.h"
 #include "provider/app_provider.h"
 #include "provider/loading_dialog.h"
 #include "provider/payment_subscribe_dialog.h"
@@ -129,6 +130,12 @@ Dashboard *openDashboard(Fixture &f)
     if (!QTest::qWaitFor([&] { return dashboard->menu()->hasFocus(); }, 5000))
         return nullptr;
     return dashboard;
+}
+
+// Every request of the client has had its answer (a dialog it opens is up by then).
+bool requestsAnswered(Fixture &f)
+{
+    return f.stores->networkAccessManager().findChildren<ApiService *>().isEmpty();
 }
 
 bool focusInPage(Dashboard *dashboard)
@@ -376,6 +383,7 @@ private Q_SLOTS:
         const auto enter = [&] {
             press(enterKey);
             QTRY_VERIFY_WITH_TIMEOUT(focusInPage(dashboard) || f.navigator->top() != dashboard, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(requestsAnswered(f), 15000);
             if (f.navigator->top() != dashboard) {
                 // The page's own dialog, opened because the member came in.
                 QVERIFY(settles(f));
@@ -447,6 +455,7 @@ private Q_SLOTS:
             QTRY_COMPARE(dashboard->selectedIndex(), i);
             // What the page asks for on being built has its time to arrive.
             QTRY_VERIFY_WITH_TIMEOUT(ControlPageFocus::firstFocusableIn(dashboard->page()), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(requestsAnswered(f), 15000);
             QCOMPARE(f.stack(), QStringList{"Dashboard"});
             QVERIFY2(dashboard->menu()->hasFocus(), qPrintable(f.focusDescription()));
             VERIFY_ONE_FOCUS_LOOK(f);
