@@ -160,9 +160,9 @@ QWidget *SelectPackage::buildForm()
                                                 QStringLiteral("platformTitle")));
     m_platformChooser = new PaymentChooser(QStringLiteral("Select platform"));
     m_platformChooser->setObjectName(QStringLiteral("platformChooser"));
-    auto *platformBox = new OutlinedBox(m_platformChooser, AppColors::accent);
-    platformBox->setObjectName(QStringLiteral("platformBox"));
-    layout->addWidget(platformBox);
+    m_platformBox = new OutlinedBox(m_platformChooser, AppColors::darkGrey);
+    m_platformBox->setObjectName(QStringLiteral("platformBox"));
+    layout->addWidget(m_platformBox);
     connect(m_platformChooser, &QComboBox::activated, this, [this](int index) {
         m_selectedPlatformIndex = index;
         qCInfo(lcTavlion).noquote() << "Selected Season Index: " + QString::number(index);
@@ -228,8 +228,12 @@ QWidget *SelectPackage::buildForm()
     layout->addWidget(m_suspendMessage);
     layout->addStretch(1);
 
-    // Every focus change of the transaction frame redraws the outlines that follow it.
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshOutlines(); });
+    // Every focus change redraws the outlines that follow it, and whatever takes the focus is
+    // brought into view, however it got there (an arrow key, Down on the frame, Tab).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        refreshOutlines();
+        bringIntoView(now);
+    });
     return holder;
 }
 
@@ -332,10 +336,23 @@ void SelectPackage::refresh()
 
 void SelectPackage::refreshOutlines()
 {
-    m_packageBox->setOutlineColor(m_packageChooser->hasFocus() ? AppColors::accent : AppColors::darkGrey);
-    const QColor entries = m_transactionFrame->containsFocus() ? AppColors::accent : AppColors::darkGrey;
-    m_paymentInfoBox->setOutlineColor(entries);
-    m_transactionFrame->box()->setOutlineColor(entries);
+    // One outline lit, the focused control's: the platform box and the payment info no longer
+    // light up beside it, so the member never has to guess which box the keys go to.
+    const auto outline = [](bool focused) { return focused ? AppColors::accent : AppColors::darkGrey; };
+    m_packageBox->setOutlineColor(outline(m_packageChooser->hasFocus()));
+    m_platformBox->setOutlineColor(outline(m_platformChooser->hasFocus()));
+    m_paymentInfoBox->setOutlineColor(AppColors::darkGrey);
+    m_transactionFrame->box()->setOutlineColor(outline(m_transactionFrame->containsFocus()));
+}
+
+void SelectPackage::bringIntoView(QWidget *focus)
+{
+    QWidget *form = m_scroll->widget();
+    if (!focus || !form || !form->isAncestorOf(focus) || !focus->isVisible())
+        return;
+    // The entry shows inside its frame: the whole frame comes into view with it.
+    QWidget *shown = m_transactionFrame->isAncestorOf(focus) ? m_transactionFrame : focus;
+    m_scroll->ensureWidgetVisible(shown, 0, 24);
 }
 
 void SelectPackage::resetAfterSubmission()
