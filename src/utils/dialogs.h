@@ -27,9 +27,8 @@ AppDialog *showErrorDialog(QWidget *context, const QString &title, const QString
 AppDialog *showToPaymentDialog(QWidget *context, const QString &message,
                                std::function<void()> onClosed = {});
 
-// "Delete" / "Are you sure to delete all?" with OK and Cancel, opened on Cancel (Escape answers
-// Cancel too). The result is "ok" or "cancel", or nothing when the dialog was removed another
-// way (the stack was reset beneath it).
+// "Delete" / "Are you sure to delete all?" with OK and Cancel. The result is "ok" or "cancel",
+// or nothing when the dialog was removed another way (the stack was reset beneath it).
 AppDialog *showOptionalDialog(QWidget *context,
                               std::function<void(std::optional<QString>)> onResult = {});
 

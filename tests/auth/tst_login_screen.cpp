@@ -344,9 +344,9 @@ private Q_SLOTS:
             << 1 << QList<int>{int(Qt::KeypadModifier) | Qt::Key_5} << mail << "s3cret5" << "passwordField";
         QTest::newRow("Delete at the end moves in, text kept")
             << 2 << QList<int>{Qt::Key_Delete} << mail << pw << "emailField";
-        QTest::newRow("undo after BackSpace")
-            << 1 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier) | Qt::Key_Z} << mail << pw
-            << "passwordField";
+        QTest::newRow("undo after BackSpace on the e-mail")
+            << 2 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier) | Qt::Key_Z} << mail << pw
+            << "emailField";
     }
     void editingKeysOnAPrefilledField()
     {

@@ -31,8 +31,7 @@ QLabel *sectionTitle(const QString &text, const QString &name);
 // The style sheet of the pages' scroll areas: a see-through frame and a slim scroll bar.
 QString scrollAreaStyle();
 
-// A text entry drawn by its box: no frame or fill of its own; its text and placeholder colours
-// are its palette's.
+// A text entry drawn by its box: no frame or fill of its own, white text.
 QString entryStyle();
 
 // "<amount> MMK"; an absent amount leaves only the unit.

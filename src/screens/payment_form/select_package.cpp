@@ -61,6 +61,17 @@ bool focusIsFree(QWidget *page)
         || focus->window() != page->window();
 }
 
+// Scrolls the form so that `focus`, when it is one of the form's controls, is in view.
+void bringIntoView(QScrollArea *scroll, TransactionFrame *frame, QWidget *focus)
+{
+    QWidget *form = scroll->widget();
+    if (!focus || !form || !form->isAncestorOf(focus) || !focus->isVisible())
+        return;
+    // The entry shows inside its frame: the whole frame comes into view with it.
+    QWidget *shown = frame->isAncestorOf(focus) ? frame : focus;
+    scroll->ensureWidgetVisible(shown, 0, 24);
+}
+
 } // namespace
 
 SelectPackage::SelectPackage(AppStores &stores, bool showHeader, QWidget *parent)
@@ -160,9 +171,9 @@ QWidget *SelectPackage::buildForm()
                                                 QStringLiteral("platformTitle")));
     m_platformChooser = new PaymentChooser(QStringLiteral("Select platform"));
     m_platformChooser->setObjectName(QStringLiteral("platformChooser"));
-    m_platformBox = new OutlinedBox(m_platformChooser, AppColors::darkGrey);
-    m_platformBox->setObjectName(QStringLiteral("platformBox"));
-    layout->addWidget(m_platformBox);
+    auto *platformBox = new OutlinedBox(m_platformChooser, AppColors::darkGrey);
+    platformBox->setObjectName(QStringLiteral("platformBox"));
+    layout->addWidget(platformBox);
     connect(m_platformChooser, &QComboBox::activated, this, [this](int index) {
         m_selectedPlatformIndex = index;
         qCInfo(lcTavlion).noquote() << "Selected Season Index: " + QString::number(index);
@@ -232,7 +243,7 @@ QWidget *SelectPackage::buildForm()
     // brought into view, however it got there (an arrow key, Down on the frame, Tab).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         refreshOutlines();
-        bringIntoView(now);
+        bringIntoView(m_scroll, m_transactionFrame, now);
     });
     return holder;
 }
@@ -340,19 +351,10 @@ void SelectPackage::refreshOutlines()
     // light up beside it, so the member never has to guess which box the keys go to.
     const auto outline = [](bool focused) { return focused ? AppColors::accent : AppColors::darkGrey; };
     m_packageBox->setOutlineColor(outline(m_packageChooser->hasFocus()));
-    m_platformBox->setOutlineColor(outline(m_platformChooser->hasFocus()));
+    if (auto *platformBox = qobject_cast<OutlinedBox *>(m_platformChooser->parentWidget()))
+        platformBox->setOutlineColor(outline(m_platformChooser->hasFocus()));
     m_paymentInfoBox->setOutlineColor(AppColors::darkGrey);
     m_transactionFrame->box()->setOutlineColor(outline(m_transactionFrame->containsFocus()));
-}
-
-void SelectPackage::bringIntoView(QWidget *focus)
-{
-    QWidget *form = m_scroll->widget();
-    if (!focus || !form || !form->isAncestorOf(focus) || !focus->isVisible())
-        return;
-    // The entry shows inside its frame: the whole frame comes into view with it.
-    QWidget *shown = m_transactionFrame->isAncestorOf(focus) ? m_transactionFrame : focus;
-    m_scroll->ensureWidgetVisible(shown, 0, 24);
 }
 
 void SelectPackage::resetAfterSubmission()

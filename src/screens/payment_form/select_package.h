@@ -65,8 +65,6 @@ private:
     // Brings every part in line with the store and the form's own state.
     void refresh();
     void refreshOutlines();
-    // Scrolls the form so that `focus` (when it is one of the form's controls) is in view.
-    void bringIntoView(QWidget *focus);
     void submit();
     void resetAfterSubmission();
     bool onTransactionKey(QKeyEvent *event);
@@ -90,7 +88,6 @@ private:
     PaymentChooser *m_packageChooser = nullptr;
     OutlinedBox *m_packageBox = nullptr;
     PaymentChooser *m_platformChooser = nullptr;
-    OutlinedBox *m_platformBox = nullptr;
     QLineEdit *m_paymentInfo = nullptr;
     OutlinedBox *m_paymentInfoBox = nullptr;
     ImageView *m_sampleImage = nullptr;
