@@ -196,6 +196,8 @@ AppDialog *showChoiceDialog(QWidget *context, const ChoiceDialog &spec,
         });
         if (!spec.dismissKey.isEmpty() && choice.key == spec.dismissKey)
             dialog->setDismissButton(button);
+        if (!spec.focusKey.isEmpty() && choice.key == spec.focusKey)
+            dialog->setPrimaryButton(button);
     }
 
     navigator->showDialog(dialog, [result, onResult = std::move(onResult)] {
@@ -221,8 +223,10 @@ AppDialog *showOptionalDialog(QWidget *context, const QString &title, const QStr
     spec.message = message;
     spec.choices = {{QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("okButton")},
                     {QStringLiteral("Cancel"), QStringLiteral("cancel"), QStringLiteral("cancelButton")}};
-    // Backing out of a deletion must never delete.
+    // Backing out of a deletion must never delete, and neither must the key that asked, pressed
+    // once more: the question opens on Cancel.
     spec.dismissKey = QStringLiteral("cancel");
+    spec.focusKey = QStringLiteral("cancel");
     return showChoiceDialog(context, spec, std::move(onResult));
 }
 

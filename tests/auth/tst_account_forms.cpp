@@ -409,6 +409,54 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fx->topPageName(), QStringLiteral("LoginScreen"));
     }
 
+    // A filled field is edited from its wrapper at once: BackSpace, Delete, select all and digits
+    // move into the field and act there on their first press, as letters do.
+    void editingKeysOnAFieldWrapper_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("keys"); // key | modifiers
+        QTest::addColumn<QString>("text");
+        const int ctrlA = int(Qt::ControlModifier) | Qt::Key_A;
+        QTest::newRow("register, BackSpace on the username")
+            << "register" << "name" << QList<int>{Qt::Key_Backspace} << "An";
+        QTest::newRow("register, select all and Delete on the e-mail")
+            << "register" << "email" << QList<int>{ctrlA, Qt::Key_Delete} << "";
+        QTest::newRow("register, digits on the password")
+            << "register" << "password" << QList<int>{Qt::Key_1, Qt::Key_2} << "Ann12";
+        QTest::newRow("register, select all and a digit on the re-entered password")
+            << "register" << "rePassword" << QList<int>{ctrlA, Qt::Key_9} << "9";
+        QTest::newRow("change password, BackSpace on the old password")
+            << "change" << "oldPassword" << QList<int>{Qt::Key_Backspace, Qt::Key_Backspace} << "A";
+        QTest::newRow("change password, select all and BackSpace")
+            << "change" << "password" << QList<int>{ctrlA, Qt::Key_Backspace} << "";
+        QTest::newRow("change password, keypad digit")
+            << "change" << "rePassword" << QList<int>{int(Qt::KeypadModifier) | Qt::Key_3} << "Ann3";
+    }
+    void editingKeysOnAFieldWrapper()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, text);
+        if (form == QLatin1String("register"))
+            open(new RegisterScreen(*m_fx->stores));
+        else
+            open(new ChangePassword(*m_fx->stores));
+        QTRY_VERIFY(QApplication::focusWidget());
+        field(name)->setText(QStringLiteral("Ann"));
+        focus(name + QStringLiteral("Wrapper"));
+        QVERIFY(wrapper(name)->property("focusLook").toBool());
+        for (int k : keys) {
+            const QKeyCombination combination = QKeyCombination::fromCombined(k);
+            QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+            QCOMPARE(m_fx->focusName(), name + QStringLiteral("Field"));
+        }
+        QCOMPARE(field(name)->text(), text);
+        QVERIFY(wrapper(name)->field()->isHighlighted());
+        QVERIFY(!wrapper(name)->property("focusLook").toBool());
+    }
+
     void changePasswordStartsAsThePreferenceSays_data()
     {
         QTest::addColumn<bool>("systemKeyboard");

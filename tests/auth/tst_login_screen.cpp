@@ -276,8 +276,8 @@ private Q_SLOTS:
             << "passwordWrapper" << true << "4@ 2" << "4@ 2" << "passwordField";
         QTest::newRow("shifted letter keeps its case")
             << "emailWrapper" << true << "S" << "B" << "emailField";
-        QTest::newRow("a shortcut types nothing")
-            << "emailWrapper" << true << "C" << "" << "emailWrapper";
+        QTest::newRow("select all moves into the field")
+            << "emailWrapper" << true << "C" << "" << "emailField";
         QTest::newRow("on-screen keyboard mode leaves the wrapper")
             << "emailWrapper" << false << "a" << "" << "emailWrapper";
     }
@@ -310,6 +310,77 @@ private Q_SLOTS:
         }
         QCOMPARE(edit->text(), before + text);
         QCOMPARE(m_fx->focusName(), focus);
+    }
+
+    // A remembered member's fields are edited from their wrappers as a keyboard user expects:
+    // the wrapper is reached with Up from the focused Login, and BackSpace, Delete, select all
+    // and digits act on the first press, as letters do. Nothing typed is lost on the way in.
+    void editingKeysOnAPrefilledField_data()
+    {
+        QTest::addColumn<int>("ups"); // Up presses from Login to the wrapper
+        QTest::addColumn<QList<int>>("keys"); // key | modifiers, each pressed and released
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("focus");
+        const QString mail = QStringLiteral("ann@tavlion.example");
+        const QString pw = QStringLiteral("s3cret");
+        const int ctrlA = int(Qt::ControlModifier) | Qt::Key_A;
+        QTest::newRow("BackSpace on the password")
+            << 1 << QList<int>{Qt::Key_Backspace} << mail << "s3cre" << "passwordField";
+        QTest::newRow("three BackSpaces on the password")
+            << 1 << QList<int>{Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace} << mail << "s3c"
+            << "passwordField";
+        QTest::newRow("BackSpace on the e-mail")
+            << 2 << QList<int>{Qt::Key_Backspace} << "ann@tavlion.exampl" << pw << "emailField";
+        QTest::newRow("select all and Delete empties the e-mail")
+            << 2 << QList<int>{ctrlA, Qt::Key_Delete} << "" << pw << "emailField";
+        QTest::newRow("select all and BackSpace empties the password")
+            << 1 << QList<int>{ctrlA, Qt::Key_Backspace} << mail << "" << "passwordField";
+        QTest::newRow("select all and a digit replaces the password")
+            << 1 << QList<int>{ctrlA, Qt::Key_7} << mail << "7" << "passwordField";
+        QTest::newRow("digits go at the end")
+            << 1 << QList<int>{Qt::Key_4, Qt::Key_2} << mail << "s3cret42" << "passwordField";
+        QTest::newRow("keypad digit")
+            << 1 << QList<int>{int(Qt::KeypadModifier) | Qt::Key_5} << mail << "s3cret5" << "passwordField";
+        QTest::newRow("Delete at the end moves in, text kept")
+            << 2 << QList<int>{Qt::Key_Delete} << mail << pw << "emailField";
+        QTest::newRow("undo after BackSpace on the e-mail")
+            << 2 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier) | Qt::Key_Z} << mail << pw
+            << "emailField";
+    }
+    void editingKeysOnAPrefilledField()
+    {
+        QFETCH(int, ups);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, focus);
+        remember(QStringLiteral("ann@tavlion.example"), QStringLiteral("s3cret"));
+        setKeyboard(true);
+        auto *login = openLogin();
+        QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
+        // The mode is read after the prefill's pause; the keys come after it.
+        QTRY_VERIFY(field(QStringLiteral("emailField"))->isEnabled());
+        QTest::qWait(LoginScreen::kDelayMs + 50);
+        QVERIFY(login->usedSystemKeyboard());
+        for (int i = 0; i < ups; ++i)
+            press(Qt::Key_Up);
+        const QString wrapperName = ups == 1 ? QStringLiteral("passwordWrapper") : QStringLiteral("emailWrapper");
+        QTRY_COMPARE(m_fx->focusName(), wrapperName);
+        QVERIFY(wrapper(wrapperName)->property("focusLook").toBool());
+        for (int k : keys) {
+            const QKeyCombination combination = QKeyCombination::fromCombined(k);
+            QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+            // Each key acts at once, not on a later Return.
+            QCOMPARE(m_fx->focusName(), focus);
+        }
+        QCOMPARE(field(QStringLiteral("emailField"))->text(), email);
+        QCOMPARE(field(QStringLiteral("passwordField"))->text(), password);
+        QCOMPARE(m_fx->focusName(), focus);
+        // The outline stays lit on the field being typed in, and on nothing else.
+        QVERIFY(wrapper(wrapperName)->field()->isHighlighted());
+        QVERIFY(!wrapper(wrapperName)->property("focusLook").toBool());
+        QCOMPARE(m_fx->topName(), QStringLiteral("LoginScreen"));
     }
 
     void sheetReturnFocusesLogin_data()

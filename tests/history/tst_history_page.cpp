@@ -180,6 +180,8 @@ private Q_SLOTS:
         hold(Qt::Key_Return);
         AppDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = dialogNamed(dw.w().window(), QStringLiteral("choiceDialog"))));
+        // It opens on Detail: the Enter that asked, pressed again, never deletes.
+        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("detailTile")));
         QVERIFY(dw.app().tapEnter());
         for (int k : keys)
             hold(k);
@@ -249,14 +251,19 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("keys"); // in the confirmation
         QTest::addColumn<int>("activation"); // on the button
         QTest::addColumn<bool>("sent");
-        QTest::newRow("OK by Enter") << QList<int>{Qt::Key_Return} << int(Qt::Key_Return) << true;
-        QTest::newRow("OK by Select") << QList<int>{Qt::Key_Select} << int(Qt::Key_Select) << true;
-        QTest::newRow("Cancel") << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(Qt::Key_Return) << false;
+        QTest::newRow("OK by Enter") << QList<int>{Qt::Key_Left, Qt::Key_Return} << int(Qt::Key_Return) << true;
+        QTest::newRow("OK by Select") << QList<int>{Qt::Key_Left, Qt::Key_Select} << int(Qt::Key_Select) << true;
+        // The key that asked, pressed once more, answers the Cancel the question opens on.
+        QTest::newRow("Enter twice") << QList<int>{Qt::Key_Return} << int(Qt::Key_Return) << false;
+        QTest::newRow("Select twice") << QList<int>{Qt::Key_Select} << int(Qt::Key_Select) << false;
+        QTest::newRow("OK, then back to Cancel") << QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Return}
+                                                 << int(Qt::Key_Return) << false;
         QTest::newRow("Escape") << QList<int>{Qt::Key_Escape} << int(Qt::Key_Select) << false;
+        QTest::newRow("Escape after Enter") << QList<int>{Qt::Key_Escape} << int(Qt::Key_Return) << false;
     }
 
-    // Up from row 0 reaches "Delete all"; it asks with the confirmation, and only OK sends the
-    // deletion (which reloads page 0).
+    // Up from row 0 reaches "Delete all"; it asks with the confirmation, which opens on Cancel,
+    // and only OK sends the deletion (which reloads page 0).
     void deleteAll()
     {
         QFETCH(QList<int>, keys);
@@ -275,7 +282,8 @@ private Q_SLOTS:
         hold(activation);
         AppDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = dialogNamed(dw.w().window(), QStringLiteral("optionalDialog"))));
-        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("okButton")));
+        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("cancelButton")));
+        QCOMPARE(dialog->selectionKey(), QStringLiteral("cancel"));
         if (QTest::currentDataTag() == QLatin1String("OK by Enter")) {
             Screenshot::save(dw.w().window(), QStringLiteral("history_delete_all_900x600"));
         }
@@ -303,8 +311,10 @@ private Q_SLOTS:
         QTest::mouseClick(page->deleteAllButton(), Qt::LeftButton);
         AppDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = dialogNamed(dw.w().window(), QStringLiteral("optionalDialog"))));
-        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("okButton")));
+        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("cancelButton")));
         Screenshot::save(dw.w().window(), QStringLiteral("history_delete_all_1600x900"));
+        hold(Qt::Key_Left);
+        QTRY_COMPARE(focused(dialog), dialog->findChild<QWidget *>(QStringLiteral("okButton")));
         hold(Qt::Key_Return);
         QTRY_COMPARE(deletions(dw.w().server()), QStringList{kDeleteAll});
     }

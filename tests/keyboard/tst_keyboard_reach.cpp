@@ -220,7 +220,7 @@ private Q_SLOTS:
         const Kind kinds[] = {
             {"error", DialogKind::Error, "okButton", true},
             {"to payment", DialogKind::ToPayment, "premiumButton", true},
-            {"delete", DialogKind::Optional, "okButton", true},
+            {"delete", DialogKind::Optional, "cancelButton", true},
             {"forced logout", DialogKind::ForceLogout, "okButton", true},
             {"waiting", DialogKind::Loading, "", false},
             {"payment subscribe", DialogKind::PaymentSubscribe, "okButton", true},

@@ -161,6 +161,44 @@ class TestPaymentForm : public QObject
         QTest::keyClicks(entry(), text);
     }
 
+    QScrollArea *formScroll() const { return child<QScrollArea>("paymentFormScroll"); }
+
+    // True when the whole of `w` shows inside the form's scroll view.
+    bool inView(const QWidget *w) const
+    {
+        QScrollArea *area = formScroll();
+        if (!w || !area)
+            return false;
+        const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        return area->viewport()->rect().contains(r);
+    }
+
+    // The controls of the form drawn focused: those that say so (focusLook), the others when they
+    // hold the focus.
+    QStringList drawnFocused() const
+    {
+        QStringList out;
+        for (QWidget *w : m_page->findChildren<QWidget *>()) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
+                continue;
+            const QVariant look = w->property("focusLook");
+            if (look.isValid() ? look.toBool() : w->hasFocus())
+                out << w->objectName();
+        }
+        return out;
+    }
+
+    // The boxes drawn with the accent outline and the buttons drawn with the accent fill.
+    int accentMarks() const
+    {
+        int marks = 0;
+        for (OutlinedBox *box : m_page->findChildren<OutlinedBox *>())
+            marks += box->isVisible() && box->outlineColor() == AppColors::accent;
+        for (PaymentButton *button : m_page->findChildren<PaymentButton *>())
+            marks += button->isVisible() && button->fillColor() == AppColors::accent;
+        return marks;
+    }
+
     void pressSubmit()
     {
         submitButton()->setFocus(Qt::OtherFocusReason);
@@ -221,10 +259,14 @@ private Q_SLOTS:
         QCOMPARE(screenshotBox()->text(), QStringLiteral("Every movie, series and live channel for 30 days."));
         QVERIFY(!child<ImageView>("sampleImage")->isVisible());
         QCOMPARE(entry()->placeholderText().indexOf(QChar(0x200C)), QStringLiteral("အမှတ်စဥ်ရဲ့").size());
-        // Both entries are outlined while the frame holds the focus.
+        // Only the frame is outlined while it holds the focus: neither the payment info nor the
+        // platform box lights up beside it.
         QCOMPARE(frame()->box()->outlineColor(), AppColors::accent);
-        QCOMPARE(child<OutlinedBox>("paymentInfoBox")->outlineColor(), AppColors::accent);
+        QCOMPARE(child<OutlinedBox>("paymentInfoBox")->outlineColor(), AppColors::darkGrey);
+        QCOMPARE(child<OutlinedBox>("platformBox")->outlineColor(), AppColors::darkGrey);
         QCOMPARE(child<OutlinedBox>("packageBox")->outlineColor(), AppColors::darkGrey);
+        QCOMPARE(drawnFocused(), QStringList{"transactionFrame"});
+        QVERIFY(inView(frame()));
         packageChooser()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(child<OutlinedBox>("packageBox")->outlineColor(), AppColors::accent);
         QCOMPARE(frame()->box()->outlineColor(), AppColors::darkGrey);
@@ -551,6 +593,182 @@ private Q_SLOTS:
             QTest::qWait(50);
             QCOMPARE(f.focusName(), QStringLiteral("sideMenu"));
         }
+    }
+
+    // Whatever takes the focus is scrolled into view, and exactly one control is drawn focused:
+    // Down from the frame reaches Choose Image and Submit below the fold, the arrows walk back up
+    // to the choosers, in both window sizes, with and without the sample receipt above.
+    void focusedControlInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("platformChosen");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("focus"); // after each key
+        const QList<int> down2{Qt::Key_Down, Qt::Key_Down};
+        const QList<int> down3{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down};
+        const QList<int> up4{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up};
+        const QStringList toSubmit{"chooseImageButton", "submitButton"};
+        const QStringList fromPlatform{"transactionFrame", "chooseImageButton", "submitButton"};
+        const QStringList upToPackage{"chooseImageButton", "transactionFrame", "platformChooser", "packageChooser"};
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            const QByteArray tag = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow(tag + ": Down from the frame") << size << false << "transactionFrame" << down2 << toSubmit;
+            QTest::newRow(tag + ": Down under the sample receipt")
+                << size << true << "platformChooser" << down3 << fromPlatform;
+            QTest::newRow(tag + ": Up from Submit") << size << false << "submitButton" << up4 << upToPackage;
+            QTest::newRow(tag + ": Up over the sample receipt") << size << true << "submitButton" << up4 << upToPackage;
+        }
+    }
+    void focusedControlInView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, platformChosen);
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, focus);
+        openForm();
+        f.window->resize(size);
+        QTRY_COMPARE(m_page->size().width(), size.width());
+        QTRY_COMPARE(f.focusName(), QStringLiteral("transactionFrame"));
+        if (platformChosen) {
+            choose(platformChooser(), 0);
+            QTRY_VERIFY(child<ImageView>("sampleImage")->isVisible());
+        }
+        QWidget *first = child<QWidget>(qPrintable(start));
+        QVERIFY(first);
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(f.focusName(), start);
+        QTRY_VERIFY(inView(first));
+        for (int i = 0; i < keys.size(); ++i) {
+            f.press(keys.at(i));
+            QTRY_COMPARE(f.focusName(), focus.at(i));
+            QWidget *now = QApplication::focusWidget();
+            QVERIFY2(inView(now), qPrintable(focus.at(i)));
+            QCOMPARE(drawnFocused(), QStringList{focus.at(i)});
+            QCOMPARE(accentMarks(), 1);
+        }
+        if (QTest::currentDataTag() == QByteArray("900x600: Down under the sample receipt"))
+            Screenshot::save(f.window.get(), "payment_form_choose_image_in_view");
+    }
+
+    // Select, Enter and the keypad's Enter on a chooser open its list as Space does, with a
+    // visible cursor on a row (the first while nothing is chosen) and the box lit for it alone;
+    // Escape closes the list and the chooser keeps the focus and its choice.
+    void chooserKeys_data()
+    {
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen"); // -1: nothing chosen before
+        QTest::newRow("platform, Return") << "platformChooser" << int(Qt::Key_Return) << -1;
+        QTest::newRow("platform, keypad Enter") << "platformChooser" << int(Qt::Key_Enter) << -1;
+        QTest::newRow("platform, Select") << "platformChooser" << int(Qt::Key_Select) << -1;
+        QTest::newRow("platform, Space") << "platformChooser" << int(Qt::Key_Space) << -1;
+        QTest::newRow("platform chosen, Return") << "platformChooser" << int(Qt::Key_Return) << 1;
+        QTest::newRow("package, Return") << "packageChooser" << int(Qt::Key_Return) << 2;
+    }
+    void chooserKeys()
+    {
+        QFETCH(QString, chooser);
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        openForm(false);
+        QTRY_COMPARE(f.focusName(), QStringLiteral("transactionFrame"));
+        auto *box = child<PaymentChooser>(qPrintable(chooser));
+        if (chosen >= 0)
+            choose(box, chosen);
+        const int before = box->currentIndex();
+        box->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(drawnFocused(), QStringList{chooser});
+        QCOMPARE(accentMarks(), 1);
+        f.press(key);
+        QTRY_VERIFY(box->view()->isVisible());
+        const QModelIndex cursor = box->view()->currentIndex();
+        QVERIFY(cursor.isValid());
+        QCOMPARE(cursor.row(), qMax(0, chosen));
+        QVERIFY(box->view()->selectionModel()->isSelected(cursor));
+        QCOMPARE(f.top(), m_page.data());
+        if (QTest::currentDataTag() == QByteArray("platform, Return"))
+            Screenshot::save(f.window.get(), "payment_form_platform_list");
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QApplication::setActiveWindow(f.window.get());
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->currentIndex(), before);
+        QCOMPARE(f.top(), m_page.data());
+        QCOMPARE(drawnFocused(), QStringList{chooser});
+    }
+
+    // Characters and editing keys typed on the frame act in the entry at once: nothing waits for
+    // Return and nothing is lost. Up and Down still move between the controls.
+    void typingOnTheFrame_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QList<int>>("keys"); // key | modifiers
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("focus");
+        const int ctrlA = int(Qt::ControlModifier) | Qt::Key_A;
+        QTest::newRow("digits") << "" << QList<int>{Qt::Key_4, Qt::Key_2, Qt::Key_7} << "427" << "transactionEntry";
+        QTest::newRow("keypad digits")
+            << "" << QList<int>{int(Qt::KeypadModifier) | Qt::Key_8, int(Qt::KeypadModifier) | Qt::Key_1} << "81"
+            << "transactionEntry";
+        QTest::newRow("digits after a number") << "0042" << QList<int>{Qt::Key_9} << "00429" << "transactionEntry";
+        QTest::newRow("BackSpace") << "778899" << QList<int>{Qt::Key_Backspace} << "77889" << "transactionEntry";
+        QTest::newRow("select all and Delete") << "778899" << QList<int>{ctrlA, Qt::Key_Delete} << "" << "transactionEntry";
+        QTest::newRow("select all and a digit") << "778899" << QList<int>{ctrlA, Qt::Key_5} << "5" << "transactionEntry";
+        QTest::newRow("letters too") << "" << QList<int>{Qt::Key_T, Qt::Key_X} << "tx" << "transactionEntry";
+        QTest::newRow("Down still moves on") << "12" << QList<int>{Qt::Key_Down} << "12" << "chooseImageButton";
+    }
+    void typingOnTheFrame()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, after);
+        QFETCH(QString, focus);
+        openForm();
+        QTRY_COMPARE(f.focusName(), QStringLiteral("transactionFrame"));
+        entry()->setText(before);
+        QCOMPARE(drawnFocused(), QStringList{"transactionFrame"});
+        for (int k : keys) {
+            const QKeyCombination combination = QKeyCombination::fromCombined(k);
+            f.press(combination.key(), combination.keyboardModifiers());
+            QCOMPARE(f.focusName(), focus);
+        }
+        QCOMPARE(entry()->text(), after);
+        QCOMPARE(f.top(), m_page.data());
+        QCOMPARE(drawnFocused(), QStringList{focus});
+        QCOMPARE(accentMarks(), 1);
+        if (focus == QLatin1String("transactionEntry"))
+            QCOMPARE(frame()->box()->outlineColor(), AppColors::accent);
+    }
+
+    // The transaction entry's placeholder is drawn green, as the widget paints it, not white.
+    void transactionPlaceholderIsGreen()
+    {
+        openForm();
+        packageChooser()->setFocus(Qt::OtherFocusReason); // the entry shows its placeholder
+        QTRY_VERIFY(packageChooser()->hasFocus());
+        QLineEdit *edit = entry();
+        QVERIFY(edit->text().isEmpty());
+        const QColor green(0x4C, 0xAF, 0x50);
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), green);
+        // What the entry paints: its placeholder's strongest pixels are green.
+        const QImage shot = edit->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int greenish = 0;
+        int whitish = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.green() > 120 && c.green() > c.red() + 40 && c.green() > c.blue() + 40)
+                    ++greenish;
+                else if (c.red() > 120 && c.green() > 120 && c.blue() > 120)
+                    ++whitish;
+            }
+        }
+        QVERIFY2(greenish > 20, qPrintable(QString::number(greenish)));
+        QCOMPARE(whitish, 0);
+        Screenshot::save(f.window.get(), "payment_form_placeholder");
     }
 
     // The payment-process notice opens over the form when the server sends one.

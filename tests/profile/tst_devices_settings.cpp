@@ -170,8 +170,8 @@ private Q_SLOTS:
         QVERIFY(page->cards().at(1)->isGlowing());
     }
 
-    // Logging a device out asks first: OK sends the DELETE and the reloaded profile drops the row;
-    // Cancel, a click... sends nothing.
+    // Logging a device out asks first, with Cancel focused: OK sends the DELETE and the reloaded
+    // profile drops the row; Cancel, Escape or the asking key pressed again send nothing.
     void logoutDevice_data()
     {
         QTest::addColumn<QString>("how");
@@ -182,6 +182,9 @@ private Q_SLOTS:
         QTest::newRow("click on the button, OK") << "click" << "ok" << true;
         QTest::newRow("Select on the row, Cancel") << "row" << "cancel" << false;
         QTest::newRow("Select on the row, Escape") << "row" << "escape" << false;
+        QTest::newRow("Select on the row, Select again") << "row" << "select" << false;
+        QTest::newRow("Enter on the button, Enter again") << "button" << "enter" << false;
+        QTest::newRow("Enter on the button, Escape") << "button" << "escape" << false;
     }
     void logoutDevice()
     {
@@ -204,12 +207,18 @@ private Q_SLOTS:
         QTRY_COMPARE(f.topName(), QStringLiteral("optionalDialog"));
         QCOMPARE(f.dialogTitle(), QStringLiteral("Logout device"));
         QCOMPARE(f.dialogMessage(), QStringLiteral("Logout ပြုလုပ်ရန်သေချာပါသလား"));
-        QTRY_COMPARE(focusName(), QStringLiteral("okButton"));
+        QTRY_COMPARE(focusName(), QStringLiteral("cancelButton"));
         if (answer == "ok") {
+            f.press(Qt::Key_Left);
+            QTRY_COMPARE(focusName(), QStringLiteral("okButton"));
             f.press(Qt::Key_Select);
         } else if (answer == "cancel") {
             f.top()->findChild<QWidget *>("cancelButton")->setFocus(Qt::OtherFocusReason);
             f.press(Qt::Key_Select);
+        } else if (answer == "select") {
+            f.press(Qt::Key_Select);
+        } else if (answer == "enter") {
+            f.press(Qt::Key_Return);
         } else {
             f.press(Qt::Key_Escape);
         }
@@ -237,6 +246,8 @@ private Q_SLOTS:
         page->rowBox(0)->setFocus(Qt::OtherFocusReason);
         f.press(Qt::Key_Select);
         QTRY_COMPARE(f.topName(), QStringLiteral("optionalDialog"));
+        f.press(Qt::Key_Left);
+        QTRY_COMPARE(focusName(), QStringLiteral("okButton"));
         f.press(Qt::Key_Select);
         QTRY_COMPARE_WITH_TIMEOUT(f.server.count("DELETE", QStringLiteral("/api/device-infos/501")), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);

@@ -108,9 +108,10 @@ private Q_SLOTS:
             QTest::newRow("force logout OK " + h)
                 << Kind::ForceLogout << "okButton" << 0 << how << none;
             QTest::newRow("payment OK " + h) << Kind::Payment << "okButton" << 1 << how << none;
+            // The deletion question opens on Cancel: OK is one Tab away.
             QTest::newRow("optional OK " + h)
-                << Kind::Optional << "okButton" << 0 << how << std::optional<QString>("ok");
-            QTest::newRow("optional Cancel " + h) << Kind::Optional << "cancelButton" << 1 << how
+                << Kind::Optional << "okButton" << 1 << how << std::optional<QString>("ok");
+            QTest::newRow("optional Cancel " + h) << Kind::Optional << "cancelButton" << 0 << how
                                                   << std::optional<QString>("cancel");
         }
     }
@@ -161,19 +162,19 @@ private Q_SLOTS:
         AppDialog *dialog = open(Kind::Optional, f.navigator, closed, result);
         auto *ok = dialog->findChild<DialogButton *>("okButton");
         auto *cancel = dialog->findChild<DialogButton *>("cancelButton");
-        // It opens on its primary button, selected.
-        QVERIFY(ok->hasFocus());
-        QCOMPARE(dialog->selectionKey(), QString("ok"));
-        QVERIFY(ok->isSelected() && !cancel->isSelected());
-        pressKey(Qt::Key_Right);
+        // It opens on its primary button, selected: for a deletion, Cancel.
+        QVERIFY(cancel->hasFocus());
         QCOMPARE(dialog->selectionKey(), QString("cancel"));
         QVERIFY(!ok->isSelected() && cancel->isSelected());
-        pressKey(Qt::Key_Tab); // the focus stays inside the dialog
+        pressKey(Qt::Key_Left);
         QCOMPARE(dialog->selectionKey(), QString("ok"));
         QVERIFY(ok->isSelected() && !cancel->isSelected());
-        QVERIFY(ok->hasFocus());
-        pressKey(Qt::Key_Left);
+        pressKey(Qt::Key_Tab); // the focus stays inside the dialog
+        QCOMPARE(dialog->selectionKey(), QString("cancel"));
+        QVERIFY(!ok->isSelected() && cancel->isSelected());
         QVERIFY(cancel->hasFocus());
+        pressKey(Qt::Key_Right);
+        QVERIFY(ok->hasFocus());
         QCOMPARE(closed, 0);
     }
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QTest::newRow("error") << Kind::Error << "okButton" << "ok" << none << below;
         QTest::newRow("payment") << Kind::Payment << "premiumButton" << "subscribe" << none
                                  << below;
-        QTest::newRow("optional") << Kind::Optional << "okButton" << "ok"
+        QTest::newRow("optional") << Kind::Optional << "cancelButton" << "cancel"
                                   << std::optional<QString>("cancel") << below;
         QTest::newRow("force logout") << Kind::ForceLogout << "okButton" << "ok" << none
                                       << QStringList{"LoginScreen"};

@@ -3,6 +3,7 @@
 #include "screens/payment_form/payment_widgets.h"
 #include "utils/app_colors.h"
 #include "utils/widgets/activation_keys.h"
+#include "utils/widgets/frame_typing.h"
 #include "utils/widgets/widget_fonts.h"
 
 #include <QAbstractItemView>
@@ -43,6 +44,22 @@ QStringList PaymentChooser::itemTexts() const
     for (int i = 0; i < count(); ++i)
         texts << itemText(i);
     return texts;
+}
+
+bool PaymentChooser::focusLook() const
+{
+    const auto *box = qobject_cast<const OutlinedBox *>(parentWidget());
+    return hasFocus() && (!box || box->outlineColor() == AppColors::accent);
+}
+
+void PaymentChooser::showPopup()
+{
+    QComboBox::showPopup();
+    // With nothing chosen the list would open without a highlighted row, and the member could
+    // not see where Enter would land: the first item is the cursor then.
+    QAbstractItemView *list = view();
+    if (count() > 0 && list && !list->currentIndex().isValid())
+        list->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
 }
 
 void PaymentChooser::keyPressEvent(QKeyEvent *event)
@@ -134,8 +151,16 @@ bool TransactionFrame::containsFocus() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
+bool TransactionFrame::focusLook() const
+{
+    return hasFocus() && m_box->outlineColor() == AppColors::accent;
+}
+
 void TransactionFrame::keyPressEvent(QKeyEvent *event)
 {
+    // Typing on the frame types into the entry, nothing waits for Enter first.
+    if (hasFocus() && FrameTyping::forward(event, m_entry))
+        return;
     if (m_keyHandler && m_keyHandler(event)) {
         event->accept();
         return;

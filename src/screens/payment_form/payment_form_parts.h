@@ -15,14 +15,21 @@ class QLineEdit;
 // for the keyboard and the remote, Select, Enter and Space open the list (and Select picks an
 // item in it as Enter does), while the arrow keys move the focus between the form's controls
 // instead of changing the choice behind the member's back. The wheel scrolls the form.
+// The open list always shows a highlighted row: the chosen item, or the first one while nothing
+// is chosen yet. The chooser is drawn focused by the outline of the box around it; focusLook
+// says whether that outline is lit for it now.
 class PaymentChooser : public QComboBox
 {
     Q_OBJECT
+    Q_PROPERTY(bool focusLook READ focusLook)
 public:
     explicit PaymentChooser(const QString &placeholder, QWidget *parent = nullptr);
 
     // The item texts as they stand; the form compares them to know whether to rebuild the list.
     QStringList itemTexts() const;
+    bool focusLook() const;
+
+    void showPopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -37,10 +44,13 @@ Q_SIGNALS:
 
 // The focusable frame around the transaction entry. It counts as focused while it or the entry
 // holds the focus. Its key handler sees the key presses of both (the entry passes on Enter and the
-// vertical arrows); a handler that returns true has consumed the key.
+// vertical arrows); a handler that returns true has consumed the key. Characters and editing
+// keys pressed on the frame itself go into the entry at once. focusLook: the frame itself holds
+// the focus and its outline is lit (while the entry holds it, the entry is the focused control).
 class TransactionFrame : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(bool focusLook READ focusLook)
 public:
     using KeyHandler = std::function<bool(QKeyEvent *)>;
 
@@ -49,6 +59,7 @@ public:
     QLineEdit *entry() const { return m_entry; }
     OutlinedBox *box() const { return m_box; }
     bool containsFocus() const;
+    bool focusLook() const;
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
 
 protected:

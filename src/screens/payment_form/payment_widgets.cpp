@@ -63,7 +63,9 @@ QString scrollAreaStyle()
 
 QString entryStyle()
 {
-    return QStringLiteral("QLineEdit { background: transparent; border: none; color: white; }");
+    // No colour here: a style sheet's colour also repaints the placeholder (white at half
+    // strength), so the entries take their text and placeholder colours from their palettes.
+    return QStringLiteral("QLineEdit { background: transparent; border: none; }");
 }
 
 QString amountText(const std::optional<qint64> &amount)

@@ -61,6 +61,17 @@ bool focusIsFree(QWidget *page)
         || focus->window() != page->window();
 }
 
+// Scrolls the form so that `focus`, when it is one of the form's controls, is in view.
+void bringIntoView(QScrollArea *scroll, TransactionFrame *frame, QWidget *focus)
+{
+    QWidget *form = scroll->widget();
+    if (!focus || !form || !form->isAncestorOf(focus) || !focus->isVisible())
+        return;
+    // The entry shows inside its frame: the whole frame comes into view with it.
+    QWidget *shown = frame->isAncestorOf(focus) ? frame : focus;
+    scroll->ensureWidgetVisible(shown, 0, 24);
+}
+
 } // namespace
 
 SelectPackage::SelectPackage(AppStores &stores, bool showHeader, QWidget *parent)
@@ -165,7 +176,7 @@ QWidget *SelectPackage::buildForm()
                                                 QStringLiteral("platformTitle")));
     m_platformChooser = new PaymentChooser(QStringLiteral("Select platform"));
     m_platformChooser->setObjectName(QStringLiteral("platformChooser"));
-    auto *platformBox = new OutlinedBox(m_platformChooser, AppColors::accent);
+    auto *platformBox = new OutlinedBox(m_platformChooser, AppColors::darkGrey);
     platformBox->setObjectName(QStringLiteral("platformBox"));
     layout->addWidget(platformBox);
     connect(m_platformChooser, &QComboBox::activated, this, [this](int index) {
@@ -233,8 +244,12 @@ QWidget *SelectPackage::buildForm()
     layout->addWidget(m_suspendMessage);
     layout->addStretch(1);
 
-    // Every focus change of the transaction frame redraws the outlines that follow it.
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshOutlines(); });
+    // Every focus change redraws the outlines that follow it, and whatever takes the focus is
+    // brought into view, however it got there (an arrow key, Down on the frame, Tab).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        refreshOutlines();
+        bringIntoView(m_scroll, m_transactionFrame, now);
+    });
     return holder;
 }
 
@@ -337,10 +352,14 @@ void SelectPackage::refresh()
 
 void SelectPackage::refreshOutlines()
 {
-    m_packageBox->setOutlineColor(m_packageChooser->hasFocus() ? AppColors::accent : AppColors::darkGrey);
-    const QColor entries = m_transactionFrame->containsFocus() ? AppColors::accent : AppColors::darkGrey;
-    m_paymentInfoBox->setOutlineColor(entries);
-    m_transactionFrame->box()->setOutlineColor(entries);
+    // One outline lit, the focused control's: the platform box and the payment info no longer
+    // light up beside it, so the member never has to guess which box the keys go to.
+    const auto outline = [](bool focused) { return focused ? AppColors::accent : AppColors::darkGrey; };
+    m_packageBox->setOutlineColor(outline(m_packageChooser->hasFocus()));
+    if (auto *platformBox = qobject_cast<OutlinedBox *>(m_platformChooser->parentWidget()))
+        platformBox->setOutlineColor(outline(m_platformChooser->hasFocus()));
+    m_paymentInfoBox->setOutlineColor(AppColors::darkGrey);
+    m_transactionFrame->box()->setOutlineColor(outline(m_transactionFrame->containsFocus()));
 }
 
 void SelectPackage::resetAfterSubmission()

@@ -3,6 +3,7 @@
 #include "screens/auth/form/form_text_field.h"
 #include "utils/crash_guard.h"
 #include "utils/widgets/activation_keys.h"
+#include "utils/widgets/frame_typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,23 +69,19 @@ bool FieldWrapper::containsFocus() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
+bool FieldWrapper::focusLook() const
+{
+    return hasFocus() && m_field->isHighlighted();
+}
+
 void FieldWrapper::keyPressEvent(QKeyEvent *event)
 {
-    // A character typed while the wrapper itself holds the focus belongs in the field: the
-    // focus moves in and the key is typed there (held keys too), so nothing typed is lost.
-    // Only while the field takes typing (system-keyboard mode).
-    QLineEdit *edit = lineEdit();
-    const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (printable && hasFocus() && edit && edit->isEnabled() && edit->isVisible()) {
-        event->accept();
-        edit->setFocus(Qt::OtherFocusReason);
-        QKeyEvent typed(event->type(), event->key(), event->modifiers(), text,
-                        event->isAutoRepeat(), ushort(event->count()));
-        QApplication::sendEvent(edit, &typed);
+    // A character or an editing key (BackSpace, Delete, Ctrl+A...) pressed while the wrapper
+    // itself holds the focus belongs in the field: the focus moves in and the key acts there
+    // (held keys too), so nothing typed is lost. Only while the field takes typing
+    // (system-keyboard mode).
+    if (hasFocus() && FrameTyping::forward(event, lineEdit()))
         return;
-    }
     if (event->isAutoRepeat()) {
         event->ignore();
         return;

@@ -22,14 +22,18 @@ class QLineEdit;
 //   typing leaves the focus in the text field;
 // - Down and Up run their callbacks, which say whether they handled the key; an unhandled arrow
 //   travels on to the screen's directional traversal;
-// - a printable character, while the wrapper itself holds the focus and the text field takes
-//   typing, moves the focus into the text field and is typed there;
+// - a printable character or an editing key (BackSpace, Delete, select all, paste...), while the
+//   wrapper itself holds the focus and the text field takes typing, moves the focus into the
+//   text field and acts there;
 // - every other key is left unhandled.
 // A click on the wrapper that the text field does not take (its margin, or anywhere while the
 // text field is disabled) runs the click callback.
 class FieldWrapper : public QWidget
 {
     Q_OBJECT
+    // Drawn focused: the wrapper itself holds the focus and its field's outline is lit. While the
+    // text field holds the focus, the text field is the focused control.
+    Q_PROPERTY(bool focusLook READ focusLook)
 public:
     using Action = std::function<void()>;
     // Returns true when it handled the key.
@@ -61,6 +65,7 @@ public:
 
     // True while the wrapper or the text field inside it holds the focus.
     bool containsFocus() const;
+    bool focusLook() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
