@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs, builds, starts the local sample service and opens the client against it.
-# `--web-player-demo` opens the clear-key web player on the sample's protected channel instead
-# (the live channel page does not open it yet).
+# `--web-player-demo` opens the clear-key web player on the sample's protected channel instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=build/tavlion

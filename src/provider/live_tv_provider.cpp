@@ -65,7 +65,7 @@ QList<LiveGroup> groupsFromReply(const QByteArray &body)
 } // namespace
 
 LiveTvProvider::LiveTvProvider(AppStores &stores, QObject *parent)
-    : Store(parent), m_stores(stores), m_fields(stores.config()), m_channelRows(RowList::create(Paging::replacing))
+    : Store(parent), m_stores(stores), m_fields(stores.config()), m_channelRows(RowList::create(Paging::guarded))
 {
 }
 
@@ -78,6 +78,8 @@ void LiveTvProvider::resetMemberData()
     m_homeLiveList.clear();
     m_liveTvDetail.reset();
     m_detailAskedId.clear();
+    m_detailFailedId.clear();
+    m_failedChannelList.reset();
     notifyListeners();
 }
 
@@ -147,7 +149,7 @@ void LiveTvProvider::getLiveTvDashApi()
 
 LiveTvProvider::RowListPtr LiveTvProvider::getLiveByName(const QString &group, const QString &type)
 {
-    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.isInitCall = true}, Paging::replacing,
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.isInitCall = true}, Paging::guarded,
                                kLiveByName, groupKey(group, type));
     fetchChannels(step.list, *step.page, group, type);
     return step.list;
@@ -155,7 +157,7 @@ LiveTvProvider::RowListPtr LiveTvProvider::getLiveByName(const QString &group, c
 
 LiveTvProvider::RowListPtr LiveTvProvider::loadMoreLives(const QString &group, const QString &type, RowListPtr list)
 {
-    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.list = std::move(list)}, Paging::replacing,
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.list = std::move(list)}, Paging::guarded,
                                kLiveByName, groupKey(group, type));
     if (step.page)
         fetchChannels(step.list, *step.page, group, type);
@@ -168,12 +170,33 @@ void LiveTvProvider::fetchChannels(const RowListPtr &list, int page, const QStri
                                          {.offset = page, .type = type, .group = group, .device = &m_device});
     if (!query)
         return;
+    // A first page that fails leaves the listing with nothing to show: its page says so.
+    auto onError = [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)](const ApiError &) {
+        const RowListPtr failed = weak.lock();
+        if (!self || !failed || failed->pagesLoaded() > 0)
+            return;
+        self->m_failedChannelList = failed;
+        self->notifyListeners();
+    };
     list->fetch(
-        page, [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, std::move(done)); },
-        [self = QPointer<LiveTvProvider>(this)] {
-            if (self)
-                self->notifyListeners();
+        page, [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, std::move(onError), std::move(done)); },
+        [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)] {
+            if (!self)
+                return;
+            if (self->m_failedChannelList.lock() == weak.lock())
+                self->m_failedChannelList.reset();
+            self->notifyListeners();
         });
+}
+
+bool LiveTvProvider::channelsFailed(const RowListPtr &list) const
+{
+    return list && m_failedChannelList.lock() == list;
+}
+
+bool LiveTvProvider::liveTvDetailFailed(const QString &id) const
+{
+    return !id.isEmpty() && m_detailFailedId == id;
 }
 
 void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
@@ -183,7 +206,13 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
     if (!query)
         return;
     m_detailAskedId = id;
-    m_stores.network().getLiveChannels(id, *query, [self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
+    auto onError = [self = QPointer<LiveTvProvider>(this), id](const ApiError &) {
+        if (!self || self->m_detailAskedId != id)
+            return;
+        self->m_detailFailedId = id;
+        self->notifyListeners();
+    };
+    m_stores.network().getLiveChannels(id, *query, std::move(onError), [self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
         if (!self || self->m_detailAskedId != id)
             return; // another channel was asked for since
         LiveDetailResponse reply;
@@ -193,6 +222,7 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
             qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << e.what();
             return;
         }
+        self->m_detailFailedId.clear();
         self->updateLiveDetail(std::move(reply.data));
     });
 }
