@@ -101,8 +101,8 @@ constexpr std::array<EndpointEntry, NetworkCallController::kEndpointCount> kEndp
     {E::deleteRecentAll, "deleteRecentAll", Delete, "/delete-all-recent-lists", NoArg, Success},
     {E::getLiveDashboards, "getLiveDashboards", Get, "/live/dashboard", NoArg, Success},
     {E::getLiveChannelsGroup, "getLiveChannelsGroup", Get, "/v2/live/group", NoArg, Success},
-    {E::getLiveByName, "getLiveByName", Get, "/v2/live/all", NoArg, Both},
-    {E::getLiveChannels, "getLiveChannels", Get, "/live/", IdArg, Both},
+    {E::getLiveByName, "getLiveByName", Get, "/v2/live/all", NoArg, Success},
+    {E::getLiveChannels, "getLiveChannels", Get, "/live/", IdArg, Success},
     {E::getLiveByGropAsList, "getLiveByGropAsList", Get, "/live/group/list-two", NoArg, Success},
 }};
 
@@ -514,15 +514,14 @@ void NetworkCallController::getLiveChannelsGroup(const QueryMap &params, ApiSucc
     send(Endpoint::getLiveChannelsGroup, nullptr, {}, params, nullptr, std::move(onSuccess));
 }
 
-void NetworkCallController::getLiveByName(const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess)
+void NetworkCallController::getLiveByName(const QueryMap &params, ApiSuccess onSuccess)
 {
-    send(Endpoint::getLiveByName, nullptr, {}, params, std::move(onError), std::move(onSuccess));
+    send(Endpoint::getLiveByName, nullptr, {}, params, nullptr, std::move(onSuccess));
 }
 
-void NetworkCallController::getLiveChannels(const QString &channelId, const QueryMap &params, ApiFailure onError,
-                                            ApiSuccess onSuccess)
+void NetworkCallController::getLiveChannels(const QString &channelId, const QueryMap &params, ApiSuccess onSuccess)
 {
-    send(Endpoint::getLiveChannels, &channelId, {}, params, std::move(onError), std::move(onSuccess));
+    send(Endpoint::getLiveChannels, &channelId, {}, params, nullptr, std::move(onSuccess));
 }
 
 void NetworkCallController::getLiveByGropAsList(const QueryMap &params, ApiSuccess onSuccess)

@@ -111,8 +111,8 @@ public:
     // Live TV.
     void getLiveDashboards(const QueryMap &params, ApiSuccess onSuccess);
     void getLiveChannelsGroup(const QueryMap &params, ApiSuccess onSuccess);
-    void getLiveByName(const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
-    void getLiveChannels(const QString &channelId, const QueryMap &params, ApiFailure onError, ApiSuccess onSuccess);
+    void getLiveByName(const QueryMap &params, ApiSuccess onSuccess);
+    void getLiveChannels(const QString &channelId, const QueryMap &params, ApiSuccess onSuccess);
     void getLiveByGropAsList(const QueryMap &params, ApiSuccess onSuccess);
 
     // Every endpoint, in catalogue order.

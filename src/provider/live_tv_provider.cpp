@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -18,6 +19,35 @@ constexpr F kChannels[] = {F::offset, F::type, F::group, F::sKey, F::linkType, F
 constexpr F kDetail[] = {F::type, F::sKey, F::linkType, F::deviceOs, F::deviceName, F::deviceId};
 
 const QString kLiveByName = QStringLiteral("liveByName");
+
+// These requests report only success. The request layer drops a callback it will never call
+// (a failed request, a signed-out session); wrapped here, that drop runs `onDropped`.
+class DropWatch
+{
+public:
+    explicit DropWatch(std::function<void()> onDropped) : m_onDropped(std::move(onDropped)) { }
+    ~DropWatch()
+    {
+        if (!m_answered && m_onDropped)
+            m_onDropped();
+    }
+    DropWatch(const DropWatch &) = delete;
+    DropWatch &operator=(const DropWatch &) = delete;
+    void answered() { m_answered = true; }
+
+private:
+    std::function<void()> m_onDropped;
+    bool m_answered = false;
+};
+
+ApiSuccess watched(ApiSuccess onSuccess, std::function<void()> onDropped)
+{
+    auto watch = std::make_shared<DropWatch>(std::move(onDropped));
+    return [watch, onSuccess = std::move(onSuccess)](const ApiResponse &response) {
+        watch->answered();
+        onSuccess(response);
+    };
+}
 
 // A group listing is one group of one kind.
 QString groupKey(const QString &group, const QString &type)
@@ -171,15 +201,21 @@ void LiveTvProvider::fetchChannels(const RowListPtr &list, int page, const QStri
     if (!query)
         return;
     // A first page that fails leaves the listing with nothing to show: its page says so.
-    auto onError = [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)](const ApiError &) {
-        const RowListPtr failed = weak.lock();
-        if (!self || !failed || failed->pagesLoaded() > 0)
+    // Looked at once the request has let go of the list (a page asked since then is waited for).
+    auto onDropped = [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)] {
+        if (!self)
             return;
-        self->m_failedChannelList = failed;
-        self->notifyListeners();
+        QTimer::singleShot(0, self, [self, weak] {
+            const RowListPtr failed = weak.lock();
+            if (!self || !failed || failed->pagesLoaded() > 0 || failed->isLoading())
+                return;
+            self->m_failedChannelList = failed;
+            self->notifyListeners();
+        });
     };
     list->fetch(
-        page, [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, std::move(onError), std::move(done)); },
+        page,
+        [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, watched(std::move(done), std::move(onDropped))); },
         [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)] {
             if (!self)
                 return;
@@ -206,13 +242,17 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
     if (!query)
         return;
     m_detailAskedId = id;
-    auto onError = [self = QPointer<LiveTvProvider>(this), id](const ApiError &) {
-        if (!self || self->m_detailAskedId != id)
+    auto onDropped = [self = QPointer<LiveTvProvider>(this), id] {
+        if (!self)
             return;
-        self->m_detailFailedId = id;
-        self->notifyListeners();
+        QTimer::singleShot(0, self, [self, id] {
+            if (!self || self->m_detailAskedId != id)
+                return;
+            self->m_detailFailedId = id;
+            self->notifyListeners();
+        });
     };
-    m_stores.network().getLiveChannels(id, *query, std::move(onError), [self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
+    m_stores.network().getLiveChannels(id, *query, watched([self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
         if (!self || self->m_detailAskedId != id)
             return; // another channel was asked for since
         LiveDetailResponse reply;
@@ -224,7 +264,7 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
         }
         self->m_detailFailedId.clear();
         self->updateLiveDetail(std::move(reply.data));
-    });
+    }, std::move(onDropped)));
 }
 
 void LiveTvProvider::getDevicesData()

@@ -121,8 +121,8 @@ const QList<OperationCase> &operations()
         {"deleteRecentAll", "DELETE", "/delete-all-recent-lists", kSKey, None, {}, false, ONLY(deleteRecentAll)},
         {"getLiveDashboards", "GET", "/live/dashboard", {"s_key", "link_type", "device_os", "device_name", "device_id"}, None, {}, false, ONLY(getLiveDashboards)},
         {"getLiveChannelsGroup", "GET", "/v2/live/group", {"s_key", "link_type", "device_os"}, None, {}, false, ONLY(getLiveChannelsGroup)},
-        {"getLiveByName", "GET", "/v2/live/all", {"offset", "type", "group", "s_key", "link_type", "device_os"}, None, {}, true, BOTH(getLiveByName)},
-        {"getLiveChannels", "GET", "/live/{}", {"type", "s_key", "link_type", "device_os", "device_name", "device_id"}, None, {}, true, BOTH_ARG(getLiveChannels)},
+        {"getLiveByName", "GET", "/v2/live/all", {"offset", "type", "group", "s_key", "link_type", "device_os"}, None, {}, false, ONLY(getLiveByName)},
+        {"getLiveChannels", "GET", "/live/{}", {"type", "s_key", "link_type", "device_os", "device_name", "device_id"}, None, {}, false, ONLY_ARG(getLiveChannels)},
         {"getLiveByGropAsList", "GET", "/live/group/list-two", {"s_key", "link_type", "device_os", "device_name", "device_id"}, None, {}, false, ONLY(getLiveByGropAsList)},
     };
     return cases;
@@ -329,7 +329,7 @@ private Q_SLOTS:
         else if (operation == QLatin1String("getMovieDetail"))
             c.getMovieDetail(argument, {}, record.failure(), record.success());
         else if (operation == QLatin1String("getLiveChannels"))
-            c.getLiveChannels(argument, {}, nullptr, record.success());
+            c.getLiveChannels(argument, {}, record.success());
         else if (operation == QLatin1String("getMoviesByTag"))
             c.getMoviesByTag(argument, {}, record.success());
         else
