@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -18,6 +19,35 @@ constexpr F kChannels[] = {F::offset, F::type, F::group, F::sKey, F::linkType, F
 constexpr F kDetail[] = {F::type, F::sKey, F::linkType, F::deviceOs, F::deviceName, F::deviceId};
 
 const QString kLiveByName = QStringLiteral("liveByName");
+
+// These requests report only success. The request layer drops a callback it will never call
+// (a failed request, a signed-out session); wrapped here, that drop runs `onDropped`.
+class DropWatch
+{
+public:
+    explicit DropWatch(std::function<void()> onDropped) : m_onDropped(std::move(onDropped)) { }
+    ~DropWatch()
+    {
+        if (!m_answered && m_onDropped)
+            m_onDropped();
+    }
+    DropWatch(const DropWatch &) = delete;
+    DropWatch &operator=(const DropWatch &) = delete;
+    void answered() { m_answered = true; }
+
+private:
+    std::function<void()> m_onDropped;
+    bool m_answered = false;
+};
+
+ApiSuccess watched(ApiSuccess onSuccess, std::function<void()> onDropped)
+{
+    auto watch = std::make_shared<DropWatch>(std::move(onDropped));
+    return [watch, onSuccess = std::move(onSuccess)](const ApiResponse &response) {
+        watch->answered();
+        onSuccess(response);
+    };
+}
 
 // A group listing is one group of one kind.
 QString groupKey(const QString &group, const QString &type)
@@ -65,7 +95,7 @@ QList<LiveGroup> groupsFromReply(const QByteArray &body)
 } // namespace
 
 LiveTvProvider::LiveTvProvider(AppStores &stores, QObject *parent)
-    : Store(parent), m_stores(stores), m_fields(stores.config()), m_channelRows(RowList::create(Paging::replacing))
+    : Store(parent), m_stores(stores), m_fields(stores.config()), m_channelRows(RowList::create(Paging::guarded))
 {
 }
 
@@ -78,6 +108,8 @@ void LiveTvProvider::resetMemberData()
     m_homeLiveList.clear();
     m_liveTvDetail.reset();
     m_detailAskedId.clear();
+    m_detailFailedId.clear();
+    m_failedChannelList.reset();
     notifyListeners();
 }
 
@@ -147,7 +179,7 @@ void LiveTvProvider::getLiveTvDashApi()
 
 LiveTvProvider::RowListPtr LiveTvProvider::getLiveByName(const QString &group, const QString &type)
 {
-    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.isInitCall = true}, Paging::replacing,
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.isInitCall = true}, Paging::guarded,
                                kLiveByName, groupKey(group, type));
     fetchChannels(step.list, *step.page, group, type);
     return step.list;
@@ -155,7 +187,7 @@ LiveTvProvider::RowListPtr LiveTvProvider::getLiveByName(const QString &group, c
 
 LiveTvProvider::RowListPtr LiveTvProvider::loadMoreLives(const QString &group, const QString &type, RowListPtr list)
 {
-    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.list = std::move(list)}, Paging::replacing,
+    const auto step = pageStep(m_channelRows, PageCall<LiveTvModel>{.list = std::move(list)}, Paging::guarded,
                                kLiveByName, groupKey(group, type));
     if (step.page)
         fetchChannels(step.list, *step.page, group, type);
@@ -168,12 +200,39 @@ void LiveTvProvider::fetchChannels(const RowListPtr &list, int page, const QStri
                                          {.offset = page, .type = type, .group = group, .device = &m_device});
     if (!query)
         return;
-    list->fetch(
-        page, [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, std::move(done)); },
-        [self = QPointer<LiveTvProvider>(this)] {
-            if (self)
-                self->notifyListeners();
+    // A first page that fails leaves the listing with nothing to show: its page says so.
+    // Looked at once the request has let go of the list (a page asked since then is waited for).
+    auto onDropped = [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)] {
+        if (!self)
+            return;
+        QTimer::singleShot(0, self, [self, weak] {
+            const RowListPtr failed = weak.lock();
+            if (!self || !failed || failed->pagesLoaded() > 0 || failed->isLoading())
+                return;
+            self->m_failedChannelList = failed;
+            self->notifyListeners();
         });
+    };
+    list->fetch(
+        page,
+        [&](ApiSuccess done) { m_stores.network().getLiveByName(*query, watched(std::move(done), std::move(onDropped))); },
+        [self = QPointer<LiveTvProvider>(this), weak = std::weak_ptr<RowList>(list)] {
+            if (!self)
+                return;
+            if (self->m_failedChannelList.lock() == weak.lock())
+                self->m_failedChannelList.reset();
+            self->notifyListeners();
+        });
+}
+
+bool LiveTvProvider::channelsFailed(const RowListPtr &list) const
+{
+    return list && m_failedChannelList.lock() == list;
+}
+
+bool LiveTvProvider::liveTvDetailFailed(const QString &id) const
+{
+    return !id.isEmpty() && m_detailFailedId == id;
 }
 
 void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
@@ -183,7 +242,17 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
     if (!query)
         return;
     m_detailAskedId = id;
-    m_stores.network().getLiveChannels(id, *query, [self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
+    auto onDropped = [self = QPointer<LiveTvProvider>(this), id] {
+        if (!self)
+            return;
+        QTimer::singleShot(0, self, [self, id] {
+            if (!self || self->m_detailAskedId != id)
+                return;
+            self->m_detailFailedId = id;
+            self->notifyListeners();
+        });
+    };
+    m_stores.network().getLiveChannels(id, *query, watched([self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
         if (!self || self->m_detailAskedId != id)
             return; // another channel was asked for since
         LiveDetailResponse reply;
@@ -193,8 +262,9 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
             qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << e.what();
             return;
         }
+        self->m_detailFailedId.clear();
         self->updateLiveDetail(std::move(reply.data));
-    });
+    }, std::move(onDropped)));
 }
 
 void LiveTvProvider::getDevicesData()

@@ -43,8 +43,12 @@ public:
     const QList<LiveGroup> &liveGroups() const { return m_liveGroups; }
     // The group titled `title`, or null.
     const LiveGroup *liveGroup(const QString &title) const;
-    // The newest group listing; each page holds only the rows of its latest page.
+    // The newest group listing: every page it loaded, in order.
     const RowListPtr &channelRows() const { return m_channelRows; }
+    // The first page of `list` failed (until a page of it arrives).
+    bool channelsFailed(const RowListPtr &list) const;
+    // The last request for channel `id` failed (until an answer for it arrives).
+    bool liveTvDetailFailed(const QString &id) const;
     const QList<LiveTvModel> &homeLiveList() const { return m_homeLiveList; }
     const std::optional<LiveTvModel> &liveTvDetail() const { return m_liveTvDetail; }
     bool hasMoreChannels() const { return m_channelRows->hasMore(); }
@@ -88,4 +92,6 @@ private:
     std::optional<LiveTvModel> m_liveTvDetail;
     DeviceFields m_device;
     QString m_detailAskedId;
+    QString m_detailFailedId;
+    std::weak_ptr<RowList> m_failedChannelList;
 };

@@ -76,4 +76,19 @@ inline void serveDetail(FakeApiServer &server, qint64 id, const QJsonObject &dat
               ScriptedAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact)));
 }
 
+// The controls of `root` drawn as the focused one: those that say so ("focusLook"), and of the
+// others the one that holds the focus.
+inline QList<QWidget *> drawnFocused(QWidget *root)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        const QVariant look = w->property("focusLook");
+        if (look.isValid() ? look.toBool() : (w->focusPolicy() != Qt::NoFocus && w->hasFocus()))
+            out << w;
+    }
+    return out;
+}
+
 } // namespace livetest

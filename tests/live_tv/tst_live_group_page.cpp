@@ -107,8 +107,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->isVisible());
         QVERIFY(m_page->emptyLabel()->isVisible());
         QCOMPARE(m_page->emptyLabel()->text(), QStringLiteral("Loading..."));
-        // Nothing to browse yet: the focus is on the page's header or the page, never nowhere.
-        QTRY_VERIFY((focus() && m_page->isAncestorOf(focus())) || focus() == m_page);
+        // Nothing to browse yet: the back button holds the focus and is the one highlight.
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->header()->backButton()});
         press(Qt::Key_Escape);
         QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
     }
@@ -256,8 +257,9 @@ private Q_SLOTS:
         QTRY_COMPARE(offsets(), (QList<int>{0, 1}));
         QTest::qWait(200);
         QCOMPARE(offsets(), (QList<int>{0, 1}));
-        // Page 1 replaces the rows; no further page exists.
-        QTRY_VERIFY_WITH_TIMEOUT(strip(0) && strip(0)->tile(0)->entry().id == entryId(1, 0, 0), 15000);
+        // Page 1 comes after the rows of page 0; no further page exists.
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->rowCount(), 16, 15000);
+        QCOMPARE(strip(0)->tile(0)->entry().id, std::optional<qint64>(entryId(0, 0, 0)));
         bar->setValue(bar->maximum());
         QTest::qWait(200);
         QCOMPARE(offsets(), (QList<int>{0, 1}));
@@ -282,6 +284,118 @@ private Q_SLOTS:
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(3)));
         QTest::qWait(200);
         QCOMPARE(offsets(), QList<int>{0});
+    }
+
+    // Every page is kept: the next one is added after the rows already shown, and the focus
+    // and its one highlight stay on rows that exist.
+    void pagesAreAppended()
+    {
+        open({3, 3}, {900, 600}, 4);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(2)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->rowCount(), 6, 15000);
+        QCOMPARE(offsets(), (QList<int>{0, 1}));
+        for (int r = 0; r < 3; ++r) {
+            QTRY_VERIFY(strip(r));
+            QCOMPARE(strip(r)->tile(0)->entry().id, std::optional<qint64>(entryId(0, r, 0)));
+        }
+        press(Qt::Key_Up);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(1)));
+        QCOMPARE(m_page->controller().selectionKey(), tileKey(0, 1, 0));
+        QCOMPARE(strip(1)->selectedColumn(), 0);
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(1)});
+        // Down past the first page reaches the rows of the second.
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Down);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(4)));
+        QTRY_VERIFY(strip(4));
+        QCOMPARE(strip(4)->tile(0)->entry().id, std::optional<qint64>(entryId(1, 1, 0)));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(4)});
+        Screenshot::save(m_w->window(), QStringLiteral("live_group_page_appended"));
+    }
+
+    // One drawn highlight wherever the focus is: the first tile on a fresh page, the back
+    // button alone once it has the focus, and row 0's first tile again on the first Down.
+    void oneHighlight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    void oneHighlight()
+    {
+        QFETCH(QSize, size);
+        open({3}, size);
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+        press(Qt::Key_Right);
+        press(Qt::Key_Up);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->header()->backButton()});
+        QCOMPARE(strip(0)->selectedColumn(), -1);
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(0)));
+        QCOMPARE(m_page->controller().selectionKey(), tileKey(0, 0, 0));
+        QCOMPARE(strip(0)->selectedColumn(), 0);
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+    }
+
+    // The list's "Loading..." ends: a failed first page and an empty group say so, the back
+    // button keeps the focus, and a refresh that brings rows replaces the line.
+    void loadingEnds_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the request fails") << 500 << QStringLiteral("Could not load channels.");
+        QTest::newRow("the group is empty") << 200 << QStringLiteral("No channels in this group.");
+    }
+
+    void loadingEnds()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        m_w = std::make_unique<browsertest::Window>();
+        m_w->server().on("GET", QStringLiteral("/api/v2/live/all"),
+                         ScriptedAnswer::json(R"({"data":[],"next":false})", status));
+        m_w->show({900, 600});
+        m_page = new LiveTvByGroup(m_w->stores(), kGroup, QStringLiteral("tv"));
+        m_w->navigator()->push(m_page);
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->emptyLabel()->text(), line, 15000);
+        QVERIFY(m_page->emptyLabel()->isVisible());
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->header()->backButton()});
+        Screenshot::save(m_w->window(), QStringLiteral("live_group_page_%1").arg(status == 200 ? "empty" : "failed"));
+
+        livetest::serveGroup(m_w->server(), {2});
+        m_page->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->row(0) && m_page->row(0)->isVisible(), 15000);
+        QTRY_VERIFY(m_page->emptyLabel()->isHidden());
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(0)));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+    }
+
+    // At the smallest window a match's kick-off stays inside its tile's frame.
+    void matchDateInsideTheTile_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    void matchDateInsideTheTile()
+    {
+        QFETCH(QSize, size);
+        open({1}, size);
+        for (int c = 0; c < strip(0)->count(); ++c) {
+            LiveTile *tile = strip(0)->tile(c);
+            if (tile->face() != LiveTileFace::Match)
+                continue;
+            const QRectF date = tile->matchDateRect();
+            QVERIFY(!date.isEmpty());
+            QVERIFY2(date.bottom() <= tile->faceRect().bottom() - 1,
+                     qPrintable(QStringLiteral("%1 > %2").arg(date.bottom()).arg(tile->faceRect().bottom())));
+        }
     }
 
     void backButtonTakesSelectAndEnter_data()

@@ -269,16 +269,17 @@ private Q_SLOTS:
     }
     void keywordPaging() { runMovies(); }
 
-    void replacingPaging_data()
+    void liveChannelPaging_data()
     {
         addColumns();
+        // A live group keeps every page it loaded; the next one is added after them.
         QTest::newRow("initial") << "channels" << "init" << "tt" << "" << "0" << "0" << true << 0 << 1;
-        QTest::newRow("load-more replaces the rows") << "channels" << "init more" << "ttt" << "" << "0,1" << "1" << true << 1 << 2;
-        QTest::newRow("three pages") << "channels" << "init more more" << "ttf" << "" << "0,1,2" << "2" << false << 2 << 3;
-        QTest::newRow("load-more after next false") << "channels" << "init more more" << "tf" << "" << "0,1" << "1" << false << 1 << 2;
-        QTest::newRow("failed page asked again") << "channels" << "init more more" << "ttt" << "1" << "0,1,1" << "1" << true << 1 << 2;
+        QTest::newRow("load-more appends the rows") << "channels" << "init more" << "ttt" << "" << "0,1" << "0,1" << true << 1 << 2;
+        QTest::newRow("three pages") << "channels" << "init more more" << "ttf" << "" << "0,1,2" << "0,1,2" << false << 2 << 3;
+        QTest::newRow("load-more after next false") << "channels" << "init more more" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
+        QTest::newRow("failed page asked again") << "channels" << "init more more" << "ttt" << "1" << "0,1,1" << "0,1" << true << 1 << 2;
     }
-    void replacingPaging() { run(liveDriver(), live(m_fx.stores())); }
+    void liveChannelPaging() { run(liveDriver(), live(m_fx.stores())); }
 
     // A page whose body is not a whole page changes nothing, notifies nobody, and the next
     // trigger asks the same page again.

@@ -9,6 +9,8 @@
 #include "screens/live_tv/player_web_page.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -119,6 +121,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(currentTime(player) > 1.0 || playerState(player) == QLatin1String("error"), 120000);
         QCOMPARE(playerState(player), QStringLiteral("playing"));
         QVERIFY(currentTime(player) > 1.0);
+        QTRY_VERIFY(player->isPlaying());
         // The page's hidden key control holds the focus inside the view.
         QTRY_VERIFY(w.isActive());
         QTRY_VERIFY(QApplication::focusWidget() && player->isAncestorOf(QApplication::focusWidget()));
@@ -208,6 +211,52 @@ private Q_SLOTS:
         QVERIFY(currentTime(player) < 0.5);
         QVERIFY(m_host->count("GET", mediaPath()) > 0);
         Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
+    }
+
+    // What cannot play is reported once, with the page's code: the player library's error, or a
+    // page that shows no frame within its time (the manifest never answered).
+    void reportsWhatCannotPlay_data()
+    {
+        QTest::addColumn<bool>("wrongKey"); // else: the manifest is withheld
+        QTest::addColumn<QString>("code");  // a pattern
+        QTest::newRow("a wrong key") << true << QStringLiteral("^\\d+$");
+        QTest::newRow("no frame in time") << false << QStringLiteral("^1003$");
+    }
+
+    void reportsWhatCannotPlay()
+    {
+        QFETCH(bool, wrongKey);
+        QFETCH(QString, code);
+        const QString url = streamUrl();
+        if (!wrongKey) {
+            ScriptedAnswer never;
+            never.withhold = true;
+            m_host->on("GET", manifestPath(), never);
+        }
+        PlayerWindow w;
+        ClearKeyWebPlayer *player = w.open(
+            url, keysOf(m_clip->keyIdHex(), wrongKey ? QStringLiteral("00112233445566778899aabbccddeeff") : m_clip->keyHex()),
+            {}, {}, m_pinned);
+        QSignalSpy failed(player, &ClearKeyWebPlayer::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(failed.size() == 1, 120000);
+        QVERIFY2(QRegularExpression(code).match(failed.first().first().toString()).hasMatch(),
+                 qPrintable(failed.first().first().toString()));
+        QVERIFY(!player->isPlaying());
+        QTest::qWait(200);
+        QCOMPARE(failed.size(), 1);
+    }
+
+    // One player after another on the same stream, in one process: each one plays.
+    void playsAgainAndAgain()
+    {
+        const QString url = streamUrl();
+        for (int round = 1; round <= 10; ++round) {
+            PlayerWindow w;
+            ClearKeyWebPlayer *player = w.open(url, keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, m_pinned);
+            QSignalSpy failed(player, &ClearKeyWebPlayer::failed);
+            QTRY_VERIFY2_WITH_TIMEOUT(player->isPlaying() || !failed.isEmpty(), qPrintable(QString::number(round)), 60000);
+            QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("round %1: error %2").arg(round).arg(failed.first().first().toString())));
+        }
     }
 
     // Escape (and the remote's Back) pressed inside the web view go back like anywhere else: the

@@ -16,6 +16,7 @@
 #include "screens/home/home_openers.h"
 #include "screens/home/home_widgets.h"
 #include "screens/live_tv/new_live_tv_dashboard.h"
+#include "screens/live_tv/player_selection.h"
 #include "screens/movie/movie_detail.h"
 #include "utils/log.h"
 #include "utils/widgets/activation_keys.h"
@@ -177,8 +178,15 @@ void NewHome::openLiveTile(int index)
     const QList<LiveTvModel> &list = m_live.homeLiveList();
     if (index < 0 || index >= list.size())
         return;
-    const LiveTvModel &e = list.at(index);
+    const LiveTvModel e = list.at(index);
     m_live.clearLiveTvDetail();
+    // A match in the strip (an entry with its teams or league) is one programme, not a group:
+    // it opens its own page, as on the older home page; a group named after it would be empty.
+    const bool match = e.homeTitle || e.awayTitle || e.leagueTitle;
+    if (e.id && match) {
+        push(new PlayerSelection(m_stores, e));
+        return;
+    }
     push(HomeOpeners::liveTvByGroup(m_stores, e.title.value_or(QString()), e.type.value_or(QString())));
 }
 

@@ -20,6 +20,8 @@
 #include <QWebEngineView>
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace {
 
 constexpr QRgb kBackground = 0xFF262730;
@@ -79,6 +81,19 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    connect(m_page, &PlayerWebPage::playerReport, this, &ClearKeyWebPlayer::onPlayerReport);
+    m_firstFrameTimer = new QTimer(this);
+    m_firstFrameTimer->setSingleShot(true);
+    m_firstFrameTimer->setInterval(kFirstFrameTimeoutMs);
+    connect(m_firstFrameTimer, &QTimer::timeout, this, [this] { reportFailure(QStringLiteral("1003")); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (m_playing || m_failed)
+            return;
+        if (ok)
+            m_firstFrameTimer->start();
+        else
+            reportFailure(QStringLiteral("page"));
+    });
     // The view makes the widget that takes its keys only once a page renders.
     m_view->installEventFilter(this);
 
@@ -197,6 +212,27 @@ void ClearKeyWebPlayer::fail(const QString &message)
 {
     qCWarning(lcTavlion).noquote() << QStringLiteral("Web player: ") + message;
     showErrorDialog(this, QStringLiteral("Error"), message);
+}
+
+void ClearKeyWebPlayer::onPlayerReport(const QString &report)
+{
+    if (report == QLatin1String("playing")) {
+        m_firstFrameTimer->stop();
+        if (!std::exchange(m_playing, true))
+            Q_EMIT playing();
+        return;
+    }
+    if (report.startsWith(QLatin1String("error ")))
+        reportFailure(report.mid(6));
+}
+
+void ClearKeyWebPlayer::reportFailure(const QString &code)
+{
+    m_firstFrameTimer->stop();
+    if (std::exchange(m_failed, true))
+        return;
+    qCWarning(lcTavlion).noquote() << QStringLiteral("Web player: the stream cannot be played (error %1)").arg(code);
+    Q_EMIT failed(code);
 }
 
 void ClearKeyWebPlayer::stopServer()

@@ -17,6 +17,9 @@
 // - The server, the filled page and the view live exactly as long as the player.
 // - Escape and the remote's Back never go into the page: they travel up from the player to the
 //   page or dialog that holds it, which goes back.
+// - It reports what the member would otherwise wait for in vain: failed(code) once, for an
+//   error the page reports or when no frame has played 15 s after the page loaded (code 1003,
+//   the player library's own time-out code).
 
 #include "model/json_map.h"
 
@@ -28,12 +31,19 @@
 class PlayerPageServer;
 class PlayerWebPage;
 class QWebEngineProfile;
+class QTimer;
 class QWebEngineView;
 class StreamRefererInterceptor;
 
 class ClearKeyWebPlayer : public QWidget
 {
     Q_OBJECT
+    // For whoever holds the player only as a widget (it comes from a module).
+    Q_PROPERTY(QString streamUrl READ streamUrl CONSTANT)
+    Q_PROPERTY(QString referer READ referer CONSTANT)
+    Q_PROPERTY(QString userAgent READ userAgent CONSTANT)
+    Q_PROPERTY(QUrl pageUrl READ pageUrl)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playing)
 public:
     // `pinnedCertificateFile`: the client's pinned certificate (AppConfig::pinnedCertificateFile()),
     // the one certificate a stream host may present that the system does not trust.
@@ -58,9 +68,17 @@ public:
         "Chrome/91.0.4472.124 Safari/537.36";
     static constexpr const char *kTemplateAsset = "drm_player.html";
 
+    bool isPlaying() const { return m_playing; }
+    // How long a loaded page may go without a frame before the player gives up.
+    static constexpr int kFirstFrameTimeoutMs = 15000;
+
 Q_SIGNALS:
     // The page server listens and the page is loading.
     void serving(quint16 port);
+    // The stream plays (its first frame is up).
+    void playing();
+    // The stream cannot be played; `code` is the page's error code. Sent at most once.
+    void failed(const QString &code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +95,8 @@ private:
     void continueWithTemplate(const TemplateRead &read);
     void fail(const QString &message);
     void stopServer();
+    void onPlayerReport(const QString &report);
+    void reportFailure(const QString &code);
 
     const QString m_streamUrl;
     const JsonMap m_clearKeys;
@@ -88,4 +108,7 @@ private:
     QWebEngineView *m_view = nullptr;
     PlayerWebPage *m_page = nullptr;
     PlayerPageServer *m_server = nullptr;
+    QTimer *m_firstFrameTimer = nullptr;
+    bool m_playing = false;
+    bool m_failed = false;
 };

@@ -387,30 +387,61 @@ LiveWebPlayerDialog::LiveWebPlayerDialog(const QString &streamUrl, const JsonMap
     setFocusPolicy(Qt::NoFocus);
     m_back = new DialogBackButton(this);
     KeySelection::follow(m_back, QStringLiteral("backbb"), [this](const QString &key) { setKey(key); });
-    connect(m_back, &TitleControl::focusChanged, this, [this](bool in) {
-        if (in)
-            setKey(QStringLiteral("backbb"));
-    });
+    // Drawn as the selection while it holds the focus, and only then: when the player takes
+    // the focus, nothing of the dialog looks focused.
+    connect(m_back, &TitleControl::focusChanged, this,
+            [this](bool in) { setKey(in ? QStringLiteral("backbb") : QString()); });
     connect(m_back, &TitleControl::activated, this, &LiveWebPlayerDialog::close);
     connect(m_back, &TitleControl::clicked, this, &LiveWebPlayerDialog::close);
     const WebPlayerModule::Created created = WebPlayerModule::create(
         {streamUrl, clearKeys, referer, userAgent, pinnedCertificateFile}, this);
     m_player = created.player;
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("webPlayerMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_message->setFont(WidgetFonts::poppins(18));
+    m_message->hide();
     if (!m_player) {
-        // The page stays, empty under its back button, with the reason above it once it shows.
+        // The page stays, empty under its back button, with the reason on it and in the
+        // "Error" dialog above it once it shows.
         m_player = new QWidget(this);
+        showMessage(created.error);
         QTimer::singleShot(0, this, [this, error = created.error] {
             showErrorDialog(this, QStringLiteral("Error"), error);
         });
+    } else {
+        // Signals of the module's player, named: the dialog knows it only as a widget.
+        connect(m_player, SIGNAL(failed(QString)), this, SLOT(onPlayerFailed(QString)));
     }
     m_player->setObjectName(QStringLiteral("clearKeyWebPlayer"));
-    setKey(QStringLiteral("backbb"));
+    m_message->raise();
+    setKey(QString());
 }
 
 void LiveWebPlayerDialog::setKey(const QString &key)
 {
     m_key = key;
-    static_cast<TitleControl *>(m_back)->setHighlighted(key == QLatin1String("backbb"));
+    m_back->setHighlighted(key == QLatin1String("backbb"));
+    LiveFocusLook::set(m_back, m_back->isHighlighted());
+}
+
+void LiveWebPlayerDialog::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->show();
+    m_message->raise();
+    resizeEvent(nullptr);
+}
+
+void LiveWebPlayerDialog::onPlayerFailed(const QString &code)
+{
+    // The player stays below (its page shows the same words); the member can only go back.
+    showMessage(QStringLiteral("This stream cannot be played (error %1).").arg(code));
+    m_player->hide();
+    m_back->setFocus(Qt::OtherFocusReason);
 }
 
 void LiveWebPlayerDialog::close()
@@ -440,8 +471,10 @@ void LiveWebPlayerDialog::paintEvent(QPaintEvent *)
 
 void LiveWebPlayerDialog::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    if (event)
+        QWidget::resizeEvent(event);
     m_back->move(8, 8);
     const int top = m_back->geometry().bottom() + 8;
     m_player->setGeometry(0, top, width(), qMax(0, height() - top));
+    m_message->setGeometry(24, top, qMax(0, width() - 48), qMax(0, height() - top) / 2 + 40);
 }

@@ -13,6 +13,17 @@
 
 class ImageView;
 class QLabel;
+class QTimer;
+
+// Every focusable control answers "focusLook": true exactly while it is drawn as the focused
+// one. The live pages' own controls draw their look from a selection key, so they say it here.
+namespace LiveFocusLook {
+inline constexpr const char *kProperty = "focusLook";
+inline void set(QWidget *control, bool drawnFocused)
+{
+    control->setProperty(kProperty, drawnFocused);
+}
+} // namespace LiveFocusLook
 class QScrollArea;
 class QVariantAnimation;
 
@@ -97,6 +108,11 @@ private:
 // player. Escape, Back, Select or Enter on the back button and a click on it close it; closing
 // destroys the player and, with it, its page server. The player comes from the web player module;
 // when that cannot be opened, the dialog stays empty and the "Error" dialog says why.
+// - The back button is drawn as the selection only while it holds the focus (the page's key
+//   control inside the player holds it while the stream plays).
+// - It never leaves the member on a spinner: a player error, or no frame 15 s after the page
+//   loaded, says "This stream cannot be played (error N)." and gives the back button the focus;
+//   a web view that cannot start says so in the same place.
 class LiveWebPlayerDialog : public QWidget
 {
     Q_OBJECT
@@ -108,6 +124,8 @@ public:
     // The clear-key player ("ClearKeyWebPlayer"), or an empty widget when it could not be made.
     QWidget *player() const { return m_player; }
     TitleControl *backButton() const { return m_back; }
+    // What the dialog says over the player, hidden while there is nothing to say.
+    QLabel *messageLabel() const { return m_message; }
     const QString &selectionKey() const { return m_key; }
     void close();
 
@@ -116,10 +134,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+private Q_SLOTS:
+    void onPlayerFailed(const QString &code);
+
 private:
     void setKey(const QString &key);
+    void showMessage(const QString &text);
 
     TitleControl *m_back = nullptr;
     QWidget *m_player = nullptr;
+    QLabel *m_message = nullptr;
     QString m_key;
 };

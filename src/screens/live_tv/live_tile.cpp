@@ -204,16 +204,20 @@ QRectF LiveTile::freeableBadgeRect() const
 QRectF LiveTile::logoRect(bool home) const
 {
     // The match face's column: league, a gap of 0.01 w, the teams, 0.015 w, the date; centred
-    // in the face as a whole.
+    // in the face as a whole. On a narrow window the column is taller than the face: the team
+    // logos give up what is missing, so the date stays inside the face's frame.
     const QRectF face = faceRect();
     const qreal league = QFontMetricsF(WidgetFonts::poppins(kSmallBody)).height();
     const qreal small = QFontMetricsF(WidgetFonts::poppins(textPixelSize())).height();
-    const qreal column = league + m_w * 0.01 + logoHeight() + small + m_w * 0.015 + small;
-    const qreal top = face.top() + qMax<qreal>(2, (face.height() - column) / 2) + league + m_w * 0.01;
+    const qreal text = league + m_w * 0.01 + small + m_w * 0.015 + small;
+    const qreal frame = m_look.faceBorder.alpha() > 0 ? m_look.faceBorderWidth : 0;
+    const qreal logo = qBound<qreal>(0, face.height() - 2 * (2 + frame) - text, logoHeight());
+    const qreal column = text + logo;
+    const qreal top = face.top() + qMax<qreal>(2 + frame, (face.height() - column) / 2) + league + m_w * 0.01;
     const qreal vs = badgeWidth(QStringLiteral("VS")) + 8;
     const qreal side = (face.width() - vs) / 2;
     const qreal left = home ? face.left() : face.right() - side;
-    return {left + (side - logoHeight()) / 2, top, logoHeight(), logoHeight()};
+    return {left + (side - logo) / 2, top, logo, logo};
 }
 
 void LiveTile::layoutContent()
@@ -259,8 +263,16 @@ void LiveTile::paintMatch(QPainter &p, const QRectF &face)
 
     p.setPen(AppColors::accent);
     p.setFont(small);
-    drawLine(p, QRectF(face.left() + 4, home.bottom() + smallH + m_w * 0.015, face.width() - 8, smallH),
-             m_entry.matchDate.value_or(QString()));
+    drawLine(p, matchDateRect(), m_entry.matchDate.value_or(QString()));
+}
+
+QRectF LiveTile::matchDateRect() const
+{
+    if (m_face != LiveTileFace::Match)
+        return {};
+    const QRectF face = faceRect();
+    const qreal smallH = QFontMetricsF(WidgetFonts::poppins(textPixelSize())).height();
+    return {face.left() + 4, logoRect(true).bottom() + smallH + m_w * 0.015, face.width() - 8, smallH};
 }
 
 void LiveTile::paintOver(QPainter &p)

@@ -88,6 +88,8 @@ public:
     // Where the badges are drawn (empty rectangles for absent ones), in the unscaled tile.
     QRectF bannerBadgeRect() const;
     QRectF freeableBadgeRect() const;
+    // A match's kick-off line, in the unscaled tile (empty for other faces).
+    QRectF matchDateRect() const;
     QSizeF scale() const override;
 
 protected:

@@ -2,14 +2,25 @@
 
 #include "provider/app_stores.h"
 #include "provider/live_tv_provider.h"
+#include "routes/navigator.h"
+#include "screens/catalogue/pushed_header.h"
+#include "screens/catalogue/row_strip.h"
+#include "screens/home/home_widgets.h"
+#include "screens/live_tv/live_channel_views.h"
 #include "screens/live_tv/live_tile.h"
 #include "screens/live_tv/player_selection.h"
+#include "utils/widgets/remote_focus_container.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
 
 namespace {
 
+using Channels = PagedBrowserItems<LiveTvModel>;
+
 std::unique_ptr<BrowserItems> groupItems(AppStores &stores, const QString &title, const QString &type)
 {
-    using Channels = PagedBrowserItems<LiveTvModel>;
     LiveTvProvider *live = &stores.get<LiveTvProvider>();
     Channels::Binding binding;
     binding.store = live;
@@ -32,8 +43,72 @@ std::unique_ptr<BrowserItems> groupItems(AppStores &stores, const QString &title
 LiveTvByGroup::LiveTvByGroup(AppStores &stores, QString groupTitle, QString groupType, QWidget *parent)
     : PosterRowBrowser(stores, groupItems(stores, groupTitle, groupType), PosterRowBrowserOptions::liveGroup(groupTitle),
                        parent)
+    , m_stores(stores)
     , m_groupTitle(std::move(groupTitle))
     , m_groupType(std::move(groupType))
 {
     setObjectName(QStringLiteral("LiveTvByGroup"));
+    // Until rows arrive the back button is the page's control; the first row takes the focus
+    // from it when it is shown.
+    if (header())
+        Navigator::setDefaultFocus(this, header()->backButton());
+    if (RemoteFocusContainer *back = header() ? header()->backButton() : nullptr)
+        back->installEventFilter(this);
+    // After the browser's own handlers, which build the rows and draw the selection.
+    connect(&stores.get<LiveTvProvider>(), &Store::changed, this, &LiveTvByGroup::onRowsChanged);
+    connect(&controller(), &PosterRowController::selectionChanged, this, &LiveTvByGroup::updateFocusLooks);
+    connect(qApp, &QApplication::focusChanged, this, &LiveTvByGroup::updateFocusLooks);
+    onRowsChanged();
+}
+
+LiveTvByGroup::~LiveTvByGroup()
+{
+    // The browser below takes its rows down after this part is gone: the focus moves that
+    // causes must not come back here.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(&controller(), nullptr, this, nullptr);
+    disconnect(&m_stores.get<LiveTvProvider>(), nullptr, this, nullptr);
+    if (header())
+        header()->backButton()->removeEventFilter(this);
+}
+
+void LiveTvByGroup::onRowsChanged()
+{
+    const auto &channels = static_cast<const Channels &>(items());
+    const LiveTvProvider &live = m_stores.get<LiveTvProvider>();
+    QString line = QStringLiteral("Loading...");
+    if (live.channelsFailed(channels.list()))
+        line = QStringLiteral("Could not load channels.");
+    else if (channels.pagesLoaded() > 0 && channels.rowCount() == 0)
+        line = QStringLiteral("No channels in this group.");
+    if (emptyLabel())
+        emptyLabel()->setText(line);
+    if (rowCount() == 0 && header() && isVisible()) {
+        // Nothing in the list can hold the focus: the back button keeps it.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == this || !focus->isVisible())
+            header()->backButton()->setFocus(Qt::OtherFocusReason);
+    }
+    updateFocusLooks();
+}
+
+bool LiveTvByGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The back button is the selection whenever it holds the focus, however it came to it: the
+    // highlight never stays on a tile of a row that lost it.
+    if (header() && watched == header()->backButton() && event->type() == QEvent::FocusIn)
+        controller().backButtonKeyReleased();
+    return PosterRowBrowser::eventFilter(watched, event);
+}
+
+void LiveTvByGroup::updateFocusLooks()
+{
+    if (PushedHeader *h = header())
+        LiveFocusLook::set(h->backButton(), h->isBackSelected());
+    for (int i = 0; i < rowCount(); ++i) {
+        HomeSection *r = row(i);
+        RowStrip *s = rowStrip(i);
+        if (r)
+            LiveFocusLook::set(r, r->hasFocus() && s && s->selectedColumn() >= 0);
+    }
 }

@@ -116,12 +116,22 @@ void PlayerSelection::buildLoading()
     m_loadingView->setObjectName(QStringLiteral("liveLoading"));
     auto *grid = new QGridLayout(m_loadingView);
     grid->setContentsMargins(10, 10, 10, 10);
-    m_loadingBack = new RoundBackButton(RoundBackButton::Look::KeepsColours, m_loadingView);
+    m_loadingBack = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, m_loadingView);
     m_loadingBack->setObjectName(QStringLiteral("loadingBack"));
     grid->addWidget(m_loadingBack, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     m_spinner = new CircularProgressIndicator(AppColors::accent, m_loadingView);
     m_spinner->setObjectName(QStringLiteral("liveSpinner"));
     grid->addWidget(m_spinner, 0, 0, 2, 2, Qt::AlignCenter);
+    // Where the page says why it has nothing to show (a failed request, an empty answer).
+    m_loadingLine = new QLabel(m_loadingView);
+    m_loadingLine->setObjectName(QStringLiteral("liveLoadingLine"));
+    m_loadingLine->setTextFormat(Qt::PlainText);
+    m_loadingLine->setAlignment(Qt::AlignCenter);
+    m_loadingLine->setWordWrap(true);
+    m_loadingLine->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_loadingLine->setFont(WidgetFonts::poppins(16));
+    m_loadingLine->hide();
+    grid->addWidget(m_loadingLine, 0, 0, 2, 2, Qt::AlignCenter);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
     m_stack->addWidget(m_loadingView);
@@ -144,13 +154,16 @@ void PlayerSelection::buildShown()
     left->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(10, 10, 16, 0);
-    m_back = new RoundBackButton(RoundBackButton::Look::KeepsColours, m_left);
+    // Filled with the accent while it is the selection: its scale alone does not show the focus.
+    m_back = new RoundBackButton(RoundBackButton::Look::FillsWhenHighlighted, m_left);
     m_back->setObjectName(QStringLiteral("backButton"));
-    top->addWidget(m_back);
+    top->addWidget(m_back, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_matchTitle = textLabel(QStringLiteral("matchTitle"), m_left);
     m_matchTitle->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_matchTitle->setFont(WidgetFonts::poppins(18, QFont::DemiBold));
     top->addWidget(m_matchTitle, 1);
+    // A channel has no title beside the button; the button still stays at the left.
+    top->addStretch(0);
     left->addLayout(top);
 
     m_details = new QScrollArea(m_left);
@@ -200,14 +213,26 @@ void PlayerSelection::buildShown()
     m_linkArea->setWidget(linkContent);
     MyCustomScrollBehavior::apply(m_linkArea);
     right->addWidget(m_linkArea, 0, Qt::AlignHCenter);
+    m_message = chooserNotice(QString(), m_right);
+    m_message->setObjectName(QStringLiteral("linkMessage"));
+    m_message->hide();
+    right->addWidget(m_message);
     right->addStretch(1);
     row->addWidget(m_right, 2);
 
     // Every key event on an element makes it the selection (see the key table).
     const auto select = [this](const QString &key) { setKey(key); };
+    KeySelection::follow(m_back, QStringLiteral("backbtn"), select);
+    // Gaining the focus makes it the selection; losing it changes nothing (the element the focus
+    // goes to says what is selected). Focus that Qt passes on while the views switch is no choice.
+    connect(m_back, &TitleControl::focusChanged, this, [this](bool in) {
+        if (in && !m_switching)
+            setKey(QStringLiteral("backbtn"));
+    });
+    // The loading view's button is its only control: drawn as focused while it has the focus,
+    // it leaves the page's selection alone (the first link is still to be selected).
+    connect(m_loadingBack, &TitleControl::focusChanged, this, &PlayerSelection::applyKey);
     for (RoundBackButton *back : {m_back, m_loadingBack}) {
-        KeySelection::follow(back, QStringLiteral("backbtn"), select);
-        connect(back, &TitleControl::focusChanged, this, [this] { setKey(QStringLiteral("backbtn")); });
         connect(back, &TitleControl::activated, this, [this] {
             qCInfo(lcTavlion).noquote() << "dpadbb";
             closePage();
@@ -218,6 +243,13 @@ void PlayerSelection::buildShown()
     KeySelection::follow(m_premium, QStringLiteral("premiumLink"), select);
     connect(m_premium, &TitleControl::activated, this, &PlayerSelection::openLanding);
     connect(m_premium, &TitleControl::clicked, this, &PlayerSelection::openLanding);
+    // "Live Link (Update)" has no selection key of its own; while it holds the focus no other
+    // element may still show the highlight.
+    connect(m_refresh, &TitleControl::focusChanged, this, [this](bool in) {
+        if (in && !m_switching && keyedElementShown())
+            setKey(QStringLiteral("liveLinkUpdate"));
+        applyKey();
+    });
     connect(m_refresh, &TitleControl::activated, this, &PlayerSelection::refreshLinks);
     connect(m_refresh, &TitleControl::clicked, this, &PlayerSelection::refreshLinks);
     m_stack->addWidget(m_shownView);
@@ -291,16 +323,20 @@ void PlayerSelection::rebuild()
         Navigator::setDefaultFocus(this, m_loadingBack);
         if (hadFocus)
             m_loadingBack->setFocus(Qt::OtherFocusReason);
+        updateLoadingLine();
         applyKey();
         return;
     }
+    m_switching = true;
     m_stack->setCurrentWidget(m_shownView);
-    const qreal w = qMax(1, window() ? window()->width() : width());
+    m_switching = false;
+    const QSize page = pageSize();
+    const qreal w = page.width();
     const bool match = d->type.value_or(QString()) == QLatin1String("sport");
     m_backdrop->setUrl(d->logo.value_or(QString()));
     m_matchTitle->setVisible(match);
     m_matchTitle->setText(m_matchTitle->fontMetrics().elidedText(d->title.value_or(QString()), Qt::ElideRight,
-                                                                 qMax(40, m_left->width() - 100)));
+                                                                 qMax(40, int(w * 3 / 5) - 100)));
     m_header->setDetail(*d, w);
     m_details->setFixedHeight(m_header->height());
     m_liveOn->setVisible(d->matchDate.has_value());
@@ -311,15 +347,43 @@ void PlayerSelection::rebuild()
     const bool hidden = !m_linksRevealed && d->isShowDefaultLink && *d->isShowDefaultLink == 0;
     m_linkArea->setVisible(!hidden);
 
-    const int buttonWidth = qMax(120, qMin(qRound(w * 0.7), m_right->width() - 32));
+    // The right column takes 2 of the 5 parts of the page; its controls are sized from that
+    // share, not from the panel's width of the moment (which lags behind a first show or a resize).
+    const int rightWidth = qRound(w * 2 / 5);
+    const int buttonWidth = qMax(120, qMin(qRound(w * 0.7), rightWidth - 32));
     m_premium->setFixedWidth(buttonWidth);
     m_refresh->setFixedWidth(buttonWidth);
     m_linkArea->setFixedWidth(buttonWidth);
-    const int listHeight = m_linkArea->widget()->sizeHint().height();
-    const int room = qMax(60, height() - 2 * 46 - 3 * 12 - 32 - 40);
+    m_message->setFixedWidth(buttonWidth);
+    // The list is as high as its rows, read from the rows themselves: rows made in this pass
+    // are not shown yet, and a layout leaves out what is not shown.
+    int listHeight = 0;
+    for (const LinkRow *row : std::as_const(m_links))
+        listHeight += row->sizeHint().height();
+    const QMargins margins = m_linkColumn->contentsMargins();
+    listHeight += margins.top() + margins.bottom() + m_linkColumn->spacing() * qMax(0, int(m_links.size()) - 1);
+    const int room = qMax(60, page.height() - 2 * 46 - 3 * 12 - 32 - 40);
     m_linkArea->setFixedHeight(qMin(listHeight, room));
     applyKey();
     placeFocus();
+}
+
+QSize PlayerSelection::pageSize() const
+{
+    // The page fills the window; before its first show its own size is not yet the window's.
+    const QWidget *top = window();
+    const QSize size = top && top != this ? top->size() : this->size();
+    return {qMax(1, size.width()), qMax(1, size.height())};
+}
+
+void PlayerSelection::updateLoadingLine()
+{
+    // Only a failed request has something to say; otherwise the spinner turns.
+    const bool failed = m_stores.get<LiveTvProvider>().liveTvDetailFailed(
+        m_liveTvModel.id ? QString::number(*m_liveTvModel.id) : QString());
+    m_loadingLine->setText(failed ? QStringLiteral("Could not load channels.") : QString());
+    m_loadingLine->setVisible(failed);
+    m_spinner->setVisible(!failed);
 }
 
 void PlayerSelection::rebuildLinks(const LiveTvModel &detail)
@@ -365,17 +429,39 @@ void PlayerSelection::placeFocus()
     // Only while this page is on top: a dialog above keeps its focus.
     if (Navigator *navigator = Navigator::of(this); navigator && navigator->top() != this)
         return;
+    // Link 0 when the links show; "Premium Link" when there is no link at all; otherwise "Live
+    // Link (Update)", which reveals the hidden links (the first link stays the selection).
     QWidget *control = nullptr;
     if (m_linkArea->isVisible() && !m_links.isEmpty())
         control = m_links.first();
-    else if (m_premium->isVisible())
+    else if (m_premium->isVisible() && m_links.isEmpty())
         control = m_premium;
     else
         control = m_refresh;
     Navigator::setDefaultFocus(this, control);
     QWidget *focus = window()->focusWidget();
-    if (!isInside(m_shownView, focus) || !focus->isVisible())
+    // The first time the detail shows, its first control takes the focus over whatever held it
+    // on the loading view (the back button there, or whatever Qt passed it to when that hid).
+    if (!m_firstFocusPlaced || !isInside(m_shownView, focus) || !focus->isVisible()) {
+        m_firstFocusPlaced = true;
         control->setFocus(Qt::OtherFocusReason);
+        if (control == m_premium)
+            setKey(QStringLiteral("premiumLink"));
+        else if (!m_links.isEmpty() && control == m_links.first())
+            setKey(QStringLiteral("0"));
+        applyKey();
+    }
+}
+
+bool PlayerSelection::keyedElementShown() const
+{
+    if (m_key == QLatin1String("backbtn"))
+        return true;
+    if (m_key == QLatin1String("premiumLink"))
+        return m_premium->isVisible();
+    bool ok = false;
+    const int index = m_key.toInt(&ok);
+    return ok && index >= 0 && index < m_links.size() && m_linkArea->isVisible();
 }
 
 void PlayerSelection::setKey(const QString &key)
@@ -388,12 +474,17 @@ void PlayerSelection::setKey(const QString &key)
 
 void PlayerSelection::applyKey()
 {
-    const bool back = m_key == QLatin1String("backbtn");
-    m_back->setHighlighted(back);
-    m_loadingBack->setHighlighted(back);
+    m_back->setHighlighted(m_key == QLatin1String("backbtn"));
+    m_loadingBack->setHighlighted(m_loadingBack->hasFocus());
     m_premium->setHighlighted(m_key == QLatin1String("premiumLink"));
     for (LinkRow *row : std::as_const(m_links))
         row->setHighlighted(QString::number(row->index()) == m_key);
+    // What each control draws, for whoever asks which one looks focused.
+    for (TitleControl *control : std::initializer_list<TitleControl *>{m_back, m_loadingBack, m_premium})
+        LiveFocusLook::set(control, control->isHighlighted());
+    for (LinkRow *row : std::as_const(m_links))
+        LiveFocusLook::set(row, row->isHighlighted());
+    LiveFocusLook::set(m_refresh, m_refresh->hasFocus());
 }
 
 void PlayerSelection::onTapChannel()
@@ -411,8 +502,13 @@ void PlayerSelection::onTapChannel()
     const bool showLogo = d->isShowPlayerLogo.value_or(0) == 1;
     const std::optional<QString> address = StreamLinks::playableAddress(m_stores.config(), link.url);
     Navigator *navigator = Navigator::of(this);
-    if (!address || !navigator)
+    if (!navigator)
         return;
+    if (!address) {
+        showMessage(StreamLinks::cannotPlayText());
+        return;
+    }
+    m_message->hide();
     m_linksRevealed = false;
     rebuild();
     if (link.type.value_or(QString()) == QLatin1String("drm")) {
@@ -433,8 +529,11 @@ void PlayerSelection::onTapChannel()
 void PlayerSelection::openLanding()
 {
     const QString landing = m_stores.get<AppProvider>().landingUrl();
-    if (Browser::open(landing))
+    if (Browser::open(landing)) {
+        m_message->hide();
         return;
+    }
+    showMessage(StreamLinks::cannotPlayText());
     // The page stays as it is; the address is logged without its query.
     const QUrl url(landing);
     qCWarning(lcTavlion).noquote()
@@ -442,13 +541,25 @@ void PlayerSelection::openLanding()
                + url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toDisplayString();
 }
 
+void PlayerSelection::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->show();
+}
+
 void PlayerSelection::refreshLinks()
 {
     if (m_liveTvModel.id)
         m_stores.get<LiveTvProvider>().getLiveTvDetail(QString::number(*m_liveTvModel.id),
                                                        m_liveTvModel.type.value_or(QString()));
+    const bool wasHidden = m_linkArea->isHidden();
     m_linksRevealed = true;
     rebuild();
+    // The member asked for the links: the first one takes the focus and the selection.
+    if (wasHidden && m_linkArea->isVisible() && !m_links.isEmpty()) {
+        setKey(QStringLiteral("0"));
+        m_links.first()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PlayerSelection::closePage()

@@ -3,8 +3,12 @@
 // The live channel page: one channel or match, its description and its stream links. It shows
 // only the live store's detail, and only a detail of its own channel: a late answer for another
 // channel never shows. It asks for the detail one second after it opens (a record without a
-// whole-number id asks nothing and stays on its loading view, which has a back button too).
+// whole-number id asks nothing and stays on its loading view, which has a back button too); a
+// request that fails ends the spinner with "Could not load channels.", and a later answer
+// replaces that line.
 //
+// - First focus: link 0 when the links are shown; otherwise "Premium Link", or "Live Link
+//   (Update)" without it. Exactly the focused control is drawn as the selection.
 // - Selection key: "backbtn", "premiumLink" (at the start), "review_live", a link's index, or
 //   "backbb" in the web-view dialog. The first link becomes the selection once, as soon as the
 //   detail has links, also while the list is hidden.
@@ -12,8 +16,10 @@
 //   after every chosen link; any other value or none shows it.
 // - Choosing a link reads it from the current detail at that moment (an index that is gone
 //   opens nothing), decrypts its address (one that does not decrypt to an http or https address
-//   opens nothing) and opens a "drm" link in the web-view dialog, any other in PlayerScreen.
-// - "Premium Link" hands the landing address to the default browser (http and https only).
+//   opens nothing but "This link cannot be played.") and opens a "drm" link in the web-view
+//   dialog, any other in PlayerScreen.
+// - "Premium Link" hands the landing address to the default browser (http and https only); a
+//   landing address that cannot be opened says "This link cannot be played." too.
 
 #include "model/live_tv_model.h"
 
@@ -62,6 +68,9 @@ public:
     LiveDetailHeader *detailHeader() const { return m_header; }
     QLabel *liveOnLabel() const { return m_liveOn; }
     QLabel *matchTitleLabel() const { return m_matchTitle; }
+    // "This link cannot be played." under the links, and the loading view's failure line.
+    QLabel *messageLabel() const { return m_message; }
+    QLabel *loadingLine() const { return m_loadingLine; }
     BlurredBackdrop *backdrop() const { return m_backdrop; }
     // The web-view dialog while it is open.
     LiveWebPlayerDialog *webPlayerDialog() const;
@@ -83,6 +92,11 @@ private:
     void rebuild();
     void rebuildLinks(const LiveTvModel &detail);
     void placeFocus();
+    QSize pageSize() const;
+    void updateLoadingLine();
+    // The element the selection key names is on screen (and so draws the highlight).
+    bool keyedElementShown() const;
+    void showMessage(const QString &text);
     void setKey(const QString &key);
     void applyKey();
     void onTapChannel();
@@ -98,11 +112,14 @@ private:
     bool m_linksRevealed = false;
     bool m_wasShown = false;
     bool m_started = false;
+    bool m_firstFocusPlaced = false;
+    bool m_switching = false;
 
     QStackedLayout *m_stack = nullptr;
     QWidget *m_loadingView = nullptr;
     RoundBackButton *m_loadingBack = nullptr;
     CircularProgressIndicator *m_spinner = nullptr;
+    QLabel *m_loadingLine = nullptr;
     QWidget *m_shownView = nullptr;
     BlurredBackdrop *m_backdrop = nullptr;
     QWidget *m_left = nullptr;
@@ -117,6 +134,7 @@ private:
     LivePanelButton *m_refresh = nullptr;
     QScrollArea *m_linkArea = nullptr;
     QVBoxLayout *m_linkColumn = nullptr;
+    QLabel *m_message = nullptr;
     QList<LinkRow *> m_links;
     QList<QString> m_linkLabels;
     QPointer<QWidget> m_webDialog;

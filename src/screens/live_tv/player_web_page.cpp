@@ -86,6 +86,7 @@ void PlayerWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
         qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
     else
         qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
+    Q_EMIT playerReport(message.mid(7));
 }
 
 StreamRefererInterceptor::StreamRefererInterceptor(const QUrl &streamUrl, const QString &referer, QObject *parent)

@@ -29,6 +29,10 @@ public:
     // Navigations refused so far (diagnostics and tests).
     int refusedNavigations() const { return m_refused; }
 
+Q_SIGNALS:
+    // The page's own report lines ("player playing", "player error <code>"), without the prefix.
+    void playerReport(const QString &report);
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace WebPlayerModule {
 
 namespace {
@@ -20,6 +24,8 @@ struct State
     // Never unloaded: players, their pages and the engine's threads live in its code.
     QLibrary *library = nullptr;
     CreateFunction create = nullptr;
+    // A player was made: the engine runs, and what it needed at its start no longer matters.
+    bool engineStarted = false;
 };
 
 State &state()
@@ -73,6 +79,29 @@ QString open()
 
 } // namespace
 
+QString engineStartProblem()
+{
+#ifdef Q_OS_UNIX
+    if (state().engineStarted || ::geteuid() != 0)
+        return QString();
+    // The switches the engine itself reads: the variable, its flags variable, or "--no-sandbox"
+    // after "--webEngineArgs" on the command line.
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
+        && qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") != QLatin1String("0"))
+        return QString();
+    if (qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("--no-sandbox")))
+        return QString();
+    const QStringList arguments = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+    const qsizetype engineArgs = arguments.indexOf(QStringLiteral("--webEngineArgs"));
+    if (engineArgs >= 0 && arguments.indexOf(QStringLiteral("--no-sandbox"), engineArgs) > engineArgs)
+        return QString();
+    return QStringLiteral("The web view cannot start: the program runs as the administrator (root) without "
+                          "the web view's sandbox switch (QTWEBENGINE_DISABLE_SANDBOX=1).");
+#else
+    return QString();
+#endif
+}
+
 QStringList searchPaths()
 {
     const State &s = state();
@@ -98,12 +127,18 @@ bool isOpen()
 Created create(const WebPlayerRequest &request, QWidget *parent)
 {
     Created created;
+    created.error = engineStartProblem();
+    if (!created.error.isEmpty()) {
+        qCWarning(lcTavlion).noquote() << created.error;
+        return created;
+    }
     created.error = open();
     if (!created.error.isEmpty()) {
         qCWarning(lcTavlion).noquote() << created.error;
         return created;
     }
     created.player = state().create(request, parent);
+    state().engineStarted = state().engineStarted || created.player;
     if (!created.player)
         created.error = QStringLiteral("The web player could not be opened.");
     return created;

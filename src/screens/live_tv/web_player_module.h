@@ -28,7 +28,7 @@ struct WebPlayerRequest
 namespace WebPlayerModule {
 
 // Raised whenever WebPlayerRequest or the factory's contract changes.
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 inline constexpr const char *kBaseName = "tavlion_web_player";
 inline constexpr const char *kVersionSymbol = "tavlion_web_player_interface";
 inline constexpr const char *kCreateSymbol = "tavlion_web_player_create";
@@ -43,7 +43,13 @@ struct Created
 };
 
 // Opens the module at first use (a failed opening is tried again next time) and makes a player.
+// The player widget sends failed(QString code) when its stream cannot be played.
 Created create(const WebPlayerRequest &request, QWidget *parent);
+
+// Why the web engine would not start in this process, in words for the member; empty when it
+// can. Run as root without its sandbox switched off, the engine ends the whole process the
+// moment the first web view is made, so this is asked before that.
+QString engineStartProblem();
 
 // Where the module is looked for, in order: beside the executable, then the build folder.
 QStringList searchPaths();

@@ -1,0 +1,604 @@
+// The live channel page as a member uses it: a real page over the fake API, keys through the
+// window's focus, the links chosen and played (a clear-key one in the real web player, opened
+// from its module as the client opens it). Runs under X, as the web player does.
+
+#include "live_fixture.h"
+#include "clear_key_clip.h"
+#include "screenshot.h"
+
+#include "player/player_screen.h"
+#include "provider/app_provider.h"
+#include "provider/live_tv_provider.h"
+#include "screens/home/home_widgets.h"
+#include "screens/home/new_home.h"
+#include "screens/live_tv/live_channel_views.h"
+#include "screens/live_tv/live_tv_by_group.h"
+#include "screens/live_tv/player_selection.h"
+#include "screens/title/title_buttons.h"
+#include "test_keys.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <unistd.h>
+
+using browsertest::press;
+
+namespace {
+
+constexpr qint64 kChannel = 4242;
+
+using livetest::drawnFocused;
+
+QString names(const QList<QWidget *> &widgets)
+{
+    QStringList out;
+    for (QWidget *w : widgets)
+        out << w->objectName() + QLatin1Char('/') + QLatin1String(w->metaObject()->className());
+    return out.join(QStringLiteral(", "));
+}
+
+// Listening TCP ports of this process (IPv4), to see a page server closed.
+QList<quint16> ownListeningPorts()
+{
+    QSet<QString> inodes;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget().section(u'/', -1);
+        if (target.startsWith(QLatin1String("socket:[")))
+            inodes.insert(target.mid(8).chopped(1));
+    }
+    QList<quint16> ports;
+    QFile tcp(QStringLiteral("/proc/self/net/tcp"));
+    if (!tcp.open(QIODevice::ReadOnly))
+        return ports;
+    tcp.readLine();
+    while (!tcp.atEnd()) {
+        const QStringList f = QString::fromLatin1(tcp.readLine()).simplified().split(u' ');
+        if (f.size() > 9 && f.at(3) == QLatin1String("0A") && inodes.contains(f.at(9)))
+            ports << quint16(f.at(1).section(u':', 1).toUInt(nullptr, 16));
+    }
+    return ports;
+}
+
+} // namespace
+
+class TestLiveChannelPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<browsertest::Window> m_w;
+    QPointer<PlayerSelection> m_page;
+    std::optional<ClearKeyClip> m_clip;
+
+    QWidget *focus() const { return m_w->window()->focusWidget(); }
+    const AppConfig &config() { return m_w->stores().config(); }
+    QString encrypt(const QString &address) { return TestKeys::aesEncrypt(config().aesKey, config().aesIv, address.toUtf8()); }
+
+    QJsonObject link(const QString &server, const QString &resolution, const QString &address,
+                     const QString &type = QStringLiteral("hls"))
+    {
+        QJsonObject o{{"server_name", server}, {"resolution", resolution}, {"url", encrypt(address)}, {"type", type},
+                      {"referer", "https://ref.example/live"}, {"user-agent", "LiveAgent/2"}};
+        return o;
+    }
+    QJsonObject clearKeyLink(const QString &prefix, const QString &keyHex = {})
+    {
+        installClearKeyClipRoutes(m_w->server(), prefix, *m_clip);
+        QJsonObject o = link(QStringLiteral("Secure 1"), QStringLiteral("360p"), m_w->server().origin() + prefix + ".mpd",
+                             QStringLiteral("drm"));
+        o.insert("drm_keys_list", QJsonObject{{m_clip->keyIdHex(), keyHex.isEmpty() ? m_clip->keyHex() : keyHex}});
+        return o;
+    }
+    // A channel (or, with `match`, a match) with `links`.
+    QJsonObject detail(const QJsonArray &links, bool match = false)
+    {
+        QJsonObject o{{"id", kChannel}, {"title", match ? "Red Lions vs Blue Hawks" : "Tavlion Premiere"},
+                      {"type", match ? "sport" : "tv"}, {"description", "Live all day."}, {"streaming_links", links},
+                      {"is_show_player_logo", 1}};
+        if (match) {
+            o.insert("league_title", "Premier League");
+            o.insert("home_title", "Red Lions");
+            o.insert("away_title", "Blue Hawks");
+            o.insert("match_date", "2026-12-15 20:30");
+        }
+        return o;
+    }
+    QJsonArray threeLinks()
+    {
+        return {link("S1", "1080p", "https://media.example/live/a.m3u8"), link("S2", "720p", "https://media.example/live/b.m3u8"),
+                link("S3", "480p", "https://media.example/live/c.m3u8")};
+    }
+
+    void prepare(QSize size)
+    {
+        m_w = std::make_unique<browsertest::Window>();
+        // No subscription notice unless a test serves one.
+        m_w->server().on("GET", "/api/subscription-popup/info", ScriptedAnswer::json(R"({"data":{}})"));
+        m_w->show(size);
+    }
+    void push(const QString &type = QStringLiteral("tv"))
+    {
+        LiveTvModel model;
+        model.id = kChannel;
+        model.type = type;
+        m_w->stores().get<LiveTvProvider>().clearLiveTvDetail();
+        m_page = new PlayerSelection(m_w->stores(), model);
+        m_w->navigator()->push(m_page);
+    }
+    // The page of a channel with `data`, waited until its detail shows.
+    void open(const QJsonObject &data, QSize size = {1280, 720})
+    {
+        prepare(size);
+        livetest::serveDetail(m_w->server(), kChannel, data, false);
+        push(data.value("type").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+    }
+    void expectOneHighlight(QWidget *expected)
+    {
+        QTRY_COMPARE(focus(), expected);
+        const QList<QWidget *> drawn = drawnFocused(m_w->navigator()->top());
+        QVERIFY2(drawn == QList<QWidget *>{expected}, qPrintable(names(drawn)));
+    }
+    LiveWebPlayerDialog *dialog() const { return m_page ? m_page->webPlayerDialog() : nullptr; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        m_clip = ClearKeyClip::generate(10, &error);
+        QVERIFY2(m_clip, qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        m_page.clear();
+        m_w.reset();
+    }
+
+    // Runs first, before any web view was made in this process: as root without the engine's
+    // sandbox switch, the engine would end the process; the dialog says so instead.
+    void webViewThatCannotStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root runs the web engine without its sandbox");
+        const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        open(detail({clearKeyLink("/clear-key/nosandbox")}));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("errorDialog"));
+        QVERIFY(dialog()->messageLabel()->text().startsWith(QStringLiteral("The web view cannot start")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
+        QVERIFY(dialog()->messageLabel()->isVisible());
+        expectOneHighlight(dialog()->backButton());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+        QCOMPARE(m_w->server().count("GET", "/clear-key/nosandbox.mpd"), 0);
+    }
+
+    void spinnerForAtLeastASecond()
+    {
+        prepare({1280, 720});
+        livetest::serveDetail(m_w->server(), kChannel, detail(threeLinks()));
+        QElapsedTimer shown;
+        shown.start();
+        push();
+        QVERIFY(m_page->isLoading());
+        QTRY_VERIFY(m_page->isVisible());
+        expectOneHighlight(m_page->loadingBackButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->server().count("GET", QStringLiteral("/api/live/%1").arg(kChannel)), 1, 15000);
+        QVERIFY2(shown.elapsed() >= 950, qPrintable(QString::number(shown.elapsed())));
+        const RecordedRequest asked = m_w->server().requests("GET", QStringLiteral("/api/live/%1").arg(kChannel)).first();
+        QCOMPARE(asked.queryValue("type"), QStringLiteral("tv"));
+        QCOMPARE(asked.queryValue("link_type"), QStringLiteral("drm"));
+        QTRY_VERIFY(!m_page->isLoading());
+    }
+
+    // The shown page at both window sizes: the list as high as its rows, link 0 the first focus
+    // and the only highlight, the back button at the left, Return plays link 0.
+    void shownPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("channel 900x600") << QSize(900, 600) << false;
+        QTest::newRow("channel 1280x720") << QSize(1280, 720) << false;
+        QTest::newRow("match 900x600") << QSize(900, 600) << true;
+        QTest::newRow("match 1280x720") << QSize(1280, 720) << true;
+    }
+
+    void shownPage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, match);
+        open(detail(threeLinks(), match), size);
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
+        QVERIFY(m_page->firstLinkSelected());
+        QCOMPARE(m_page->linkRows().size(), 3);
+        expectOneHighlight(m_page->linkRows().at(0));
+
+        QScrollArea *list = m_page->linkList();
+        int rows = 0;
+        for (LinkRow *row : m_page->linkRows()) {
+            QVERIFY(row->isVisible());
+            QCOMPARE(row->height(), row->sizeHint().height());
+            rows += row->height();
+            // Every row lies whole inside the list's visible area.
+            const QRect inList(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+            QVERIFY2(list->viewport()->rect().contains(inList), qPrintable(QStringLiteral("row %1").arg(row->index())));
+        }
+        QVERIFY(list->height() >= rows);
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        // The back button sits at the left of its column, channel or match.
+        const QRect back(m_page->backButton()->mapTo(m_page, QPoint(0, 0)), m_page->backButton()->size());
+        QVERIFY2(back.left() < 40, qPrintable(QString::number(back.left())));
+        QCOMPARE(m_page->matchTitleLabel()->isVisible(), match);
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_%1_%2x%3")
+                                            .arg(match ? "match" : "channel").arg(size.width()).arg(size.height()));
+
+        // The layout after a resize is the layout of the first show.
+        const int height = list->height();
+        const int width = list->width();
+        m_w->window()->resize(size + QSize(1, 1));
+        m_w->window()->resize(size);
+        QTRY_COMPARE(list->height(), height);
+        QCOMPARE(list->width(), width);
+
+        press(Qt::Key_Return);
+        auto *player = qobject_cast<PlayerScreen *>(m_w->navigator()->topPage());
+        QVERIFY(player);
+        QCOMPARE(player->streamUrl(), QStringLiteral("https://media.example/live/a.m3u8"));
+        QVERIFY(player->isLive());
+        QCOMPARE(player->referer(), std::optional<QString>(QStringLiteral("https://ref.example/live")));
+        QCOMPARE(player->userAgent(), std::optional<QString>(QStringLiteral("LiveAgent/2")));
+        QVERIFY(player->showLogo());
+        QCOMPARE(player->contentKind(), QStringLiteral("live"));
+    }
+
+    void keysMoveTheOneHighlight()
+    {
+        open(detail(threeLinks()), {900, 600});
+        expectOneHighlight(m_page->linkRows().at(0));
+        press(Qt::Key_Down);
+        expectOneHighlight(m_page->linkRows().at(1));
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("1"));
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        expectOneHighlight(m_page->refreshButton());
+        press(Qt::Key_Left);
+        QTRY_VERIFY(focus() != m_page->refreshButton());
+        const QList<QWidget *> drawn = drawnFocused(m_page);
+        QVERIFY2(drawn.size() == 1 && drawn.first() == focus(), qPrintable(names(drawn)));
+        // The back button is drawn as the selection while it has the focus, and closes on Return.
+        m_page->backButton()->setFocus();
+        expectOneHighlight(m_page->backButton());
+        QCOMPARE(m_page->backButton()->fill(), QColor(0xFE, 0xF1, 0x02));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QString>("server");  // "-": absent
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("both") << "S1" << "1080p" << "S1, 1080p";
+        QTest::newRow("no resolution") << "S1" << "-" << "S1";
+        QTest::newRow("no server") << "-" << "720p" << ", 720p";
+        QTest::newRow("neither") << "-" << "-" << "";
+    }
+
+    void labels()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, resolution);
+        QFETCH(QString, label);
+        QJsonObject o = link(server, resolution, "https://media.example/x.m3u8");
+        if (server == QLatin1String("-"))
+            o.remove("server_name");
+        if (resolution == QLatin1String("-"))
+            o.remove("resolution");
+        open(detail({o}), {900, 600});
+        QCOMPARE(m_page->linkRows().at(0)->label(), label);
+    }
+
+    // "is_show_default_link" 0: the list waits for "Live Link (Update)" and hides again after a
+    // link was chosen; any other value, or none, shows it.
+    void hiddenListAndUpdate()
+    {
+        QJsonObject data = detail(threeLinks());
+        data.insert("is_show_default_link", 0);
+        open(data, {900, 600});
+        QVERIFY(m_page->linkList()->isHidden());
+        // The first link is the selection even while hidden; the update button has the focus.
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
+        expectOneHighlight(m_page->refreshButton());
+        press(Qt::Key_Return);
+        QVERIFY(m_page->linksRevealed());
+        QVERIFY(m_page->linkList()->isVisible());
+        QTRY_COMPARE(m_w->server().count("GET", QStringLiteral("/api/live/%1").arg(kChannel)), 2);
+        QCOMPARE(m_w->server().requests("GET", QStringLiteral("/api/live/%1").arg(kChannel)).last().queryValue("type"),
+                 QStringLiteral("tv"));
+        expectOneHighlight(m_page->linkRows().at(0));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        auto *player = qobject_cast<PlayerScreen *>(m_w->navigator()->topPage());
+        QVERIFY(player);
+        QCOMPARE(player->streamUrl(), QStringLiteral("https://media.example/live/b.m3u8"));
+        QVERIFY(!m_page->linksRevealed());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->topPage(), static_cast<QWidget *>(m_page.data()));
+        QVERIFY(m_page->linkList()->isHidden());
+        QTRY_VERIFY(focus() && m_page->isAncestorOf(focus()));
+        QCOMPARE(drawnFocused(m_page).size(), 1);
+    }
+
+    void noLinks_data()
+    {
+        QTest::addColumn<bool>("premium");
+        QTest::newRow("premium link shown") << true;
+        QTest::newRow("no premium link") << false;
+    }
+
+    void noLinks()
+    {
+        QFETCH(bool, premium);
+        QJsonObject data = detail({});
+        if (premium)
+            data.insert("is_show_premium_btn", 1);
+        open(data, {900, 600});
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("premiumLink"));
+        QVERIFY(!m_page->firstLinkSelected());
+        QCOMPARE(m_page->premiumButton()->isVisible(), premium);
+        expectOneHighlight(premium ? static_cast<QWidget *>(m_page->premiumButton()) : m_page->refreshButton());
+    }
+
+    void linkThatCannotBePlayed_data()
+    {
+        QTest::addColumn<QString>("cipher"); // "<enc>address": that address encrypted
+        QTest::newRow("not encrypted text") << "not-base64-%%";
+        QTest::newRow("empty") << "";
+        QTest::newRow("a file address") << "<enc>file:///etc/passwd";
+        QTest::newRow("no address at all") << "<none>";
+    }
+
+    void linkThatCannotBePlayed()
+    {
+        QFETCH(QString, cipher);
+        QJsonObject bad = link("Broken", "720p", "https://media.example/x.m3u8");
+        if (cipher == QLatin1String("<none>"))
+            bad.remove("url");
+        else
+            bad.insert("url", cipher.startsWith(QLatin1String("<enc>")) ? encrypt(cipher.mid(5)) : cipher);
+        open(detail({bad, link("S2", "720p", "https://media.example/ok.m3u8")}), {900, 600});
+        QVERIFY(m_page->messageLabel()->isHidden());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(m_page->messageLabel()->isVisible());
+        QCOMPARE(m_page->messageLabel()->text(), QStringLiteral("This link cannot be played."));
+        QCOMPARE(m_w->navigator()->topPage(), static_cast<QWidget *>(m_page.data()));
+        expectOneHighlight(m_page->linkRows().at(0));
+        // A link that plays takes the line away.
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QVERIFY(qobject_cast<PlayerScreen *>(m_w->navigator()->topPage()));
+        QVERIFY(m_page->messageLabel()->isHidden());
+    }
+
+    void landingAddressThatCannotBeOpened()
+    {
+        QJsonObject data = detail({});
+        data.insert("is_show_premium_btn", 1);
+        open(data, {900, 600});
+        // No landing address was ever given.
+        expectOneHighlight(m_page->premiumButton());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(m_page->messageLabel()->isVisible());
+        QCOMPARE(m_page->messageLabel()->text(), QStringLiteral("This link cannot be played."));
+    }
+
+    void descriptionScrolls()
+    {
+        QJsonObject data = detail(threeLinks());
+        QString text;
+        for (int i = 0; i < 80; ++i)
+            text += QStringLiteral("Line %1 of the programme.\n").arg(i);
+        data.insert("description", text);
+        open(data, {900, 600});
+        LiveDescription *description = m_page->description();
+        description->setFocus();
+        QTRY_VERIFY(description->scrollArea()->verticalScrollBar()->maximum() > 250);
+        press(Qt::Key_Down);
+        QCOMPARE(description->targetOffset(), 100);
+        press(Qt::Key_Down);
+        QCOMPARE(description->targetOffset(), 200);
+        QTRY_COMPARE(description->scrollArea()->verticalScrollBar()->value(), 200);
+        press(Qt::Key_Up);
+        QCOMPARE(description->targetOffset(), 0);
+        QTRY_COMPARE(description->scrollArea()->verticalScrollBar()->value(), 0);
+    }
+
+    void goPremiumNoticeOnce()
+    {
+        prepare({900, 600});
+        m_w->server().on("GET", "/api/subscription-popup/info",
+                         ScriptedAnswer::json(R"({"data":{"message":"Go premium to watch every channel."}})"));
+        livetest::serveDetail(m_w->server(), kChannel, detail(threeLinks()));
+        push();
+        QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("toPaymentDialog"));
+        QTRY_VERIFY(!m_page->isLoading());
+        QCOMPARE(m_w->server().count("GET", "/api/subscription-popup/info"), 1);
+        QTRY_VERIFY(focus() && m_w->navigator()->top()->isAncestorOf(focus()));
+    }
+
+    void failedRequestSaysSo()
+    {
+        prepare({900, 600});
+        m_w->server().on("GET", QStringLiteral("/api/live/%1").arg(kChannel),
+                         ScriptedAnswer::json(R"({"message":"down"})", 500));
+        push();
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->loadingLine()->isVisible(), 15000);
+        QCOMPARE(m_page->loadingLine()->text(), QStringLiteral("Could not load channels."));
+        QVERIFY(m_page->isLoading());
+        expectOneHighlight(m_page->loadingBackButton());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
+    }
+
+    // The home page's live strip: a match opens its own page (and, once its detail is in, its
+    // links); a group opens the group's page.
+    void homeLiveStripOpens_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a match") << 0 << QStringLiteral("PlayerSelection");
+        QTest::newRow("a group") << 1 << QStringLiteral("LiveTvByGroup");
+    }
+
+    void homeLiveStripOpens()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, page);
+        prepare({1280, 720});
+        QJsonObject match = detail(threeLinks(), true);
+        match.remove("streaming_links");
+        const QJsonArray strip{match, QJsonObject{{"id", 901}, {"title", "News"}, {"type", "channel"}}, QJsonObject{}};
+        m_w->server().on("GET", "/api/live/group/list-two",
+                         ScriptedAnswer::json(QJsonDocument(QJsonObject{{"data", strip}}).toJson(QJsonDocument::Compact)));
+        m_w->server().on("GET", "/api/home-3", ScriptedAnswer::json(R"({"data":[]})"));
+        m_w->server().on("GET", "/api/banner-2", ScriptedAnswer::json(R"({"data":[]})"));
+        livetest::serveDetail(m_w->server(), kChannel, detail(threeLinks(), true));
+        auto *home = new NewHome(m_w->stores());
+        m_w->navigator()->push(home);
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->stores().get<LiveTvProvider>().homeLiveList().size(), 3, 15000);
+        QList<HomeTile *> tiles;
+        QTRY_VERIFY((tiles = home->findChildren<HomeTile *>(QStringLiteral("liveTile"))).size() == 2);
+        std::sort(tiles.begin(), tiles.end(), [](HomeTile *a, HomeTile *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        tiles.at(tile)->onClick();
+        QTRY_COMPARE(QString::fromLatin1(m_w->navigator()->topPage()->metaObject()->className()), page);
+        if (tile == 0) {
+            auto *channel = qobject_cast<PlayerSelection *>(m_w->navigator()->topPage());
+            QCOMPARE(channel->liveTvModel().id, std::optional<qint64>(kChannel));
+            QTRY_VERIFY_WITH_TIMEOUT(!channel->isLoading(), 15000);
+            expectOneHighlight(channel->linkRows().at(0));
+        }
+    }
+
+    // A clear-key link opens the web-view dialog with the link's decrypted address, keys,
+    // referer and user agent; closing it takes the player and its page server away.
+    void clearKeyLinkOpensTheWebPlayer()
+    {
+        open(detail({clearKeyLink("/clear-key/dialog"), link("S2", "720p", "https://media.example/b.m3u8")}), {1280, 720});
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
+        QPointer<QWidget> player = dialog()->player();
+        QCOMPARE(player->metaObject()->className(), "ClearKeyWebPlayer");
+        QCOMPARE(player->property("streamUrl").toString(), m_w->server().origin() + "/clear-key/dialog.mpd");
+        QCOMPARE(player->property("referer").toString(), QStringLiteral("https://ref.example/live"));
+        QCOMPARE(player->property("userAgent").toString(), QStringLiteral("LiveAgent/2"));
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("pageUrl").toUrl().isValid(), 20000);
+        const QUrl page = player->property("pageUrl").toUrl();
+        // The page it serves carries the link's keys.
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(page)));
+        QTRY_VERIFY(reply->isFinished());
+        const QByteArray html = reply->readAll();
+        QVERIFY(html.contains(m_clip->keyIdHex().toLatin1()));
+        QVERIFY(html.contains(m_clip->keyHex().toLatin1()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool(), 120000);
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player"));
+        // While the stream plays the page's key control has the focus; the back button does not
+        // look focused.
+        QTRY_VERIFY(focus() && player->isAncestorOf(focus()));
+        QVERIFY(!dialog()->backButton()->isHighlighted());
+        QCOMPARE(drawnFocused(dialog()).size(), 1);
+
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        QTRY_VERIFY(player.isNull());
+        QVERIFY(!ownListeningPorts().contains(quint16(page.port())));
+        QTRY_VERIFY(focus() && m_page->isAncestorOf(focus()));
+        QCOMPARE(drawnFocused(m_page).size(), 1);
+    }
+
+    // The same clear-key channel, opened and closed again and again in one run, plays every time.
+    void clearKeyChannelPlaysTenTimes()
+    {
+        open(detail({clearKeyLink("/clear-key/again")}), {900, 600});
+        for (int round = 1; round <= 10; ++round) {
+            QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+            QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+            press(Qt::Key_Return);
+            QTRY_VERIFY(dialog());
+            QPointer<QWidget> player = dialog()->player();
+            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)), 60000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(dialog()->messageLabel()->text())));
+            dialog()->backButton()->setFocus();
+            press(Qt::Key_Return);
+            QTRY_VERIFY(player.isNull());
+        }
+    }
+
+    void streamThatCannotBePlayed_data()
+    {
+        QTest::addColumn<bool>("wrongKey"); // else: the manifest never comes
+        QTest::addColumn<QString>("error");  // a pattern
+        QTest::newRow("a wrong key") << true << QStringLiteral("\\d+");
+        QTest::newRow("no frame in 15 s") << false << QStringLiteral("1003");
+    }
+
+    void streamThatCannotBePlayed()
+    {
+        QFETCH(bool, wrongKey);
+        QFETCH(QString, error);
+        QJsonObject secure = clearKeyLink("/clear-key/broken", wrongKey ? QStringLiteral("00112233445566778899aabbccddeeff") : QString());
+        open(detail({secure}), {900, 600});
+        if (!wrongKey) {
+            ScriptedAnswer never;
+            never.withhold = true;
+            m_w->server().on("GET", "/clear-key/broken.mpd", never);
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog()->messageLabel()->isVisible(), 60000);
+        const QRegularExpression said(QStringLiteral("^This stream cannot be played \\(error %1\\)\\.$").arg(error));
+        QVERIFY2(said.match(dialog()->messageLabel()->text()).hasMatch(), qPrintable(dialog()->messageLabel()->text()));
+        expectOneHighlight(dialog()->backButton());
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_error_%1").arg(wrongKey ? "key" : "timeout"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The web engine's sandbox refuses to start as root, which is how containers run the tests.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
+        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("tavlion-tests"));
+    Assets::loadFonts();
+    TestLiveChannelPage tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_live_channel_page.moc"
