@@ -170,13 +170,13 @@ void AppProvider::getPaymentProcess(QWidget *context)
 {
     load("Payment process", "PaymentProcessAnswer", endpoint(&NetworkCallController::getPaymentProcess),
          [this](Navigator *navigator, const ApiReply &reply) {
+             // Any "data" object is a notice; its picture and its message may each be missing.
              const auto data = reply.data();
-             if (!data)
+             if (!data || !data->is_object())
                  return;
-             const std::optional<QString> message = ApiReply::text(*data, "message");
-             const std::optional<QString> photo = ApiReply::text(*data, "packages_photo");
-             if (message && photo)
-                 showPaymentSubscribe(navigator, *photo, *message);
+             const QString message = ApiReply::text(*data, "message").value_or(QString());
+             const QString photo = ApiReply::text(*data, "packages_photo").value_or(QString());
+             showPaymentSubscribe(navigator, photo, message);
          },
          context, {{QStringLiteral("device_os"), kDeviceOs}});
 }
@@ -189,8 +189,14 @@ void AppProvider::showPaymentSubscribe(QWidget *context, const QString &imageUrl
         qCWarning(lcTavlion) << "No navigator to show the payment notice";
         return;
     }
+    // Half the screen's height, but never more than half the window's: in a small window the
+    // message and OK stay in view below the picture. A notice without a picture has no box.
     QScreen *screen = navigator->screen() ? navigator->screen() : QGuiApplication::primaryScreen();
-    const int boxHeight = screen ? screen->geometry().height() / 2 : 300;
+    int boxHeight = screen ? screen->geometry().height() / 2 : 300;
+    if (const QWidget *window = navigator->window())
+        boxHeight = qMin(boxHeight, window->height() / 2);
+    if (imageUrl.isEmpty())
+        boxHeight = 0;
     AppDialog *dialog = makePaymentSubscribeDialog(message, boxHeight);
     if (auto *picture = dialog->findChild<RemotePicture *>()) {
         picture->load(m_stores.networkAccessManager(), QUrl(imageUrl),

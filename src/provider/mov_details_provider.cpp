@@ -14,6 +14,7 @@ using F = RequestFields::Field;
 
 constexpr F kKeyOnly[] = {F::sKey};
 
+const QString kMovieType = QStringLiteral("movie");
 const QString kSeriesType = QStringLiteral("tv-show");
 
 } // namespace
@@ -38,14 +39,15 @@ void MovDetailsProvider::resetMemberData()
 
 bool MovDetailsProvider::detailLoadFailed() const
 {
-    return m_requestFailed || (m_movieDetail && (m_movieDetail->success == false || !m_movieDetail->data));
+    // "success" is not read: an expired premium comes as "success" false with the movie in
+    // "data", and the page still shows it (its link chooser tells the member about the premium).
+    return m_requestFailed || (m_movieDetail && !m_movieDetail->data);
 }
 
 void MovDetailsProvider::updateMovieDetail(std::optional<MovieDetailModel> detail)
 {
     m_requestFailed = false;
-    m_failureMessage = detail && (detail->success == false || !detail->data) ? detail->message.value_or(QString())
-                                                                             : QString();
+    m_failureMessage = detail && !detail->data ? detail->message.value_or(QString()) : QString();
     m_movieDetail = std::move(detail);
     notifyListeners();
 }
@@ -70,7 +72,7 @@ void MovDetailsProvider::fetchMovieDetail(const QString &movieId, Hold hold)
     m_requests.fetch<MovieDetailModel>(
         this, Op::movieDetail, movieId, m_detailRequests, &MovieDetailModel::fromJson,
         [this](MovieDetailModel detail) {
-            if (detail.success == false || !detail.data)
+            if (!detail.data)
                 qCInfo(lcTavlion) << "The movie detail came without a movie";
             updateMovieDetail(std::move(detail));
         },
@@ -96,6 +98,11 @@ void MovDetailsProvider::updateSuggestedMovies(QList<MovieInfo> movies)
     notifyListeners();
 }
 
+bool MovDetailsProvider::isKnownPostType(const QString &postType)
+{
+    return postType == kMovieType || postType == kSeriesType;
+}
+
 bool MovDetailsProvider::isBookmarkPending(const QString &postType, const QString &postId) const
 {
     return m_pendingBookmarks.contains(postType + QLatin1Char('/') + postId);
@@ -105,6 +112,11 @@ void MovDetailsProvider::bookMark(const QString &memberId, const QString &postId
                                   int isBookmark, qint64 bookmarkId)
 {
     qCInfo(lcTavlion).noquote() << "#isisis " + QString::number(isBookmark);
+    // A bookmark of another kind (or of none) is one the service cannot place.
+    if (!isKnownPostType(postType)) {
+        qCWarning(lcTavlion) << "No bookmark change: the title's type is not one the service knows";
+        return;
+    }
     Hold hold = m_requests.takeBookmark(m_pendingBookmarks, postType + QLatin1Char('/') + postId,
                                         m_movieDetail && m_movieDetail->data, memberId, postId, {"movie", "title"});
     if (!hold)

@@ -29,8 +29,8 @@ public:
     const QList<MovieInfo> &suggestedMovies() const { return m_suggestedMovies; }
     // Null while the page loads.
     const std::optional<MovieDetailModel> &movieDetail() const { return m_movieDetail; }
-    // The last detail asked for will not come: its answer holds no movie ("success" false or no
-    // "data"), or the request failed (another status, no answer, a time-out, an undecodable
+    // The last detail asked for will not come: its answer holds no movie (no "data"; its
+    // "success" is not read), or the request failed (another status, no answer, a time-out, an undecodable
     // body). The page will get nothing more and should offer a way back. Cleared by the next
     // detail that lands and by updateMovieDetail().
     bool detailLoadFailed() const;
@@ -55,13 +55,17 @@ public:
     bool getLugi() const;
     // Adds the member's bookmark of a title (isBookmark other than 1) or deletes bookmark
     // `bookmarkId` (isBookmark 1), then reloads the title. Ignored while another change of the
-    // same title is on its way, and without a movie shown or a signed-in member's id.
+    // same title is on its way, without a movie shown or a signed-in member's id, and for a
+    // post type the service does not know.
     void bookMark(const QString &memberId, const QString &postId, const QString &postType, int isBookmark,
                   qint64 bookmarkId);
     // A series' detail, fetched and not kept (the movie page has nothing to show of it).
     void getSeriesWithId(const QString &seriesId);
     // The movie's directors joined with ", "; nothing while no movie is held.
     std::optional<QString> getDirectorList() const;
+
+    // A post type the service places bookmarks of: "movie" or "tv-show".
+    static bool isKnownPostType(const QString &postType);
 
     // True while a bookmark change of that title is on its way.
     bool isBookmarkPending(const QString &postType, const QString &postId) const;

@@ -184,17 +184,26 @@ MovieProvider::RowListPtr MovieProvider::getSeriesByCategoryId(const QString &ca
     return step.list;
 }
 
-MovieProvider::RowListPtr MovieProvider::getMoviesByCollections(const QString &collection, const Call &call)
+MovieProvider::RowListPtr MovieProvider::getMoviesByCollections(const QString &collection,
+                                                                const QString &laterPagesTag)
 {
-    const auto step = pageStep(m_movieRows, call, Paging::guarded, kMoviesByCollection, collection);
+    // Page 0 from the collection; the list then continues as the tag's listing.
+    const auto step = laterPagesTag.isEmpty()
+                          ? pageStep(m_movieRows, initial(), Paging::singlePage, kMoviesByCollection, collection)
+                          : pageStep(m_movieRows, initial(), Paging::guarded, kMoviesByTag, laterPagesTag);
     fetchTitles("getMoviesByCollections", step.list, step.page, &NetworkCallController::getMoviesByCollections,
                 collection, onThis(&MovieProvider::updateMoviesV2));
     return step.list;
 }
 
-MovieProvider::RowListPtr MovieProvider::getSeriesByCollections(const QString &collection, const Call &call)
+MovieProvider::RowListPtr MovieProvider::getSeriesByCollections(const QString &collection,
+                                                                const QString &laterPagesTag)
 {
-    const auto step = pageStep(m_seriesCollectionRows, call, Paging::guarded, kSeriesByCollection, collection);
+    // As the movies'. The later pages land in the collection's own list, not in the Series
+    // tab's: a listing pushed above the tab never changes the tab's rows.
+    const auto step = laterPagesTag.isEmpty()
+                          ? pageStep(m_seriesCollectionRows, initial(), Paging::singlePage, kSeriesByCollection, collection)
+                          : pageStep(m_seriesCollectionRows, initial(), Paging::guarded, kSeriesByTag, laterPagesTag);
     fetchTitles("getSeriesByCollections", step.list, step.page, &NetworkCallController::getSeriesByCollections,
                 collection, onThis(&MovieProvider::updateSeries));
     return step.list;

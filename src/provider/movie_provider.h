@@ -71,10 +71,13 @@ public:
     RowListPtr getSeriesByTag(const QString &tag, const Call &call);
     RowListPtr getSeriesByCategoryId(const QString &categoryId, const Call &call);
 
-    // Titles of a collection, page by page into the collection's own list (later pages ask the
-    // collection again with their "offset"; the tag of the same name is another listing).
-    RowListPtr getMoviesByCollections(const QString &collection, const Call &call = {.isInitCall = true});
-    RowListPtr getSeriesByCollections(const QString &collection, const Call &call = {.isInitCall = true});
+    // Titles of a collection. The collection endpoint serves page 0 only (it has no later-page
+    // form, and a service that ignores "offset" there would repeat page 0); the later pages come
+    // from the tag named `laterPagesTag` (the listing's title), into the same list. So the list
+    // is opened as that tag's listing: follow-ups are getMoviesByTag / getSeriesByTag with
+    // `laterPagesTag` and the list. Without a tag to ask the list ends after page 0.
+    RowListPtr getMoviesByCollections(const QString &collection, const QString &laterPagesTag);
+    RowListPtr getSeriesByCollections(const QString &collection, const QString &laterPagesTag);
 
     // Movie and series searches of the catalogue listings.
     RowListPtr searchMovies(const QString &keyword, const Call &call);

@@ -121,7 +121,8 @@ AppDialog *makePaymentSubscribeDialog(const QString &message, int boxHeight)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(new RemotePicture(boxHeight));
+    if (boxHeight > 0)
+        layout->addWidget(new RemotePicture(boxHeight));
 
     const TextStyle style = Themes::current().textTheme.bodyMedium;
     auto *text = new QLabel(message);

@@ -39,5 +39,6 @@ private:
 };
 
 // The payment-process notice: the packages picture above the message, and an OK that closes
-// it. `boxHeight` is the picture's box (half the screen's height).
+// it. `boxHeight` is the picture's box (at most half the window's height); 0 for a notice
+// without a picture.
 AppDialog *makePaymentSubscribeDialog(const QString &message, int boxHeight);

@@ -36,15 +36,15 @@ void SeriesDetailProvider::resetMemberData()
 
 bool SeriesDetailProvider::detailLoadFailed() const
 {
-    return m_detailRequestFailed || (m_seriesDetail && (m_seriesDetail->success == false || !m_seriesDetail->data));
+    // "success" is not read: an expired premium comes as "success" false with the series in
+    // "data", and the page still shows it.
+    return m_detailRequestFailed || (m_seriesDetail && !m_seriesDetail->data);
 }
 
 void SeriesDetailProvider::updateSerieDetail(std::optional<SeriesModel> detail)
 {
     m_detailRequestFailed = false;
-    m_detailFailureMessage = detail && (detail->success == false || !detail->data)
-                                 ? detail->message.value_or(QString())
-                                 : QString();
+    m_detailFailureMessage = detail && !detail->data ? detail->message.value_or(QString()) : QString();
     m_seriesDetail = std::move(detail);
     notifyListeners();
 }
@@ -69,7 +69,7 @@ void SeriesDetailProvider::fetchSeries(const QString &seriesId, Hold hold)
     m_requests.fetch<SeriesModel>(
         this, Op::seriesDetail, seriesId, m_seriesRequests, &SeriesModel::fromJson,
         [this](SeriesModel detail) {
-            if (detail.success == false || !detail.data)
+            if (!detail.data)
                 qCInfo(lcTavlion) << "The series detail came without a series";
             updateSerieDetail(std::move(detail));
         },
@@ -100,7 +100,8 @@ void SeriesDetailProvider::getSeriesDetail(const QString &episodeId)
     m_requests.fetch<EpisodeDetailResponse>(
         this, Op::episodeDetail, episodeId, m_episodeRequests, &EpisodeDetailResponse::fromJson,
         [this](EpisodeDetailResponse reply) {
-            m_episodeLoadFailed = reply.success == false || !reply.data;
+            // As the details: "success" false with an episode in "data" (an expired premium) shows it.
+            m_episodeLoadFailed = !reply.data;
             m_episodeFailureMessage = m_episodeLoadFailed ? reply.message.value_or(QString()) : QString();
             if (m_episodeLoadFailed)
                 qCInfo(lcTavlion) << "The episode answer came without an episode";

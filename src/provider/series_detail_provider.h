@@ -33,8 +33,8 @@ public:
     // Null until the first episode answer; true when that answer said nothing.
     std::optional<bool> premiumExpired() const { return m_premiumExpired; }
     const QList<MovieInfo> &suggestedSeries() const { return m_suggestedSeries; }
-    // The last series asked for will not come: its answer holds no series ("success" false or
-    // no "data"), or the request failed (another status, no answer, a time-out, an undecodable
+    // The last series asked for will not come: its answer holds no series (no "data"; its
+    // "success" is not read), or the request failed (another status, no answer, a time-out, an undecodable
     // body). Cleared by the next series that lands and by updateSerieDetail().
     bool detailLoadFailed() const;
     const QString &detailFailureMessage() const { return m_detailFailureMessage; }

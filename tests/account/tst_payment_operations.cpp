@@ -213,17 +213,48 @@ private Q_SLOTS:
         QTRY_COMPARE(f->stack(), QStringList{"Caller"});
     }
 
-    void paymentProcessNeedsBothTexts_data()
+    // Only an answer without a "data" object shows nothing.
+    void paymentProcessNeedsADataObject_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no photo") << QByteArray(R"({"data":{"message":"Pay"}})");
-        QTest::newRow("photo a number") << QByteArray(R"({"data":{"message":"Pay","packages_photo":1}})");
         QTest::newRow("no data") << QByteArray(R"({"message":"Pay"})");
+        QTest::newRow("data null") << QByteArray(R"({"data":null,"message":"Pay"})");
+        QTest::newRow("data a list") << QByteArray(R"({"data":[{"message":"Pay"}]})");
+        QTest::newRow("data a text") << QByteArray(R"({"data":"Pay"})");
     }
-    void paymentProcessNeedsBothTexts()
+    void paymentProcessNeedsADataObject()
     {
         QFETCH(QByteArray, body);
         expectNoNotice(kProcess, body, [this] { f->app().getPaymentProcess(f->caller); });
+    }
+
+    // Any "data" object is a notice: without a picture (or with one that is no address) it shows
+    // its message alone, without the picture's box; without a message, the picture and OK.
+    void paymentProcessShowsAnyDataObject_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("no photo") << QByteArray(R"({"data":{"message":"Pay"}})") << "Pay" << false;
+        QTest::newRow("photo a number") << QByteArray(R"({"data":{"message":"Pay","packages_photo":1}})") << "Pay" << false;
+        QTest::newRow("no message") << QByteArray(R"({"data":{"packages_photo":"https://img.invalid/p.png"}})") << ""
+                                    << true;
+        QTest::newRow("empty object") << QByteArray(R"({"data":{}})") << "" << false;
+    }
+    void paymentProcessShowsAnyDataObject()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(bool, picture);
+        m_server.on("GET", kProcess, ScriptedAnswer::json(body));
+        f->app().getPaymentProcess(f->caller);
+        QTRY_COMPARE_WITH_TIMEOUT(f->stack(), (QStringList{"Caller", "paymentSubscribeDialog"}), 15000);
+        QCOMPARE(f->topMessage(), message);
+        QCOMPARE(f->top()->findChild<RemotePicture *>() != nullptr, picture);
+        auto *ok = f->top()->findChild<QWidget *>(QStringLiteral("okButton"));
+        QTRY_VERIFY(ok && ok->hasFocus());
+        f->pressOk();
+        QTRY_COMPARE(f->stack(), QStringList{"Caller"});
     }
 
     // The fake API checks the form as the service does: the five parts in order, four of them

@@ -55,18 +55,35 @@ class TestCatalogueListings : public QObject
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("click"); // full, key, none
-        QTest::newRow("MoviesByTags") << "MoviesByTags" << "tag=Heist" << "/api/v2/tags/movies/Heist" << "none";
-        QTest::newRow("SeriesByTags") << "SeriesByTags" << "tag=Crime|category=22" << "/api/v2/tv-shows-by-category/22" << "none";
+        QTest::addColumn<QString>("laterPath"); // where pages 1, 2, ... are asked; empty: at `path`
+        QTest::newRow("MoviesByTags") << "MoviesByTags" << "tag=Heist" << "/api/v2/tags/movies/Heist" << "none" << "";
+        QTest::newRow("SeriesByTags") << "SeriesByTags" << "tag=Crime|category=22" << "/api/v2/tv-shows-by-category/22"
+                                      << "none" << "";
+        // A collection serves page 0 only; the tag named like the title serves the rest.
         QTest::newRow("MoviesByCollections") << "MoviesByCollections" << "tag=Heist Nights|title=Heist Nights"
-                                             << "/api/v2/collections/movies/Heist Nights" << "none";
+                                             << "/api/v2/collections/movies/Heist Nights" << "none"
+                                             << "/api/v2/tags/movies/Heist Nights";
         QTest::newRow("SeriesByCollections") << "SeriesByCollections" << "tag=Cozy Crimes|title=Cozy Crimes"
-                                             << "/api/v2/collections/tv-shows/Cozy Crimes" << "full";
-        QTest::newRow("MoviesByCastUI") << "MoviesByCastUI" << "castName=Ada Stone" << "/api/v2/casts/movies/Ada Stone" << "key";
-        QTest::newRow("SeriesByCasts") << "SeriesByCasts" << "castName=Ada Stone" << "/api/v2/casts/tv-shows/Ada Stone" << "full";
+                                             << "/api/v2/collections/tv-shows/Cozy Crimes" << "full"
+                                             << "/api/v2/tags/tv-shows/Cozy Crimes";
+        QTest::newRow("MoviesByCastUI") << "MoviesByCastUI" << "castName=Ada Stone" << "/api/v2/casts/movies/Ada Stone"
+                                        << "key" << "";
+        QTest::newRow("SeriesByCasts") << "SeriesByCasts" << "castName=Ada Stone" << "/api/v2/casts/tv-shows/Ada Stone"
+                                       << "full" << "";
         QTest::newRow("MoviesTagsByDetailCate") << "MoviesTagsByDetailCate" << "title=Drama|category=18"
-                                                << "/api/v2/movies-by-category/18" << "key";
+                                                << "/api/v2/movies-by-category/18" << "key" << "";
         QTest::newRow("SeriesTagByCate") << "SeriesTagByCate" << "title=Crime|category=22"
-                                         << "/api/v2/tv-shows-by-category/22" << "full";
+                                         << "/api/v2/tv-shows-by-category/22" << "full" << "";
+    }
+
+    // The offsets a listing asked, page 0 at `path` and the later pages at `laterPath` when it
+    // has one of its own, in the order they were asked.
+    static QList<int> listingOffsets(const FakeApiServer &server, const QString &path, const QString &laterPath)
+    {
+        QList<int> out = offsetsAsked(server, path);
+        if (!laterPath.isEmpty())
+            out += offsetsAsked(server, laterPath);
+        return out;
     }
 
 private Q_SLOTS:
@@ -207,13 +224,16 @@ private Q_SLOTS:
         screens_data();
     }
 
-    // Later pages by the same key at offsets 1, 2, ...; one page in flight; a failed page asked
-    // again by the next trigger; nothing after "next" false.
+    // Later pages by the same key (a collection's by the tag of its title) at offsets 1, 2, ...;
+    // one page in flight; a failed page asked again by the next trigger; nothing after "next"
+    // false.
     void paging()
     {
         QFETCH(QString, screen);
         QFETCH(QString, arguments);
         QFETCH(QString, path);
+        QFETCH(QString, laterPath);
+        const auto asked = [&](const FakeApiServer &server) { return listingOffsets(server, path, laterPath); };
         Window &w = window();
         m_catalogue->pages = 3;
         m_catalogue->failOnce = {1};
@@ -228,17 +248,17 @@ private Q_SLOTS:
         // wait for the end of the list.
         if (screen != QLatin1String("MoviesByTags"))
             scrollToEnd(page);
-        QTRY_COMPARE_WITH_TIMEOUT(offsetsAsked(w.server(), path), QList<int>({0, 1}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(asked(w.server()), QList<int>({0, 1}), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(w.fx().allRequestsDone(), 15000);
         QCOMPARE(page->rowCount(), 3); // page 1 failed
 
         scrollToEnd(page); // page 1 again
         QTRY_COMPARE_WITH_TIMEOUT(page->rowCount(), 6, 15000);
-        QCOMPARE(offsetsAsked(w.server(), path), QList<int>({0, 1, 1}));
+        QCOMPARE(asked(w.server()), QList<int>({0, 1, 1}));
 
         // Page 2 is slow: the triggers meanwhile ask nothing more.
         scrollToEnd(page);
-        QTRY_COMPARE_WITH_TIMEOUT(offsetsAsked(w.server(), path).size(), 4, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(asked(w.server()).size(), 4, 15000);
         scrollToEnd(page);
         scrollToEnd(page);
         QTRY_COMPARE_WITH_TIMEOUT(page->rowCount(), 9, 15000);
@@ -249,7 +269,7 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         QTest::qWait(200);
         QTRY_VERIFY_WITH_TIMEOUT(w.fx().allRequestsDone(), 15000);
-        QCOMPARE(offsetsAsked(w.server(), path), QList<int>({0, 1, 1, 2}));
+        QCOMPARE(asked(w.server()), QList<int>({0, 1, 1, 2}));
         // Every page by the same key: nothing else was asked.
         QCOMPARE(listingRequests(w.server()).size(), 4);
         QList<int> expected;
@@ -259,16 +279,13 @@ private Q_SLOTS:
         QCOMPARE(ids(page), expected);
     }
 
-    // A home tag row whose keyword is not its title, and a collection opened the same way: every
-    // page goes by the keyword.
+    // A home tag row whose keyword is not its title: every page goes by the keyword.
     void laterPagesByTheKeyword_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("path");
         QTest::newRow("MoviesByTags") << "MoviesByTags" << "/api/v2/tags/movies/kw";
         QTest::newRow("SeriesByTags") << "SeriesByTags" << "/api/v2/tags/tv-shows/kw";
-        QTest::newRow("MoviesByCollections") << "MoviesByCollections" << "/api/v2/collections/movies/kw";
-        QTest::newRow("SeriesByCollections") << "SeriesByCollections" << "/api/v2/collections/tv-shows/kw";
     }
     void laterPagesByTheKeyword()
     {
@@ -288,6 +305,54 @@ private Q_SLOTS:
         QCOMPARE(offsetsAsked(w.server(), path), QList<int>({0, 1, 2}));
         QCOMPARE(listingRequests(w.server()).size(), 3);
         QCOMPARE(page->header()->titleLabel()->text(), QStringLiteral("Row Title"));
+    }
+
+    // A collection opened by a keyword that is not its title (a home row, a deep link): page 0
+    // from the collection by the keyword, pages 1 and 2 from the tag whose name is the title,
+    // all into the one listing; the collection is never asked for a later page.
+    void collectionLaterPagesByTheTitle_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("collection");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QByteArray>("rawTag");
+        QTest::newRow("MoviesByCollections") << "MoviesByCollections" << "/api/v2/collections/movies/kw"
+                                             << "/api/v2/tags/movies/Row Title"
+                                             << QByteArray("/api/v2/tags/movies/Row%20Title");
+        QTest::newRow("SeriesByCollections") << "SeriesByCollections" << "/api/v2/collections/tv-shows/kw"
+                                             << "/api/v2/tags/tv-shows/Row Title"
+                                             << QByteArray("/api/v2/tags/tv-shows/Row%20Title");
+    }
+    void collectionLaterPagesByTheTitle()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, collection);
+        QFETCH(QString, tag);
+        QFETCH(QByteArray, rawTag);
+        Window &w = window();
+        m_catalogue->bases = {{collection, 1}, {tag, 1}};
+        PosterRowBrowser *page = open(screen, QStringLiteral("tag=kw|title=Row Title"));
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(page, 3), 15000);
+        QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget *>(page->row(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(w.fx().allRequestsDone(), 15000);
+        for (int pages = 2; pages <= 3; ++pages) {
+            scrollToEnd(page);
+            QTRY_COMPARE_WITH_TIMEOUT(page->rowCount(), pages * 3, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.fx().allRequestsDone(), 15000);
+        }
+        QCOMPARE(offsetsAsked(w.server(), collection), QList<int>({0}));
+        QCOMPARE(offsetsAsked(w.server(), tag), QList<int>({1, 2}));
+        const QList<RecordedRequest> asked = listingRequests(w.server());
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).rawPath, rawTag);
+        QVERIFY(asked.at(1).queryKeys().contains(QStringLiteral("s_key")));
+        QList<int> expected;
+        for (int p = 0; p < 3; ++p)
+            for (int i = 0; i < 12; ++i)
+                expected << 1 + p * 100 + i;
+        QCOMPARE(ids(page), expected);
+        QCOMPARE(page->header()->titleLabel()->text(), QStringLiteral("Row Title"));
+        QVERIFY(focusIn(page));
     }
 
     // The first page says there is no other: the tag listing asks no second one.
@@ -330,23 +395,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lowerPath");
         QTest::addColumn<QString>("upperPath");
         QTest::addColumn<QString>("lowerTitle");
+        QTest::addColumn<QString>("lowerLaterPath"); // the lower listing's later pages; empty: lowerPath
         QTest::newRow("movie cast") << "MoviesByCastUI" << "castName=Ada Stone" << "castName=Ben Ruiz"
-                                    << "/api/v2/casts/movies/Ada Stone" << "/api/v2/casts/movies/Ben Ruiz" << "Ada Stone";
+                                    << "/api/v2/casts/movies/Ada Stone" << "/api/v2/casts/movies/Ben Ruiz" << "Ada Stone" << "";
         QTest::newRow("series cast") << "SeriesByCasts" << "castName=Ada Stone" << "castName=Ben Ruiz"
-                                     << "/api/v2/casts/tv-shows/Ada Stone" << "/api/v2/casts/tv-shows/Ben Ruiz" << "";
+                                     << "/api/v2/casts/tv-shows/Ada Stone" << "/api/v2/casts/tv-shows/Ben Ruiz" << "" << "";
         QTest::newRow("movie tag") << "MoviesByTags" << "tag=Heist" << "title=Drama|category=12"
-                                   << "/api/v2/tags/movies/Heist" << "/api/v2/movies-by-category/12" << "Heist";
+                                   << "/api/v2/tags/movies/Heist" << "/api/v2/movies-by-category/12" << "Heist" << "";
         QTest::newRow("series tag") << "SeriesByTags" << "tag=Heist" << "tag=Space"
-                                    << "/api/v2/tags/tv-shows/Heist" << "/api/v2/tags/tv-shows/Space" << "Heist";
+                                    << "/api/v2/tags/tv-shows/Heist" << "/api/v2/tags/tv-shows/Space" << "Heist" << "";
         QTest::newRow("movie page category") << "MoviesTagsByDetailCate" << "title=Drama|category=18"
                                              << "title=Crime|category=80" << "/api/v2/movies-by-category/18"
-                                             << "/api/v2/movies-by-category/80" << "Drama";
+                                             << "/api/v2/movies-by-category/80" << "Drama" << "";
         QTest::newRow("series page category") << "SeriesTagByCate" << "title=Crime|category=22"
                                               << "title=Kids|category=25" << "/api/v2/tv-shows-by-category/22"
-                                              << "/api/v2/tv-shows-by-category/25" << "Crime";
+                                              << "/api/v2/tv-shows-by-category/25" << "Crime" << "";
         QTest::newRow("series collection") << "SeriesByCollections" << "tag=Cozy|title=Cozy" << "tag=Epic|title=Epic"
                                            << "/api/v2/collections/tv-shows/Cozy" << "/api/v2/collections/tv-shows/Epic"
-                                           << "Cozy";
+                                           << "Cozy" << "/api/v2/tags/tv-shows/Cozy";
     }
 
     // A listing below a later listing of the same kind keeps its own rows and title, and pages
@@ -359,8 +425,12 @@ private Q_SLOTS:
         QFETCH(QString, lowerPath);
         QFETCH(QString, upperPath);
         QFETCH(QString, lowerTitle);
+        QFETCH(QString, lowerLaterPath);
+        const auto lowerAsked = [&] { return listingOffsets(m_win->server(), lowerPath, lowerLaterPath); };
         Window &w = window();
         m_catalogue->bases = {{lowerPath, 1000}, {upperPath, 5000}};
+        if (!lowerLaterPath.isEmpty())
+            m_catalogue->bases.insert(lowerLaterPath, 1000);
         m_catalogue->pages = 4;
         PosterRowBrowser *first = open(screen, lower);
         QTRY_VERIFY_WITH_TIMEOUT(rowsShown(first, 3), 15000);
@@ -380,13 +450,13 @@ private Q_SLOTS:
         QTRY_VERIFY(focusIn(first));
         QCOMPARE(ids(first).mid(0, own.size()), own);
         QCOMPARE(first->header()->titleLabel()->text(), lowerTitle);
-        const int pagesHeld = offsetsAsked(w.server(), lowerPath).size();
+        const int pagesHeld = lowerAsked().size();
         QCOMPARE(own.size(), pagesHeld * 12);
         scrollToEnd(first);
-        QTRY_COMPARE_WITH_TIMEOUT(offsetsAsked(w.server(), lowerPath).size(), pagesHeld + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(lowerAsked().size(), pagesHeld + 1, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(first->rowCount(), (pagesHeld + 1) * 3, 15000);
         QCOMPARE(ids(first).at(own.size()), 1000 + pagesHeld * 100);
-        QCOMPARE(offsetsAsked(w.server(), lowerPath).last(), pagesHeld);
+        QCOMPARE(lowerAsked().last(), pagesHeld);
     }
 
     void clickSelection_data()

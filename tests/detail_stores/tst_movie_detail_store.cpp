@@ -184,8 +184,9 @@ private Q_SLOTS:
         QTest::newRow("a movie") << 200 << QByteArray(R"({"success":true,"data":{"id":12,"title":"Twelve"},"premium_expired":false})")
                                  << true << true << false << "";
         QTest::newRow("no success flag") << 201 << QByteArray(R"({"data":{"id":12}})") << true << true << false << "";
+        // "success" is not read: an expired premium sends the movie with "success" false.
         QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"data":{"id":12},"message":"Not available"})")
-                                       << true << true << true << "Not available";
+                                       << true << true << false << "";
         QTest::newRow("data missing") << 200 << QByteArray(R"({"success":true,"message":"Removed"})") << true << false << true
                                       << "Removed";
         QTest::newRow("data null") << 200 << QByteArray(R"({"success":true,"data":null})") << true << false << true << "";

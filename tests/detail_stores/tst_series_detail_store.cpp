@@ -131,7 +131,8 @@ private Q_SLOTS:
         QTest::newRow("premium_expired false") << QByteArray(R"({"data":{"id":700},"premium_expired":false})") << true << false << false;
         QTest::newRow("premium_expired true") << QByteArray(R"({"data":{"id":700},"premium_expired":true})") << true << true << false;
         QTest::newRow("no data") << QByteArray(R"({"success":true,"premium_expired":false})") << false << false << true;
-        QTest::newRow("success false") << QByteArray(R"({"success":false,"data":{"id":700},"message":"Expired"})") << true << true << true;
+        // "success" is not read: an expired premium sends the episode with "success" false.
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"data":{"id":700},"message":"Expired"})") << true << true << false;
     }
     void episodeAnswers()
     {
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QString>("message");
         QTest::newRow("a series") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"seasons":[{"id":51,"episodes":[{"id":700}]}]}})") << true << false << "";
-        QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"data":{"id":5},"message":"Gone"})") << true << true << "Gone";
+        QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"data":{"id":5},"message":"Gone"})") << true << false << "";
         QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << true << true << "";
         QTest::newRow("an episode of the wrong kind") << 200 << QByteArray(R"({"data":{"id":5,"seasons":[{"episodes":[{"id":"700"}]}]}})") << false << true << "";
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"Resting"})") << false << true << "Resting";

@@ -1,6 +1,7 @@
 #include "payment_screen_fixture.h"
 #include "test_main.h"
 
+#include "provider/payment_subscribe_dialog.h"
 #include "screens/payment_form/payment_form_parts.h"
 #include "screens/payment_form/payment_widgets.h"
 #include "screens/payment_form/select_package.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 
 using paytest::data;
@@ -783,6 +785,62 @@ private Q_SLOTS:
         f.pressOk();
         QTRY_VERIFY(f.top() == m_page);
         QTRY_VERIFY(f.window->focusWidget() != nullptr);
+    }
+
+    // The notice stays within the window: its picture's box is at most half the window's height,
+    // so the message and OK are in view below it, also in a window lower than the screen. A
+    // notice without a picture is still shown, its message alone.
+    void paymentProcessNoticeInView_data()
+    {
+        QTest::addColumn<int>("height"); // 0: the screen's height less 120
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("900x600") << 600 << true;
+        QTest::newRow("a window lower than the screen") << 0 << true;
+        QTest::newRow("message only") << 600 << false;
+    }
+    void paymentProcessNoticeInView()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, photo);
+        QJsonObject notice{{"message", "1. Choose a package.\n2. Pay with the platform.\n3. Send the screenshot."}};
+        if (photo)
+            notice.insert("packages_photo", f.image("packages.png"));
+        f.server.on("GET", "/api/subscription/payment-process", data(notice));
+        f.open();
+        if (height == 0)
+            height = f.window->screen()->geometry().height() - 120;
+        f.window->resize(900, height);
+        QTRY_COMPARE(f.window->height(), height);
+        m_page = f.push(new SelectPackage(*f.stores, true));
+        QTRY_COMPARE_WITH_TIMEOUT(f.topName(), QStringLiteral("paymentSubscribeDialog"), 15000);
+        QWidget *dialog = f.top();
+        QTRY_COMPARE(f.focusName(), QStringLiteral("okButton"));
+        QCOMPARE(f.dialogMessage(), notice.value("message").toString());
+
+        auto *picture = dialog->findChild<RemotePicture *>();
+        QCOMPARE(picture != nullptr, photo);
+        if (photo) {
+            QVERIFY(picture->height() > 0);
+            QVERIFY2(picture->height() <= height / 2, qPrintable(QString::number(picture->height())));
+        }
+        // Message and OK lie whole inside the window, the picture (when there is one) above them.
+        const QRect window = f.window->rect();
+        auto *message = dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"));
+        auto *ok = dialog->findChild<QWidget *>(QStringLiteral("okButton"));
+        QTRY_VERIFY(message->isVisible() && ok->isVisible());
+        const auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(f.window.get(), QPoint(0, 0)), w->size()); };
+        QVERIFY2(window.contains(inWindow(message)), qPrintable(QStringLiteral("%1 %2").arg(inWindow(message).top()).arg(inWindow(message).bottom())));
+        QVERIFY(window.contains(inWindow(ok)));
+        // Nothing of the message is scrolled out of view.
+        QVERIFY(!message->visibleRegion().isEmpty());
+        QCOMPARE(message->visibleRegion().boundingRect().size(), message->size());
+        if (photo)
+            QVERIFY(inWindow(picture).bottom() < inWindow(message).top());
+        Screenshot::save(f.window.get(), photo ? QStringLiteral("payment_notice_%1").arg(height)
+                                               : QStringLiteral("payment_notice_message_only"));
+        f.pressOk();
+        QTRY_VERIFY(f.top() == m_page);
+        QTRY_VERIFY(f.window->focusWidget() && m_page->isAncestorOf(f.window->focusWidget()));
     }
 };
 

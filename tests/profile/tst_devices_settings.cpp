@@ -11,6 +11,43 @@
 
 using namespace proftest;
 
+namespace {
+
+// The lines of the client's own log category written while it lives, with their level.
+class ClientLog
+{
+public:
+    ClientLog()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&ClientLog::handle);
+    }
+    ~ClientLog() { qInstallMessageHandler(s_previous); }
+    // The levels `text` was written at, in order.
+    static QList<QtMsgType> levelsOf(const QString &text)
+    {
+        QList<QtMsgType> out;
+        for (const auto &[type, message] : s_lines) {
+            if (message == text)
+                out << type;
+        }
+        return out;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && QByteArray(context.category) == "tavlion")
+            s_lines.append({type, message});
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QList<std::pair<QtMsgType, QString>> s_lines;
+};
+
+} // namespace
+
 // The settings page and the logged-in devices page against the fake API.
 class TestDevicesSettings : public QObject
 {
@@ -135,6 +172,32 @@ private Q_SLOTS:
         QCOMPARE(page->selectionKey(), QStringLiteral("backbtn"));
         f.press(Qt::Key_Select);
         QTRY_COMPARE(f.topName(), QStringLiteral("Base"));
+    }
+
+    // Select and Enter on the back button write "dpadbb" at the info level, which the default
+    // log keeps; a click closes the page without the line.
+    void backLineInTheDefaultLog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Select") << "Select" << 1;
+        QTest::newRow("Enter") << "Enter" << 1;
+        QTest::newRow("click") << "click" << 0;
+    }
+    void backLineInTheDefaultLog()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, lines);
+        DevicesList *page = openDevices();
+        QTRY_COMPARE(focusName(), QStringLiteral("devicesBackButton"));
+        ClientLog log;
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        else
+            f.press(how == QLatin1String("Select") ? Qt::Key_Select : Qt::Key_Return);
+        QTRY_COMPARE(f.topName(), QStringLiteral("Base"));
+        QTRY_VERIFY(f.window->focusWidget() != nullptr);
+        QCOMPARE(ClientLog::levelsOf(QStringLiteral("dpadbb")), QList<QtMsgType>(lines, QtInfoMsg));
     }
 
     void noDevices_data()

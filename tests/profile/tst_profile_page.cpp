@@ -389,6 +389,59 @@ private Q_SLOTS:
         QTRY_VERIFY(focused() && m_page->isAncestorOf(focused()));
     }
 
+    // The Adult row is drawn at its full size while selected and at 0.9 otherwise: its frame,
+    // label and switch shrink together about the row's centre.
+    void adultRowScale_data()
+    {
+        QTest::addColumn<QString>("from");  // where the focus comes from
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("focus"); // where it is afterwards
+        QTest::newRow("Down from the password button") << "changePasswordButton" << int(Qt::Key_Down) << true << "adultBox";
+        QTest::newRow("Up from the row") << "adultBox" << int(Qt::Key_Up) << false << "changePasswordButton";
+    }
+    void adultRowScale()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(bool, selected);
+        QFETCH(QString, focus);
+        openPage();
+        QWidget *row = m_page->findChild<QWidget *>(QStringLiteral("adultRow"));
+        QVERIFY(row && row->isVisible());
+        // The page opens with the row unselected.
+        QCOMPARE(row->property("drawScale").toReal(), 0.9);
+        const int plainSwitch = m_page->adultSwitch()->switchRect().width();
+        QWidget *start = from == QLatin1String("adultBox") ? static_cast<QWidget *>(m_page->adultBox())
+                                                           : m_page->passwordButton();
+        if (from == QLatin1String("adultBox")) {
+            m_page->passwordButton()->setFocus(Qt::OtherFocusReason);
+            f.press(Qt::Key_Down);
+        }
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+        f.press(key);
+        QTRY_COMPARE(focusName(), focus);
+        QCOMPARE(m_page->selectionKey() == QLatin1String("lugyi"), selected);
+
+        const qreal scale = selected ? 1.0 : 0.9;
+        QCOMPARE(row->property("drawScale").toReal(), scale);
+        const QRectF frame = row->property("frameRect").toRectF();
+        const QRectF full = QRectF(row->rect()).adjusted(1, 1, -1, -1);
+        QCOMPARE(qRound(frame.width()), qRound(full.width() * scale));
+        QCOMPARE(qRound(frame.height()), qRound(full.height() * scale));
+        QCOMPARE(frame.center(), full.center());
+        // The switch and the label are drawn inside the frame, at its scale.
+        QCOMPARE(m_page->adultSwitch()->scale(), scale);
+        QCOMPARE(m_page->adultSwitch()->switchRect().width(), qRound(plainSwitch / 0.9 * scale));
+        const QRect switchBox(m_page->adultSwitch()->mapTo(row, QPoint(0, 0)), m_page->adultSwitch()->size());
+        QVERIFY(frame.contains(QRectF(switchBox)));
+        auto *label = row->findChild<QWidget *>(QStringLiteral("adultLabel"));
+        QCOMPARE(label->font().pixelSize(), qRound(17 * scale));
+        if (selected)
+            Screenshot::save(f.window.get(), QStringLiteral("profile_adult_row_selected"));
+    }
+
     // An answer that withholds adult content while it is on switches it off and stores that.
     void adultModeWithdrawn_data()
     {

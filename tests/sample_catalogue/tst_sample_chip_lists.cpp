@@ -133,7 +133,7 @@ private Q_SLOTS:
             else if (listing == QLatin1String("seriesByTag"))
                 rows = store.getSeriesByTag(kTag, {.isInitCall = true});
             else
-                rows = store.getMoviesByCollections(kCollection);
+                rows = store.getMoviesByCollections(kCollection, kCollection);
         }));
         QTRY_VERIFY_WITH_TIMEOUT(!rows->rows().isEmpty(), 15000);
 

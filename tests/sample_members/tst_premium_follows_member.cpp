@@ -98,16 +98,24 @@ private Q_SLOTS:
         movies.getMovieDetail(QString::number(firstId(false)));
         QTRY_VERIFY_WITH_TIMEOUT(movies.movieDetail().has_value(), 15000);
         QCOMPARE(movies.movieDetail()->premiumExpired, std::optional<bool>(expired));
+        // A member without premium gets the title with "success" false: it is still a title.
+        QCOMPARE(movies.movieDetail()->success, std::optional<bool>(!expired));
+        QVERIFY(movies.movieDetail()->data.has_value());
+        QVERIFY(!movies.detailLoadFailed());
 
         SeriesDetailProvider &series = m_fx.stores().get<SeriesDetailProvider>();
         series.getSeriesWithId(QString::number(firstId(true)));
         QTRY_VERIFY_WITH_TIMEOUT(series.seriesDetail().has_value(), 15000);
         QCOMPARE(series.seriesDetail()->premiumExpired, std::optional<bool>(expired));
+        QCOMPARE(series.seriesDetail()->success, std::optional<bool>(!expired));
+        QVERIFY(!series.detailLoadFailed());
         const auto &seasons = series.seriesDetail()->data->seasons;
         QVERIFY(seasons && !seasons->isEmpty() && seasons->first().episodes && !seasons->first().episodes->isEmpty());
         series.getSeriesDetail(QString::number(*seasons->first().episodes->first().id));
         QTRY_VERIFY_WITH_TIMEOUT(series.premiumExpired().has_value(), 15000);
         QCOMPARE(*series.premiumExpired(), expired);
+        QVERIFY(series.episodeDetail().has_value());
+        QVERIFY(!series.episodeLoadFailed());
     }
 };
 

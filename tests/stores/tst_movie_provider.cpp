@@ -161,7 +161,7 @@ private Q_SLOTS:
         m_fx.server().on("GET", QStringLiteral("/api/v2/collections/tv-shows/Cozy Crimes"), ScriptedAnswer::json(pageBody(9, false)));
         const auto series = store().getAllSeries();
         QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading(), 15000);
-        const auto collection = store().getSeriesByCollections("Cozy Crimes");
+        const auto collection = store().getSeriesByCollections("Cozy Crimes", "Cozy Crimes");
         QTRY_VERIFY_WITH_TIMEOUT(!collection->isLoading(), 15000);
         QCOMPARE(store().seriesCollectionRows(), collection);
         QCOMPARE(store().seriesRows(), series);
@@ -171,20 +171,21 @@ private Q_SLOTS:
         QVERIFY(!collection->hasMore());
     }
 
-    // Later pages of a series collection ask the collection again and land in its own list; the
+    // Later pages of a series collection ask the tag of its name and land in its own list; the
     // series listings' list, flag and page index stay as they were.
     void laterPagesOfASeriesCollectionStayInItsList()
     {
         m_fx.server().on("GET", QStringLiteral("/api/v2/tv-shows"), ScriptedAnswer::json(pageBody(0, false)));
-        m_fx.server().on("GET", QStringLiteral("/api/v2/collections/tv-shows/Cozy Crimes"), [](const RecordedRequest &r) {
+        m_fx.server().on("GET", QStringLiteral("/api/v2/collections/tv-shows/Cozy Crimes"), ScriptedAnswer::json(pageBody(20, true)));
+        m_fx.server().on("GET", QStringLiteral("/api/v2/tags/tv-shows/Cozy Crimes"), [](const RecordedRequest &r) {
             const int page = r.queryValue("offset").toInt();
             return ScriptedAnswer::json(pageBody(20 + page, page < 1));
         });
         const auto series = store().getAllSeries();
         QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading(), 15000);
-        const auto collection = store().getSeriesByCollections("Cozy Crimes");
+        const auto collection = store().getSeriesByCollections("Cozy Crimes", "Cozy Crimes");
         QTRY_VERIFY_WITH_TIMEOUT(!collection->isLoading(), 15000);
-        store().getSeriesByCollections("Cozy Crimes", {.offset = collection->pageIndex() + 1, .list = collection});
+        store().getSeriesByTag("Cozy Crimes", {.offset = collection->pageIndex() + 1, .list = collection});
         QTRY_VERIFY_WITH_TIMEOUT(!collection->isLoading(), 15000);
         QCOMPARE(idsOf(collection->rows()), idsOfPages({20, 21}));
         QVERIFY(!collection->hasMore());

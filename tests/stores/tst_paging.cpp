@@ -23,6 +23,8 @@ struct Driver
     std::function<List(AppStores &)> initial;
     std::function<void(AppStores &, const List &, int offset)> followUp;
     std::function<void(AppStores &, const List &)> loadMore;
+    // Where the later pages are asked, when not at `path` (a collection's: the tag of its name).
+    QString laterPath = {};
 };
 
 using MovieDriver = Driver<MovieInfo>;
@@ -67,13 +69,19 @@ const QHash<QString, MovieDriver> &movieDrivers()
           [](AppStores &s, const auto &l, int o) { genres(s).getSeriesByCasts("Ada Stone", {.offset = o, .list = l}); },
           [](AppStores &s, const auto &l) { genres(s).loadMoreGetSeriesByCast("Ada Stone", l); }}},
         {"movies of a collection",
-         {"/api/v2/collections/movies/Heist Nights", [](AppStores &s) { return movies(s).getMoviesByCollections("Heist Nights"); },
-          [](AppStores &s, const auto &l, int o) { movies(s).getMoviesByCollections("Heist Nights", {.offset = o, .list = l}); },
-          nullptr}},
+         {"/api/v2/collections/movies/Heist Nights",
+          [](AppStores &s) { return movies(s).getMoviesByCollections("Heist Nights", "Heist Nights"); },
+          [](AppStores &s, const auto &l, int o) { movies(s).getMoviesByTag("Heist Nights", {.offset = o, .list = l}); },
+          nullptr, "/api/v2/tags/movies/Heist Nights"}},
         {"series of a collection",
-         {"/api/v2/collections/tv-shows/Heist Nights", [](AppStores &s) { return movies(s).getSeriesByCollections("Heist Nights"); },
-          [](AppStores &s, const auto &l, int o) { movies(s).getSeriesByCollections("Heist Nights", {.offset = o, .list = l}); },
-          nullptr}},
+         {"/api/v2/collections/tv-shows/Heist Nights",
+          [](AppStores &s) { return movies(s).getSeriesByCollections("Heist Nights", "Heist Nights"); },
+          [](AppStores &s, const auto &l, int o) { movies(s).getSeriesByTag("Heist Nights", {.offset = o, .list = l}); },
+          nullptr, "/api/v2/tags/tv-shows/Heist Nights"}},
+        {"movies of an untitled collection",
+         {"/api/v2/collections/movies/Heist Nights", [](AppStores &s) { return movies(s).getMoviesByCollections("Heist Nights", ""); },
+          [](AppStores &s, const auto &l, int o) { movies(s).getMoviesByTag("", {.offset = o, .list = l}); },
+          nullptr, "/api/v2/tags/movies/"}},
         {"genre movies of a category",
          {"/api/v2/movies-by-category/12", [](AppStores &s) { return genres(s).getMoviesByCategoryId("12"); },
           [](AppStores &s, const auto &l, int o) { genres(s).getMoviesByCategoryId("12", {.offset = o, .list = l}); }, nullptr}},
@@ -154,6 +162,8 @@ class TestPaging : public QObject
         QFETCH(int, notifications);
 
         servePages(driver.path, nexts, intList(failing));
+        if (!driver.laterPath.isEmpty())
+            servePages(driver.laterPath, nexts, intList(failing));
         QSignalSpy changed(&store, &Store::changed);
         typename Driver<Item>::List list;
         for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -172,7 +182,9 @@ class TestPaging : public QObject
             QTRY_VERIFY_WITH_TIMEOUT(!list->isLoading(), 15000);
         }
 
-        QCOMPARE(askedOffsets(driver.path), intList(asked));
+        // Page 0 is asked first, so a listing of two paths asks in this order.
+        QCOMPARE(askedOffsets(driver.path) + (driver.laterPath.isEmpty() ? QList<int>() : askedOffsets(driver.laterPath)),
+                 intList(asked));
         QCOMPARE(idsOf(list->rows()), idsOfPages(intList(held)));
         QCOMPARE(list->hasMore(), hasMore);
         QCOMPARE(list->pageIndex(), pageIndex);
@@ -220,7 +232,8 @@ private Q_SLOTS:
         QTest::newRow("failed follow-up asked again") << "movies of a tag" << "init follow follow" << "ttt" << "1" << "0,1,1" << "0,1" << true << 1 << 2;
         QTest::newRow("series of a category") << "series of a category" << "init follow follow" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
         QTest::newRow("genre series of a tag") << "genre series of a tag" << "init follow follow" << "ttf" << "" << "0,1,2" << "0,1,2" << false << 2 << 3;
-        // Collections page the collection itself, into their own list.
+        // Collections: page 0 from the collection, the later pages from the tag of their name,
+        // into their own list.
         QTest::newRow("movies of a collection") << "movies of a collection" << "init follow follow follow" << "ttf" << "" << "0,1,2" << "0,1,2" << false << 2 << 3;
         QTest::newRow("movies of a collection, failed page") << "movies of a collection" << "init follow follow" << "tt" << "1" << "0,1,1" << "0,1" << true << 1 << 2;
         QTest::newRow("series of a collection") << "series of a collection" << "init follow follow" << "tf" << "" << "0,1" << "0,1" << false << 1 << 2;
@@ -252,6 +265,9 @@ private Q_SLOTS:
         QTest::newRow("reply next false") << "movies of a collection" << "init" << "f" << "" << "0" << "0" << false << 0 << 1;
         QTest::newRow("initial again starts a new list") << "movies of a collection" << "init init" << "tt" << "" << "0,0" << "0" << true << 0 << 2;
         QTest::newRow("series of a collection") << "series of a collection" << "init" << "f" << "" << "0" << "0" << false << 0 << 1;
+        // Without a title there is no tag to take the later pages from.
+        QTest::newRow("untitled collection: follow-up asks nothing") << "movies of an untitled collection" << "init follow"
+                                                                     << "tt" << "" << "0" << "0" << true << 0 << 1;
         QTest::newRow("genre movies of a category") << "genre movies of a category" << "init" << "tt" << "" << "0" << "0" << true << 0 << 1;
     }
     void singlePageListing() { runMovies(); }

@@ -367,6 +367,84 @@ private Q_SLOTS:
         QTRY_VERIFY(control("backButton")->hasFocus());
     }
 
+    // Previous or Next whose episode does not come (refused, or no answer in time) keeps the
+    // episode shown, says so under the links, and leaves the focus on the button that asked.
+    void failedStep_data()
+    {
+        QTest::addColumn<QString>("step");    // next | prev
+        QTest::addColumn<QString>("failure"); // 404 | timeout
+        QTest::newRow("Next, 404") << "next" << "404";
+        QTest::newRow("Next, time-out") << "next" << "timeout";
+        QTest::newRow("Previous, 404") << "prev" << "404";
+    }
+    void failedStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, failure);
+        serve();
+        const QString target = step == QLatin1String("next") ? QStringLiteral("42103") : QStringLiteral("42101");
+        if (failure == QLatin1String("404")) {
+            m_fx.server().on("GET", "/api/tv-shows/episodes/" + target,
+                             ScriptedAnswer::json(R"({"success":false,"message":"Episode not found."})", 404));
+        } else {
+            ScriptedAnswer never;
+            never.withhold = true;
+            m_fx.server().on("GET", "/api/tv-shows/episodes/" + target, never);
+            m_fx.stores().network().setTransferTimeout(std::chrono::milliseconds(400));
+        }
+        open(42102, 1, 2);
+        TitleControl *button = control(step == QLatin1String("next") ? "nextButton" : "previousButton");
+        QVERIFY(!m_page->findChild<QLabel *>("linkMessage")->isVisible());
+        focusAndPress(button, Qt::Key_Select);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->findChild<QLabel *>("linkMessage")
+                                     && m_page->findChild<QLabel *>("linkMessage")->isVisible(),
+                                 15000);
+        QCOMPARE(m_page->findChild<QLabel *>("linkMessage")->text(), QStringLiteral("This episode could not be loaded."));
+        QCOMPARE(m_page->findChild<QLabel *>("linkMessage")->text(), SeriesStreamLinkSelect::episodeFailedText());
+        // The episode shown stays, whole, and no spinner is left behind.
+        QCOMPARE(shownId(), QStringLiteral("42102"));
+        QCOMPARE(titleText(), QStringLiteral("S1/Episode - 2"));
+        QVERIFY(!m_page->findChild<QWidget *>("switchSpinner"));
+        QCOMPARE(m_page->linkRows()->rows().size(), 2);
+        // The focus stays on the button that asked, drawn selected.
+        QWidget *focused = m_page->window()->focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), button->objectName());
+        QCOMPARE(m_page->selectionKey(), step);
+        QVERIFY(control(step == QLatin1String("next") ? "nextButton" : "previousButton")->isHighlighted());
+        if (failure == QLatin1String("404") && step == QLatin1String("next"))
+            Screenshot::save(m_window->window(), QStringLiteral("episode_chooser_next_failed"));
+
+        // A later step that works shows its episode, and the word goes with the old one.
+        m_fx.server().on("GET", "/api/tv-shows/episodes/" + target,
+                         ScriptedAnswer::json(episodeBody(episodeDetail(target.toLongLong(), 1, target.right(1).toInt(),
+                                                                        QJsonValue(), QJsonValue(), twoLinks()))));
+        m_fx.stores().network().setTransferTimeout(std::chrono::seconds(30));
+        focusAndPress(control(step == QLatin1String("next") ? "nextButton" : "previousButton"), Qt::Key_Select);
+        QTRY_COMPARE_WITH_TIMEOUT(shownId(), target, 15000);
+        QVERIFY(!m_page->findChild<QLabel *>("linkMessage")->isVisible());
+        QTRY_VERIFY(focusInside(m_page));
+    }
+
+    // An episode answer with "success" false still holds the episode (an expired premium): it is
+    // shown with the premium notice, and its links can be chosen.
+    void expiredPremiumStillShowsTheEpisode()
+    {
+        serve(true);
+        QJsonObject envelope{{"success", false}, {"message", "Your premium has expired."}, {"premium_expired", true},
+                             {"data", episodeDetail(42101, 1, 1, QJsonValue(), 42102, twoLinks())}};
+        m_fx.server().on("GET", "/api/tv-shows/episodes/42101", ScriptedAnswer::json(compact(envelope)));
+        open();
+        QVERIFY(!m_page->showsError());
+        QCOMPARE(titleText(), QStringLiteral("S1/Episode - 1"));
+        QTRY_VERIFY(m_page->findChild<QLabel *>("premiumNotice"));
+        QCOMPARE(m_page->findChild<QLabel *>("premiumNotice")->text(),
+                 QStringLiteral("Your premium has ended. Renew to keep watching."));
+        QVERIFY(control("premiumButton"));
+        QCOMPARE(m_page->linkRows()->rows().size(), 2);
+        QTRY_VERIFY(m_page->linkRows()->rows().first()->hasFocus());
+    }
+
     // A back request asks for the series again before closing; the back button only closes.
     void closing_data()
     {

@@ -9,7 +9,9 @@
 #include "screens/title/details_panel.h"
 #include "utils/assets.h"
 #include "utils/share_preference_util.h"
+#include "screens/title/link_row_list.h"
 #include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/toast.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -296,6 +298,94 @@ private Q_SLOTS:
         QTest::newRow("undecodable") << 200 << QByteArray("<html>busy</html>") << "This movie could not be loaded.";
     }
     void failedLoads() { expectFailedLoad(); }
+
+    // A member whose premium has expired gets the movie with "success" false: the page shows it,
+    // Watch takes the focus and opens the chooser, and the chooser shows the premium notice
+    // above the links.
+    void expiredPremiumStillShowsTheMovie_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::newRow("success false") << false;
+        QTest::newRow("success true") << true;
+    }
+    void expiredPremiumStillShowsTheMovie()
+    {
+        QFETCH(bool, success);
+        serve();
+        const QJsonArray links{QJsonObject{{"id", 31}, {"server_name", "S1"}, {"url", "not-opened-here"},
+                                           {"resolution", "1080p"}, {"quality", "HD"}}};
+        m_fx.server().on("GET", "/api/movies/517",
+                         ScriptedAnswer::json(compact({{"success", success},
+                                                       {"data", movieJson(517, "The Quiet Harbor", links)},
+                                                       {"message", "Your premium has expired."},
+                                                       {"premium_expired", true}})));
+        m_fx.server().on("GET", "/api/subscription/info",
+                         ScriptedAnswer::json(compact({{"data", QJsonObject{{"message", "Renew to keep watching."},
+                                                                             {"landing_url", "https://tavlion.example/pay"}}}})));
+        m_fx.stores().get<AppProvider>().getSubscriptionInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fx.stores().get<AppProvider>().subscriptionMessage().isEmpty(), 15000);
+        open();
+        QVERIFY(!m_page->showsError());
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(!child("errorText"));
+        QCOMPARE(titleText(), QStringLiteral("The Quiet Harbor"));
+        auto *watch = child<ActionButton>("watchButton");
+        QVERIFY(watch);
+        QTRY_VERIFY(watch->hasFocus());
+        if (!success)
+            Screenshot::save(m_window->window(), QStringLiteral("movie_page_premium_expired"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("VideoStreamLinkSelect"));
+        QWidget *chooser = m_window->navigator().topPage();
+        auto *notice = chooser->findChild<QLabel *>("premiumNotice");
+        QTRY_VERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Renew to keep watching."));
+        auto *rows = chooser->findChild<LinkRowList *>();
+        QVERIFY(rows && rows->rows().size() == 1);
+        QTRY_VERIFY(rows->rows().first()->hasFocus());
+        if (!success)
+            Screenshot::save(m_window->window(), QStringLiteral("movie_chooser_premium_expired"));
+    }
+
+    // Bookmark of a title whose type the service does not know (missing, empty, damaged or
+    // another kind) sends nothing and says so; the focus stays on Bookmark.
+    void unknownTypeIsNotBookmarked_data()
+    {
+        QTest::addColumn<QJsonValue>("type"); // undefined: the key is missing
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("empty") << QJsonValue("") << false;
+        QTest::newRow("oversized") << QJsonValue(QString(4096, QLatin1Char('m'))) << false;
+        QTest::newRow("another kind") << QJsonValue("episode") << false;
+        QTest::newRow("movie") << QJsonValue("movie") << true;
+    }
+    void unknownTypeIsNotBookmarked()
+    {
+        QFETCH(QJsonValue, type);
+        QFETCH(bool, sent);
+        QJsonObject movie = movieJson(517, "The Quiet Harbor");
+        if (type.isUndefined())
+            movie.remove("type");
+        else
+            movie["type"] = type;
+        serve(movie);
+        signIn();
+        open();
+        Toast::cancel();
+        activate(QStringLiteral("bookmark"), QStringLiteral("Select"));
+        if (sent) {
+            QTRY_COMPARE_WITH_TIMEOUT(calls(m_fx, "POST", "/api/bookmark").size(), 1, 15000);
+            QVERIFY(!Toast::current() || Toast::current()->text() != MovieDetail::cannotBookmarkText());
+        } else {
+            QTRY_VERIFY(Toast::current() && Toast::current()->isVisible());
+            QCOMPARE(Toast::current()->text(), QStringLiteral("This title cannot be bookmarked."));
+            QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+            QCOMPARE(calls(m_fx, "POST", "/api/bookmark").size(), 0);
+            QCOMPARE(calls(m_fx, "DELETE", "/api/bookmark/77").size(), 0);
+            QCOMPARE(detailCalls("517"), 1); // no reload either
+        }
+        QTRY_COMPARE(focusedKeyIn(m_page), QStringLiteral("bookmark"));
+    }
 
     void loadingViewCanBeLeft_data() { leavingKeyRows(); }
     void loadingViewCanBeLeft() { expectLoadingViewLeft(); }

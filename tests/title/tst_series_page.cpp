@@ -346,6 +346,44 @@ private Q_SLOTS:
     }
     void failedLoads() { expectFailedLoad(); }
 
+    // A member whose premium has expired gets the series with "success" false: the page shows
+    // it with its seasons, and the first season chip takes the focus as usual.
+    void expiredPremiumStillShowsTheSeries_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::newRow("success false") << false;
+        QTest::newRow("success true") << true;
+    }
+    void expiredPremiumStillShowsTheSeries()
+    {
+        QFETCH(bool, success);
+        serve();
+        m_fx.server().on("GET", "/api/tv-shows/42",
+                         ScriptedAnswer::json(compact({{"success", success},
+                                                       {"data", seriesJson()},
+                                                       {"message", "Your premium has expired."},
+                                                       {"premium_expired", true}})));
+        open();
+        QVERIFY(!m_page->showsError());
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(!child("errorText"));
+        QCOMPARE(titleText(), QStringLiteral("Harbour Nights"));
+        QCOMPARE(m_page->findChildren<SeasonChip *>().size(), 3);
+        auto *first = m_page->findChildren<SeasonChip *>().first();
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(child("bookmarkButton"));
+        if (!success)
+            Screenshot::save(m_window->window(), QStringLiteral("series_page_premium_expired"));
+        // Its seasons open as for any member: the season page lists the episodes.
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_window->topName(), QStringLiteral("SerieDeatail"));
+        auto *season = qobject_cast<SerieDeatail *>(m_window->navigator().topPage());
+        QVERIFY(season);
+        QTRY_COMPARE_WITH_TIMEOUT(season->rows().size(), 3, 15000);
+        QVERIFY(!season->showsError());
+        QTRY_VERIFY(focusInside(season));
+    }
+
     void loadingViewCanBeLeft_data() { leavingKeyRows(); }
     void loadingViewCanBeLeft() { expectLoadingViewLeft(); }
 

@@ -105,11 +105,18 @@ TAVLION_SAMPLE_ROUTES(catalogueRoutes)
     for (const bool series : {false, true}) {
         const QString kind = series ? QStringLiteral("tv-shows") : QStringLiteral("movies");
 
+        // The service tags every title of a collection with the collection's name, so the tag of
+        // that name pages through the collection (its own endpoint serves the first page only).
         const QString tagPrefix = QStringLiteral("/api/v2/tags/%1/").arg(kind);
         getPrefix(tagPrefix, [=](const RecordedRequest &r) {
-            const SampleTag *tag = SampleCatalogue::instance().tag(argumentOf(r, tagPrefix));
+            const QString name = argumentOf(r, tagPrefix);
+            const SampleTag *tag = SampleCatalogue::instance().tag(name);
+            const SampleCollection *collection = SampleCatalogue::instance().collection(name, series);
             const int id = tag ? tag->id : -1;
-            return titlePage(titlesWhere(r, [&](const SampleTitle &t) { return t.series == series && t.tagIds.contains(id); }),
+            const int collectionId = collection ? collection->id : -1;
+            return titlePage(titlesWhere(r, [&](const SampleTitle &t) {
+                                 return t.series == series && (t.tagIds.contains(id) || t.collectionId == collectionId);
+                             }),
                              r, origin);
         });
 
@@ -121,11 +128,15 @@ TAVLION_SAMPLE_ROUTES(catalogueRoutes)
                              r, origin);
         });
 
+        // A collection has no later-page form: whatever "offset" says, its first page comes back
+        // ("next" tells whether the tag of its name holds more).
         const QString collectionPrefix = QStringLiteral("/api/v2/collections/%1/").arg(kind);
         getPrefix(collectionPrefix, [=](const RecordedRequest &r) {
             const SampleCollection *c = SampleCatalogue::instance().collection(argumentOf(r, collectionPrefix), series);
             const int id = c ? c->id : -1;
-            return titlePage(titlesWhere(r, [&](const SampleTitle &t) { return t.collectionId == id; }), r, origin);
+            return page(titlesWhere(r, [&](const SampleTitle &t) { return t.collectionId == id; }), 0, kTitlesPerRow,
+                        kTitleRowsPerPage,
+                        [&origin](const SampleTitle *t) { return SampleCatalogue::titleJson(*t, origin); });
         });
 
         const QString castPrefix = QStringLiteral("/api/v2/casts/%1/").arg(kind);

@@ -311,6 +311,18 @@ QList<const SampleTitle *> suggestionsFor(const SampleTitle &t, bool adult)
     return out;
 }
 
+// A title's answer. The service answers a member without a running premium with "success"
+// false, the title still in "data" and "premium_expired" true: the title is shown, and its
+// link choosers tell the member about the premium.
+QJsonObject titleEnvelope(const QJsonObject &data, const RecordedRequest &r)
+{
+    const bool expired = SampleMembers::premiumExpired(r);
+    return {{QStringLiteral("success"), !expired},
+            {QStringLiteral("data"), data},
+            {QStringLiteral("message"), expired ? QStringLiteral("Your premium has expired.") : QStringLiteral("Success")},
+            {QStringLiteral("premium_expired"), expired}};
+}
+
 } // namespace
 
 TAVLION_SAMPLE_ROUTES(detailRoutes)
@@ -342,30 +354,21 @@ TAVLION_SAMPLE_ROUTES(detailRoutes)
         QJsonObject data = titleFor(*t, *state, context->origin);
         data.insert(QStringLiteral("movie_streaming_links"), streamLinks(t->id, t->slug, *context));
         data.insert(QStringLiteral("movie_download_links"), downloadLinks(t->id, t->slug, context->origin));
-        return json({{QStringLiteral("success"), true},
-                     {QStringLiteral("data"), data},
-                     {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
+        return json(titleEnvelope(data, r));
     });
     onPrefix("GET", QStringLiteral("/api/tv-shows/"), [origin, state](const RecordedRequest &r) {
         const auto id = idAfter(r, QStringLiteral("/api/tv-shows/"));
         const SampleTitle *t = id ? SampleCatalogue::instance().title(*id) : nullptr;
         if (!t || !t->series)
             return failure(QStringLiteral("Series not found."), 404);
-        return json({{QStringLiteral("success"), true},
-                     {QStringLiteral("data"), seriesJson(*t, *state, origin)},
-                     {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
+        return json(titleEnvelope(seriesJson(*t, *state, origin), r));
     });
     onPrefix("GET", QStringLiteral("/api/tv-shows/episodes/"), [context](const RecordedRequest &r) {
         const auto id = idAfter(r, QStringLiteral("/api/tv-shows/episodes/"));
         const EpisodeHit hit = id ? findEpisode(*id) : EpisodeHit();
         if (!hit.series)
             return failure(QStringLiteral("Episode not found."), 404);
-        return json({{QStringLiteral("success"), true},
-                     {QStringLiteral("data"), episodeJson(hit, *context)},
-                     {QStringLiteral("message"), QStringLiteral("Success")},
-                     {QStringLiteral("premium_expired"), SampleMembers::premiumExpired(r)}});
+        return json(titleEnvelope(episodeJson(hit, *context), r));
     });
 
     // You may also like.

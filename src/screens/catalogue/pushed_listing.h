@@ -5,8 +5,9 @@
 // poster-row browser to.
 //
 // - Every page of a listing is asked by the same key as page 0: the category for a category
-//   listing, the tag for a tag listing, the collection's "tag", the cast name. The header
-//   title never becomes a request.
+//   listing, the tag for a tag listing, the cast name. A collection is the exception: the
+//   collection serves page 0 only, and the later pages are the tag named like the header title
+//   (see collectionListing). Otherwise the header title never becomes a request.
 // - A listing with nothing to ask for (no key, a null or empty one, a category that is not a
 //   whole number) shows its header over an empty list and sends nothing.
 // - Each listing pages its own list (the store hands it back from the first call), so a
@@ -54,6 +55,30 @@ PosterRowSource pagedListing(StoreT &store, const ListingSubject &subject,
     source.firstPage = [s, key, op] { return (s->*op)(key, {.isInitCall = true}); };
     source.nextPage = [s, key, op](const PosterRowSource::RowListPtr &list) {
         (s->*op)(key, {.offset = list->pageIndex() + 1, .list = list});
+    };
+    return source;
+}
+
+// A collection listing's rows: page 0 from the collection by its key (`first`), every later page
+// from the tag whose name is the listing's title (`later`), into the same list. A listing
+// without a title ends after page 0.
+template <typename StoreT>
+PosterRowSource collectionListing(StoreT &store, const ListingSubject &subject,
+                                  PosterRowSource::RowListPtr (StoreT::*first)(const QString &, const QString &),
+                                  PosterRowSource::RowListPtr (StoreT::*later)(const QString &,
+                                                                               const typename StoreT::Call &))
+{
+    PosterRowSource source;
+    source.store = &store;
+    if (!subject.canAsk())
+        return source;
+    StoreT *s = &store;
+    const QString key = subject.key;
+    const QString tag = subject.title;
+    source.firstPage = [s, key, tag, first] { return (s->*first)(key, tag); };
+    source.nextPage = [s, tag, later](const PosterRowSource::RowListPtr &list) {
+        if (!tag.isEmpty())
+            (s->*later)(tag, {.offset = list->pageIndex() + 1, .list = list});
     };
     return source;
 }

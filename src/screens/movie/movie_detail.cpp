@@ -21,6 +21,7 @@
 #include "utils/log.h"
 #include "utils/share_preference_util.h"
 #include "utils/theme.h"
+#include "utils/widgets/toast.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -107,7 +108,7 @@ MovieDetail::View MovieDetail::viewFor() const
     const MovDetailsProvider &store = m_stores.get<MovDetailsProvider>();
     const std::optional<MovieDetailModel> &detail = store.movieDetail();
     const auto holds = [&](const QString &id) {
-        return !id.isEmpty() && detail && detail->success != false && detail->data && idText(detail->data->id) == id;
+        return !id.isEmpty() && detail && detail->data && idText(detail->data->id) == id;
     };
     if (holds(m_currentId))
         return View::Content;
@@ -381,6 +382,11 @@ void MovieDetail::openDetails()
     panel->setFocus(Qt::OtherFocusReason);
 }
 
+QString MovieDetail::cannotBookmarkText()
+{
+    return QStringLiteral("This title cannot be bookmarked.");
+}
+
 void MovieDetail::toggleBookmark()
 {
     const MovieInfo *movie = shownRecord();
@@ -388,7 +394,12 @@ void MovieDetail::toggleBookmark()
         return;
     const std::optional<ProfileData> &profile = m_stores.get<AppProvider>().profileData();
     const QString memberId = profile && profile->id ? QString::number(*profile->id) : QString();
-    m_stores.get<MovDetailsProvider>().bookMark(memberId, idText(movie->id), movie->type.value_or(QString()),
+    const QString type = movie->type.value_or(QString());
+    if (!MovDetailsProvider::isKnownPostType(type)) {
+        Toast::show(this, cannotBookmarkText());
+        return;
+    }
+    m_stores.get<MovDetailsProvider>().bookMark(memberId, idText(movie->id), type,
                                                 int(movie->isBookmark.value_or(0)), movie->bookmarkId.value_or(0));
 }
 

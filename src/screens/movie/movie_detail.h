@@ -38,6 +38,9 @@ public:
     bool isLoading() const;
     bool showsError() const;
 
+    // What Bookmark says of a title whose type the service does not know.
+    static QString cannotBookmarkText();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

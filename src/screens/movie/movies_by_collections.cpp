@@ -10,11 +10,12 @@ ListingSubject subjectOf(const ArgumentMap &arguments)
     return ListingSubject::read(arguments, ListingArguments::Collection, UntitledHeader::Key);
 }
 
-// The collection pages itself into its own list. The search page's results are not this
-// listing's: they stay as they are.
+// Page 0 from the collection, the later pages from the tag named like the title, all into the
+// listing's own list. The search page's results are not this listing's: they stay as they are.
 PosterRowSource rowsOf(AppStores &stores, const ListingSubject &subject)
 {
-    return pagedListing(stores.get<MovieProvider>(), subject, &MovieProvider::getMoviesByCollections);
+    return collectionListing(stores.get<MovieProvider>(), subject, &MovieProvider::getMoviesByCollections,
+                             &MovieProvider::getMoviesByTag);
 }
 
 PosterRowBrowserOptions optionsOf(const ListingSubject &subject)

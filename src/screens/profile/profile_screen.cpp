@@ -95,40 +95,56 @@ private:
     bool m_selected = false;
 };
 
-// The Adult row: "Adult", free space and the switch, framed while selected.
+// The Adult row: "Adult", free space and the switch, framed while selected. It is drawn at its
+// full size while selected and at 0.9 of it otherwise, about its centre: the frame, the label
+// and the switch shrink together. The scale and the frame are readable as the properties
+// "drawScale" and "frameRect".
 class AdultRow : public QWidget
 {
 public:
+    static constexpr qreal kSelectedScale = 1.0;
+    static constexpr qreal kPlainScale = 0.9;
+
     explicit AdultRow(QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("adultRow"));
         setCursor(Qt::PointingHandCursor);
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(18, 6, 12, 6);
-        auto *text = new QLabel(QStringLiteral("Adult"));
-        text->setObjectName(QStringLiteral("adultLabel"));
-        text->setFont(WidgetFonts::poppins(17, QFont::Medium));
-        QPalette pal = text->palette();
+        new QHBoxLayout(this);
+        m_label = new QLabel(QStringLiteral("Adult"));
+        m_label->setObjectName(QStringLiteral("adultLabel"));
+        QPalette pal = m_label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
-        text->setPalette(pal);
-        layout->addWidget(text);
-        layout->addStretch(1);
+        m_label->setPalette(pal);
+        layout()->addWidget(m_label);
+        static_cast<QHBoxLayout *>(layout())->addStretch(1);
+        applyScale();
+    }
+    void setSwitch(CustomSwitch *control)
+    {
+        m_switch = control;
+        layout()->addWidget(control);
+        applyScale();
     }
     void setSelected(bool selected)
     {
         m_selected = selected;
-        update();
+        applyScale();
     }
     std::function<void()> onClick;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        applyScale();
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(m_selected ? QPen(AppColors::accent, 2) : Qt::NoPen);
         p.setBrush(AppColors::background);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        p.drawRoundedRect(frameRect(), 8, 8);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -137,7 +153,36 @@ protected:
     }
 
 private:
+    qreal drawScale() const { return m_selected ? kSelectedScale : kPlainScale; }
+    QRectF frameRect() const
+    {
+        const qreal s = drawScale();
+        const QRectF full = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QRectF box(0, 0, full.width() * s, full.height() * s);
+        box.moveCenter(full.center());
+        return box;
+    }
+    // Lays the label and the switch out inside the scaled frame, at the frame's scale.
+    void applyScale()
+    {
+        const qreal s = drawScale();
+        const QRectF frame = frameRect();
+        const int left = qRound(frame.left() + 17 * s);
+        const int top = qRound(frame.top() + 5 * s);
+        const int right = qRound(width() - frame.right() + 11 * s);
+        const int bottom = qRound(height() - frame.bottom() + 5 * s);
+        layout()->setContentsMargins(left, top, right, bottom);
+        m_label->setFont(WidgetFonts::poppins(17 * s, QFont::Medium));
+        if (m_switch)
+            m_switch->setScale(s);
+        setProperty("drawScale", s);
+        setProperty("frameRect", frame);
+        update();
+    }
+
     bool m_selected = false;
+    QLabel *m_label = nullptr;
+    CustomSwitch *m_switch = nullptr;
 };
 
 QScrollArea *transparentScroll(QWidget *parent)
@@ -283,7 +328,7 @@ ProfileScreen::ProfileScreen(AppStores &stores, QWidget *parent) : QWidget(paren
     m_adultSwitch = new CustomSwitch(QStringLiteral("On"), QStringLiteral("Off"), CustomSwitch::kGreen,
                                      CustomSwitch::kRed, [this](bool) { toggleAdult(); }, m_lugi);
     m_adultSwitch->setObjectName(QStringLiteral("adultSwitch"));
-    adultRow->layout()->addWidget(m_adultSwitch);
+    adultRow->setSwitch(m_adultSwitch);
     adultRow->onClick = [this] {
         setSelectionKey(kAdultKey);
         toggleAdult();

@@ -120,7 +120,7 @@ SerieSelection::View SerieSelection::viewFor() const
         return View::Failed;
     const SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
     const std::optional<SeriesModel> &detail = store.seriesDetail();
-    if (detail && detail->success != false && detail->data && idText(detail->data->id) == m_currentId)
+    if (detail && detail->data && idText(detail->data->id) == m_currentId)
         return View::Content;
     if (store.detailLoadFailed() && store.detailAskedId() == m_currentId)
         return View::Failed;

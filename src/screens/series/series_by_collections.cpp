@@ -10,11 +10,13 @@ ListingSubject subjectOf(const ArgumentMap &arguments)
     return ListingSubject::read(arguments, ListingArguments::Collection, UntitledHeader::Key);
 }
 
-// The collection pages itself into its own list; the Series tab's list and flags are not
-// this listing's.
+// As the movie collections: page 0 from the collection, the later pages from the tag named like
+// the title, into the listing's own list; the Series tab's list and flags are not this
+// listing's.
 PosterRowSource rowsOf(AppStores &stores, const ListingSubject &subject)
 {
-    return pagedListing(stores.get<MovieProvider>(), subject, &MovieProvider::getSeriesByCollections);
+    return collectionListing(stores.get<MovieProvider>(), subject, &MovieProvider::getSeriesByCollections,
+                             &MovieProvider::getSeriesByTag);
 }
 
 PosterRowBrowserOptions optionsOf(const ListingSubject &subject)

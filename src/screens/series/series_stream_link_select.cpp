@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,11 @@ SeriesStreamLinkSelect::SeriesStreamLinkSelect(AppStores &stores, Episodes episo
     });
 }
 
+QString SeriesStreamLinkSelect::episodeFailedText()
+{
+    return QStringLiteral("This episode could not be loaded.");
+}
+
 QString SeriesStreamLinkSelect::cannotOpenLandingText()
 {
     return QStringLiteral("The subscription page cannot be opened.");
@@ -93,10 +99,18 @@ void SeriesStreamLinkSelect::storeChanged()
     const std::optional<Episodes> &detail = store.episodeDetail();
     // Only the episode asked for last is shown; until it comes the page keeps what it has.
     if (detail && (!detail->id || idText(detail->id) == m_askedId)) {
+        // A note about the episode before (it could not be played, its neighbour could not be
+        // loaded) goes with it.
+        if (m_message && (!m_shown || m_shown->id != detail->id))
+            m_message->hide();
         m_shown = detail;
         m_failed = false;
         m_switching = false;
     } else if (store.episodeLoadFailed() && (m_switching || !m_shown)) {
+        // Previous or Next failed: the episode shown stays, with a word about the one that did
+        // not come; the focus stays on the button that asked.
+        if (m_switching && m_shown)
+            m_pendingMessage = episodeFailedText();
         m_failed = true;
         m_switching = false;
     }
@@ -132,7 +146,9 @@ void SeriesStreamLinkSelect::rebuild()
                                          : QString();
     if (!wasContent && m_shown)
         keepFocus.clear();
-    const QString message = m_message && m_message->isVisible() ? m_message->text() : QString();
+    const QString message = !m_pendingMessage.isEmpty() ? std::exchange(m_pendingMessage, QString())
+                            : m_message && m_message->isVisible() ? m_message->text()
+                                                                  : QString();
     TitlePage::discardBody(m_body);
     m_rows = nullptr;
     m_message = nullptr;
@@ -148,7 +164,7 @@ void SeriesStreamLinkSelect::rebuild()
     } else {
         const SeriesParts::Waiting waiting = SeriesParts::waitingPage(
             this, m_failed, m_stores.get<SeriesDetailProvider>().episodeFailureMessage(),
-            QStringLiteral("This episode could not be loaded."), [this](const QString &key) { setKey(key); },
+            episodeFailedText(), [this](const QString &key) { setKey(key); },
             [this] { closeWithoutReload(); });
         m_body = waiting.view;
         back = waiting.back;

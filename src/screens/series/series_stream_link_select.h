@@ -41,6 +41,8 @@ public:
     bool showsError() const { return !m_shown && m_failed; }
     LinkRowList *linkRows() const { return m_rows; }
 
+    // What the page says when an episode it asked for does not come.
+    static QString episodeFailedText();
     // What the premium button says when the landing address cannot be opened.
     static QString cannotOpenLandingText();
 
@@ -77,5 +79,7 @@ private:
     QWidget *m_body = nullptr;
     LinkRowList *m_rows = nullptr;
     QLabel *m_message = nullptr;
+    // A note for the next build to show under the links.
+    QString m_pendingMessage;
     QPointer<QWidget> m_pendingFocus;
 };

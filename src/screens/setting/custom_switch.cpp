@@ -35,6 +35,16 @@ void CustomSwitch::setValue(bool value)
     update();
 }
 
+void CustomSwitch::setScale(qreal scale)
+{
+    if (qFuzzyCompare(scale, m_scale) || scale <= 0)
+        return;
+    m_scale = scale;
+    setFont(WidgetFonts::poppins(16 * m_scale, QFont::Medium));
+    updateGeometry();
+    update();
+}
+
 int CustomSwitch::labelWidth() const
 {
     const QFontMetrics metrics(font());
@@ -43,12 +53,16 @@ int CustomSwitch::labelWidth() const
 
 QRect CustomSwitch::switchRect() const
 {
-    return QRect(labelWidth() + kGap, (height() - kTrackHeight) / 2, kTrackWidth, kTrackHeight);
+    const int trackWidth = qRound(kTrackWidth * m_scale);
+    const int trackHeight = qRound(kTrackHeight * m_scale);
+    return QRect(labelWidth() + qRound(kGap * m_scale), (height() - trackHeight) / 2, trackWidth, trackHeight);
 }
 
 QSize CustomSwitch::sizeHint() const
 {
-    return {labelWidth() + kGap + kTrackWidth + 2, qMax(kTrackHeight, QFontMetrics(font()).height()) + 4};
+    const int trackHeight = qRound(kTrackHeight * m_scale);
+    return {labelWidth() + qRound(kGap * m_scale) + qRound(kTrackWidth * m_scale) + 2,
+            qMax(trackHeight, QFontMetrics(font()).height()) + 4};
 }
 
 void CustomSwitch::paintEvent(QPaintEvent *)

@@ -29,6 +29,11 @@ public:
     // Where the switch itself is drawn (a click elsewhere does nothing).
     QRect switchRect() const;
 
+    // Draws the label and the switch at `scale` of their size (1 by default), for a row that
+    // grows and shrinks with its selection.
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -46,4 +51,5 @@ private:
     ChangeCallback m_onChanged;
     bool m_value;
     bool m_pressed = false;
+    qreal m_scale = 1.0;
 };

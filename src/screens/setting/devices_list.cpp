@@ -381,7 +381,7 @@ bool DevicesList::eventFilter(QObject *watched, QEvent *event)
         setSelectionKey(kBackKey);
         if (event->type() == QEvent::KeyPress && ActivationKeys::isActivation(key)) {
             if (!key->isAutoRepeat()) {
-                qCDebug(lcTavlion) << "dpadbb";
+                qCInfo(lcTavlion) << "dpadbb";
                 if (Navigator *navigator = Navigator::of(this))
                     navigator->back();
             }
