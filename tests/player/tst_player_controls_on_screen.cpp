@@ -6,6 +6,8 @@
 #include "player_fixture.h"
 #include "player/player_controls.h"
 #include "player/player_screen.h"
+#include "player/player_views.h"
+#include "player/mpv_player.h"
 #include "player/video_view.h"
 #include "player/volume_button.h"
 #include "screenshot.h"
@@ -14,12 +16,36 @@
 #include <QAbstractButton>
 #include <QAbstractAnimation>
 #include <QCursor>
+#include <QHash>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
 using Bar = PlayerControls::BottomBar;
+
+namespace {
+
+// Counts the paint events each watched widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int of(const QObject *widget) const { return m_paints.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject *, int> m_paints;
+};
+
+} // namespace
 
 class TestPlayerControlsOnScreen : public QObject
 {
@@ -151,6 +177,58 @@ private Q_SLOTS:
         // Escape reaches the player through the window system and closes it.
         QTest::keyClick(f.window->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(screen.isNull());
+    }
+
+    // While a clip plays only the picture is drawn for each of its frames: the bars are drawn
+    // again when what they show changes (the position text once a second), not with every frame.
+    void barsNotDrawnWithEveryVideoFrame()
+    {
+        PlayerAppFixture f;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), false,
+                             std::nullopt, std::nullopt, false, QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        QTRY_VERIFY(screen->isAncestorOf(f.window->focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
+        auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());
+        QVERIFY(controls);
+        QTRY_VERIFY(controls->isMounted() && controls->controlsVisible());
+        controls->hideTimer()->stop(); // the bars stay for the whole count
+        auto *label = controls->findChild<PositionLabel *>(QStringLiteral("positionLabel"));
+        auto *surface = screen->videoView()->findChild<QOpenGLWidget *>(QStringLiteral("videoSurface"));
+        QVERIFY(label && surface);
+
+        PaintCounter paints;
+        for (QWidget *w : controls->findChildren<QWidget *>())
+            w->installEventFilter(&paints);
+        int frames = 0;
+        connect(surface, &QOpenGLWidget::frameSwapped, &paints, [&frames] { ++frames; });
+        int texts = 0;
+        QString shown = label->text();
+        connect(screen->player(), &MpvPlayer::positionChanged, &paints, [&] {
+            if (label->text() != shown) {
+                shown = label->text();
+                ++texts;
+            }
+        });
+        // Two seconds of the clip's 24 frames a second.
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 48, kPlayerWait);
+        QVERIFY(controls->isMounted());
+        QVERIFY2(paints.of(label) <= texts + 1,
+                 qPrintable(QStringLiteral("the position was drawn %1 times for %2 texts over %3 frames")
+                                .arg(paints.of(label))
+                                .arg(texts)
+                                .arg(frames)));
+        for (QAbstractButton *button : controls->barButtons()) {
+            QVERIFY2(paints.of(button) <= 2, qPrintable(QStringLiteral("%1 was drawn %2 times over %3 frames")
+                                                            .arg(button->objectName())
+                                                            .arg(paints.of(button))
+                                                            .arg(frames)));
+        }
+        QCOMPARE(f.window->focusWidget() && screen->isAncestorOf(f.window->focusWidget()), true);
     }
 
     void screenshots_data()
