@@ -220,6 +220,10 @@ protected:
         if (e->key() == Qt::Key_Right) {
             column = (column + 1) % kTitles;
             update();
+            // The selected card stays in sight, as the page's rows keep theirs.
+            if (auto *area = qobject_cast<QScrollArea *>(parentWidget()->parentWidget()->parentWidget()))
+                area->ensureVisible(x() + column * m_card.width() + m_card.width() / 2, y() + height() / 2,
+                                    m_card.width() / 2 + 4, height() / 2);
         } else if (e->key() == Qt::Key_Down) {
             if (auto *next = parentWidget()->findChild<ReferenceRow *>(QString::number(m_row + 1))) {
                 next->setFocus();
