@@ -97,7 +97,7 @@ void SeekBar::updateTrack()
     // Otherwise only the thin track: the bar's hit area reaches over the buttons below, and
     // they need not be drawn again for it.
     const qreal top = (height() - ControlsTheme::kSeekBarHeight) / 2;
-    update(QRectF(0, top, width(), ControlsTheme::kSeekBarHeight).toAlignedRect().adjusted(0, -1, 0, 1));
+    update(QRectF(0, top, width(), ControlsTheme::kSeekBarHeight).toAlignedRect());
 }
 
 qreal SeekBar::bufferPercent() const
