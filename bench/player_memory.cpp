@@ -54,6 +54,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Outside an event loop deleteLater() waits for this: a closed page goes as in the client.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
@@ -219,7 +221,8 @@ int runClient(const QString &origin, const QString &url, const QString &caFile, 
     runFor(seconds * 1000);
     mark("playing");
     // Escape, as the member leaves.
-    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Escape);
+    QWidget *keys = screen->videoView()->controls() ? screen->videoView()->controls() : screen.data();
+    QTest::keyClick(keys, Qt::Key_Escape);
     if (!waitFor([&] { return screen.isNull(); }, 10000))
         return 3;
     waitFor([] { return mpvThreads() == 0; }, 30000);
