@@ -9,8 +9,16 @@
 //     and maximum; the 95th percentile is judged against the budget (8 ms);
 //  b) resident memory after the walk through the 400 posters (budget 120 MB);
 //  c) whether any picture was decoded on the GUI thread (must be none).
+// On an X server (DISPLAY set, Xvfb is fine) it first measures what a member sees, from outside
+// both programs: each arrow key is sent through the X server to the page (this executable started
+// with --serve) and to the grid (--reference --serve), and timed to the first frame on the screen
+// that differs from the still window before it (x_key_frames.h); Right along a row and Down to the
+// next over --rows rows. Median, 95th percentile and maximum beside the grid's, judged on the
+// ratio of the 95th percentiles (limit 1.2) and the client's own (--frame-budget, 8 ms). Run it
+// pinned, the children inherit it: taskset -c 4,5 bench_browser_keys [--keys-only].
 //
-//   bench_browser_keys [--gap MS] [--size WxH] [--budget MS] [--memory MB]
+//   bench_browser_keys [--gap MS] [--size WxH] [--budget MS] [--memory MB] [--rows N]
+//                      [--frame-budget MS] [--keys-only]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when a
 // figure is over its budget.
@@ -20,6 +28,7 @@
 #include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "test_keys.h"
+#include "x_key_frames.h"
 
 #include "provider/app_stores.h"
 #include "platform/data_protection.h"
@@ -135,6 +144,63 @@ std::vector<double> walk(QWidget *window, int gapMs, const std::function<void()>
     return times;
 }
 
+// Shows `window` to a driver in another process: prints its X window, then runs until killed.
+int serveWindow(QWidget *window)
+{
+    window->activateWindow();
+    std::printf("ready %llu\n", static_cast<unsigned long long>(window->winId()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+struct KeyFrames
+{
+    std::vector<double> rights, downs;
+    int unchanged = 0;
+    bool ok = false;
+};
+
+// Starts this executable again with `arguments` (a program that serves its window), then sends it
+// the route of arrow keys through the X server: Right along a row, Down to the next, over `rows`
+// rows, each key from a still window, timed to its first changed frame.
+KeyFrames externalKeys(const QStringList &arguments, int rows)
+{
+    KeyFrames f;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    unsigned long long window = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (!window && waited.elapsed() < 60000 && child.state() != QProcess::NotRunning) {
+        if (!child.canReadLine() && !child.waitForReadyRead(1000))
+            continue;
+        const QByteArray line = child.readLine().trimmed();
+        if (line.startsWith("ready "))
+            window = line.mid(6).toULongLong();
+    }
+    xkeyframes::Driver driver;
+    if (window && driver.open(window)) {
+        driver.settle(300, 10000);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < kTitles - 1 + (r + 1 < rows ? 1 : 0); ++c) {
+                const bool down = c == kTitles - 1;
+                const std::optional<double> ms = driver.key(down ? xkeyframes::Arrow::Down : xkeyframes::Arrow::Right, 1000);
+                if (ms)
+                    (down ? f.downs : f.rights).push_back(*ms);
+                else
+                    ++f.unchanged;
+                // Until the key's animations and the pictures it asked for are over.
+                driver.settle(150, 5000);
+            }
+        }
+        f.ok = !f.rights.empty();
+    }
+    child.kill();
+    child.waitForFinished(10000);
+    return f;
+}
+
 // ---- the reference: a bare grid of the same cards ----------------------------------------------
 
 class ReferenceRow : public QWidget
@@ -154,6 +220,10 @@ protected:
         if (e->key() == Qt::Key_Right) {
             column = (column + 1) % kTitles;
             update();
+            // The selected card stays in sight, as the page's rows keep theirs.
+            if (auto *area = qobject_cast<QScrollArea *>(parentWidget()->parentWidget()->parentWidget()))
+                area->ensureVisible(x() + column * m_card.width() + m_card.width() / 2, y() + height() / 2,
+                                    m_card.width() / 2 + 4, height() / 2);
         } else if (e->key() == Qt::Key_Down) {
             if (auto *next = parentWidget()->findChild<ReferenceRow *>(QString::number(m_row + 1))) {
                 next->setFocus();
@@ -185,7 +255,7 @@ private:
     QSize m_card;
 };
 
-int runReference(const QSize &size, int gapMs)
+int runReference(const QSize &size, int gapMs, bool serve)
 {
     const QSize card(size.width() / 7, int(size.width() / 7 * 1.3));
     // 400 pictures decoded up front, as a loader would hold them: one per card.
@@ -214,6 +284,8 @@ int runReference(const QSize &size, int gapMs)
         return 2;
     content->findChild<ReferenceRow *>(QStringLiteral("0"))->setFocus();
     QTest::qWait(100);
+    if (serve)
+        return serveWindow(&window);
     const std::vector<double> times = walk(&window, gapMs, [] {});
     std::printf("%f %f %f %f\n", percentile(times, 0.5), percentile(times, 0.95),
                 *std::max_element(times.begin(), times.end()), residentMb());
@@ -283,7 +355,13 @@ int main(int argc, char *argv[])
     QCommandLineOption budgetOption("budget", "Budget per key for the 95th percentile, ms.", "ms", "8");
     QCommandLineOption memoryOption("memory", "Budget for resident memory, MB.", "mb", "120");
     QCommandLineOption referenceOption("reference", "Run the minimal reference program only.");
-    parser.addOptions({gapOption, sizeOption, budgetOption, memoryOption, referenceOption});
+    QCommandLineOption serveOption("serve", "Show the page (or with --reference the grid) and wait for keys from "
+                                            "the X server; prints the window's id.");
+    QCommandLineOption keysOnlyOption("keys-only", "Only the arrow key -> first changed frame figures (needs X).");
+    QCommandLineOption rowsOption("rows", "Rows walked for the key -> frame figures.", "n", "5");
+    QCommandLineOption frameBudgetOption("frame-budget", "Budget for the key -> frame p95, ms.", "ms", "8");
+    parser.addOptions({gapOption, sizeOption, budgetOption, memoryOption, referenceOption, serveOption,
+                       keysOnlyOption, rowsOption, frameBudgetOption});
     parser.process(app);
     const int gapMs = std::max(0, parser.value(gapOption).toInt());
     const QStringList wh = parser.value(sizeOption).split('x');
@@ -292,14 +370,58 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bad --size\n");
         return 2;
     }
+    const bool serve = parser.isSet(serveOption);
     if (parser.isSet(referenceOption))
-        return runReference(size, gapMs);
+        return runReference(size, gapMs, serve);
     const double budget = parser.value(budgetOption).toDouble();
     const double memoryBudget = parser.value(memoryOption).toDouble();
 
+    // Arrow key -> first changed frame, from outside both programs, on the X server.
+    bool framesOk = true;
+    if (!serve && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const int rows = qBound(1, parser.value(rowsOption).toInt(), kRows);
+        const QString sizeText = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const KeyFrames mine = externalKeys({QStringLiteral("--serve"), QStringLiteral("--size"), sizeText}, rows);
+        const KeyFrames minimal = externalKeys(
+            {QStringLiteral("--reference"), QStringLiteral("--serve"), QStringLiteral("--size"), sizeText}, rows);
+        if (!mine.ok || !minimal.ok) {
+            std::fprintf(stderr, "the key -> frame measurement failed (%s)\n", mine.ok ? "minimal grid" : "client");
+            return 2;
+        }
+        auto all = [](const KeyFrames &f) {
+            std::vector<double> v = f.rights;
+            v.insert(v.end(), f.downs.begin(), f.downs.end());
+            return v;
+        };
+        const std::vector<double> a = all(mine), b = all(minimal);
+        std::printf("arrow key -> first changed frame (from the X server, each key from a still window), %dx%d, "
+                    "%d rows:\n",
+                    size.width(), size.height(), rows);
+        std::printf("  %-28s %12s  %12s  %7s\n", "figure", "client", "minimal", "ratio");
+        const auto row = [](const char *what, double mine, double minimal) {
+            std::printf("  %-28s %9.2f ms  %9.2f ms  %6.2fx\n", what, mine, minimal, minimal > 0 ? mine / minimal : 0.0);
+        };
+        row("all keys, median", percentile(a, .5), percentile(b, .5));
+        row("all keys, p95", percentile(a, .95), percentile(b, .95));
+        row("all keys, max", *std::max_element(a.begin(), a.end()), *std::max_element(b.begin(), b.end()));
+        row("Right, p95", percentile(mine.rights, .95), percentile(minimal.rights, .95));
+        if (!mine.downs.empty() && !minimal.downs.empty())
+            row("Down, p95", percentile(mine.downs, .95), percentile(minimal.downs, .95));
+        std::printf("  keys timed %zu and %zu; keys that changed nothing within 1 s: %d and %d\n", a.size(), b.size(),
+                    mine.unchanged, minimal.unchanged);
+        const double frameBudget = parser.value(frameBudgetOption).toDouble();
+        const double ratio = percentile(a, .95) / percentile(b, .95);
+        framesOk = ratio <= 1.2 && percentile(a, .95) <= frameBudget && mine.unchanged == 0;
+        std::printf("  p95 ratio %.2f (limit 1.2, and p95 <= %.0f ms): %s\n", ratio, frameBudget,
+                    framesOk ? "PASS" : "FAIL");
+        std::fflush(stdout);
+        if (parser.isSet(keysOnlyOption))
+            return framesOk ? 0 : 1;
+    }
+
     // The reference first, in its own process, so its memory is its own.
-    bool referenceOk = false;
-    const Figures ref = reference(QCoreApplication::applicationFilePath(), size, gapMs, &referenceOk);
+    bool referenceOk = serve;
+    const Figures ref = serve ? Figures() : reference(QCoreApplication::applicationFilePath(), size, gapMs, &referenceOk);
     if (!referenceOk) {
         std::fprintf(stderr, "the reference program failed\n");
         return 2;
@@ -361,6 +483,17 @@ int main(int argc, char *argv[])
         return 2;
     }
     QTest::qWait(300);
+    if (serve) {
+        // The pictures of the first rows first: a member moves through a page that has them.
+        waited.restart();
+        while ((images.activeDownloads() > 0 || images.queuedDownloads() > 0) && waited.elapsed() < 20000)
+            QTest::qWait(20);
+        const int served = serveWindow(window.get());
+        window.reset();
+        Navigator::setInstance(nullptr);
+        ImageLoader::setInstance(nullptr);
+        return served;
+    }
 
     QThread *gui = QThread::currentThread();
     bool guiDecode = false;
@@ -410,5 +543,5 @@ int main(int argc, char *argv[])
     window.reset();
     Navigator::setInstance(nullptr);
     ImageLoader::setInstance(nullptr);
-    return keysOk && memoryOk && !client.guiDecode ? 0 : 1;
+    return keysOk && memoryOk && framesOk && !client.guiDecode ? 0 : 1;
 }

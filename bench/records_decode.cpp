@@ -4,11 +4,17 @@
 // the same page with every object's keys in alphabetical order (the reader's slow path), and a
 // home answer of 20 rows of 12 titles.
 
+#include "catalogue_data.h"
+#include "sample_routes.h"
+
 #include "model/category_models.h"
 #include "model/json_reader.h"
 #include "model/movie_info.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -192,6 +198,48 @@ QByteArray homeAnswer()
     return object({{"success", "true"}, {"data", array(rows)}}, false);
 }
 
+// The sample service's own answers, made by its own code: what the client really decodes when it
+// runs against it (short texts, a few links per title, the See More tile closing each home row).
+const QString kSampleOrigin = QStringLiteral("https://127.0.0.1:8443");
+
+QByteArray sampleHome()
+{
+    const SampleCatalogue &catalogue = SampleCatalogue::instance();
+    QJsonArray rows;
+    for (const SampleHomeRow &row : catalogue.homeRows) {
+        QJsonArray items;
+        for (qint64 id : row.titleIds) {
+            if (const SampleTitle *t = catalogue.title(id); t && !t->adult)
+                items.append(SampleCatalogue::titleJson(*t, kSampleOrigin));
+        }
+        items.append(QJsonObject{{QStringLiteral("poster"),
+                                  SampleCatalogue::imageUrl(kSampleOrigin, SampleCatalogue::slugOf(row.title))}});
+        QJsonObject o{{QStringLiteral("title"), row.title}, {QStringLiteral("data"), items}, {QStringLiteral("type"), row.type}};
+        if (!row.keyword.isEmpty())
+            o.insert(QStringLiteral("keyword"), row.keyword);
+        rows.append(o);
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), rows}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// A listing page as the service pages it (rows of 8); `kind` 0 movies, 1 series, 2 both.
+QByteArray samplePage(int kind, int perRow, int rows)
+{
+    QList<const SampleTitle *> titles;
+    for (const SampleTitle &t : SampleCatalogue::instance().titles) {
+        if (!t.adult && (kind == 2 || t.series == (kind == 1)))
+            titles << &t;
+    }
+    // A page bigger than the catalogue repeats it, as a long listing would go on.
+    const qsizetype wanted = qsizetype(perRow) * rows;
+    for (qsizetype i = 0; titles.size() < wanted && !titles.isEmpty(); ++i)
+        titles << titles.at(i);
+    return SampleAnswers::page(titles, 0, perRow, rows,
+                               [](const SampleTitle *t) { return SampleCatalogue::titleJson(*t, kSampleOrigin); })
+        .body;
+}
+
 // Paged listings send rows of titles; the stores decode every row before storing any.
 qsizetype decodePage(const QByteArray &body)
 {
@@ -268,5 +316,10 @@ int main(int argc, char **argv)
     measure("catalogue page (200 titles)", cataloguePage(false), decodePage, budget);
     measure("same, keys alphabetical", cataloguePage(true), decodePage, budget);
     measure("home answer (20 rows)", homeAnswer(), decodeHome, budget);
+    std::printf("the sample service's own answers:\n");
+    measure("sample home answer", sampleHome(), decodeHome, budget);
+    measure("sample movies page", samplePage(0, 8, 4), decodePage, budget);
+    measure("sample tv-shows page", samplePage(1, 8, 4), decodePage, budget);
+    measure("sample 200-title page", samplePage(2, 8, 25), decodePage, budget);
     return 0;
 }

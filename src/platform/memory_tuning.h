@@ -8,4 +8,8 @@ namespace MemoryTuning {
 // Once, first thing in main(), before any thread starts.
 void apply();
 
+// Hands the free memory at the top of the allocator's heaps back to the system, after a large
+// part of the program (a player with its decoders and buffers) has gone. Any thread.
+void giveBack();
+
 } // namespace MemoryTuning

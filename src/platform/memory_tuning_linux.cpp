@@ -16,4 +16,10 @@ void apply()
     mallopt(M_ARENA_MAX, 2);
 }
 
+void giveBack()
+{
+    // Freed blocks inside an arena stay with the process until something asks for them back.
+    malloc_trim(0);
+}
+
 } // namespace MemoryTuning

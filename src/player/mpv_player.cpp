@@ -1,6 +1,7 @@
 #include "player/mpv_player.h"
 
 #include "config/app_config.h"
+#include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
 #include "utils/log.h"
 
@@ -270,7 +271,11 @@ void MpvPlayer::dispose()
     m_seeks.clear();
     m_displayOptions.clear();
     // Destroying waits for mpv's threads, which may be stuck in a slow network read for a while.
-    QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
+    // Its decoders' and buffers' memory then goes back to the system, not to the next player.
+    QThreadPool::globalInstance()->start([mpv] {
+        mpv_terminate_destroy(mpv);
+        MemoryTuning::giveBack();
+    });
     if (m_buffering || m_playing) {
         m_loading = m_started = false;
         publish();

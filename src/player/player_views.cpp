@@ -82,11 +82,14 @@ PositionLabel::PositionLabel(MpvPlayer *player, QWidget *parent) : QWidget(paren
         return;
     m_position = player->position();
     m_duration = player->duration();
+    // The position moves with every video frame, the text once a second.
     connect(player, &MpvPlayer::positionChanged, this, [this](qint64 ms) {
         if (!isVisible())
             return;
+        const QString before = text();
         m_position = ms;
-        update();
+        if (text() != before)
+            update();
     });
     connect(player, &MpvPlayer::durationChanged, this, [this](qint64 ms) {
         if (!isVisible())

@@ -50,11 +50,15 @@ SeekBar::SeekBar(MpvPlayer *player, PlayerCommands &commands, QWidget *parent) :
         m_position = 0;
         update();
     });
+    // The position moves with every video frame; the bar is drawn again only when its played
+    // part moved on the screen.
     connect(player, &MpvPlayer::positionChanged, this, [this, onScreen](qint64 ms) {
         if (!onScreen() || m_dragging)
             return;
+        const int before = drawnExtent(playedFraction());
         m_position = ms;
-        update();
+        if (drawnExtent(playedFraction()) != before)
+            updateTrack();
     });
     connect(player, &MpvPlayer::durationChanged, this, [this, onScreen](qint64 ms) {
         if (!onScreen())
@@ -65,14 +69,35 @@ SeekBar::SeekBar(MpvPlayer *player, PlayerCommands &commands, QWidget *parent) :
     connect(player, &MpvPlayer::bufferChanged, this, [this, onScreen](qint64 ms) {
         if (!onScreen())
             return;
+        const int before = drawnExtent(bufferPercent());
         m_buffer = ms;
-        update();
+        if (drawnExtent(bufferPercent()) != before)
+            updateTrack();
     });
 }
 
 qreal SeekBar::positionPercent() const
 {
     return fractionOf(m_position, m_duration);
+}
+
+int SeekBar::drawnExtent(qreal fraction) const
+{
+    // In quarter device pixels: what antialiasing still shows of a part's edge.
+    return qRound(fraction * width() * devicePixelRatioF() * 4);
+}
+
+void SeekBar::updateTrack()
+{
+    // The thumb rides on the track while the pointer is over it: then the whole bar changes.
+    if (m_hoverValue > 0) {
+        update();
+        return;
+    }
+    // Otherwise only the thin track: the bar's hit area reaches over the buttons below, and
+    // they need not be drawn again for it.
+    const qreal top = (height() - ControlsTheme::kSeekBarHeight) / 2;
+    update(QRectF(0, top, width(), ControlsTheme::kSeekBarHeight).toAlignedRect());
 }
 
 qreal SeekBar::bufferPercent() const

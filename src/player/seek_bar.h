@@ -46,6 +46,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Where a part ending at `fraction` ends on the screen, for telling whether it moved.
+    int drawnExtent(qreal fraction) const;
+    // Asks for the track to be drawn again (position or buffer moved).
+    void updateTrack();
     void onHover(qreal x);
     void animateHover();
 

@@ -6,6 +6,8 @@
 #include "player_fixture.h"
 #include "player/player_controls.h"
 #include "player/player_screen.h"
+#include "player/player_views.h"
+#include "player/mpv_player.h"
 #include "player/video_view.h"
 #include "player/volume_button.h"
 #include "screenshot.h"
@@ -14,12 +16,37 @@
 #include <QAbstractButton>
 #include <QAbstractAnimation>
 #include <QCursor>
+#include <QHash>
+#include <QOpenGLWidget>
+#include <QPropertyAnimation>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
 using Bar = PlayerControls::BottomBar;
+
+namespace {
+
+// Counts the paint events each watched widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int of(const QObject *widget) const { return m_paints.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject *, int> m_paints;
+};
+
+} // namespace
 
 class TestPlayerControlsOnScreen : public QObject
 {
@@ -151,6 +178,65 @@ private Q_SLOTS:
         // Escape reaches the player through the window system and closes it.
         QTest::keyClick(f.window->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(screen.isNull());
+    }
+
+    // While a clip plays only the picture should be drawn for each of its frames: the bars drawn
+    // again when what they show changes (the position text once a second), not with every frame.
+    void barsNotDrawnWithEveryVideoFrame()
+    {
+        PlayerAppFixture f;
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        QPointer<PlayerScreen> screen =
+            new PlayerScreen(*f.stores, f.media.url(QStringLiteral("feature")), QStringLiteral("71"), false,
+                             std::nullopt, std::nullopt, false, QStringLiteral("movies"));
+        screen->setResumeCheckDelay(std::chrono::hours(1));
+        f.navigator->push(screen);
+        QTRY_VERIFY(screen->isAncestorOf(f.window->focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
+        auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());
+        QVERIFY(controls);
+        // The bars as the pointer shows them, kept for the whole count once their fade is over.
+        controls->onHover();
+        controls->hideTimer()->stop();
+        QTRY_VERIFY(controls->isMounted() && controls->controlsVisible());
+        for (QPropertyAnimation *fade : controls->findChildren<QPropertyAnimation *>())
+            QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
+        auto *label = controls->findChild<PositionLabel *>(QStringLiteral("positionLabel"));
+        auto *surface = screen->videoView()->findChild<QOpenGLWidget *>(QStringLiteral("videoSurface"));
+        QVERIFY(label && surface);
+
+        PaintCounter paints;
+        for (QWidget *w : controls->findChildren<QWidget *>())
+            w->installEventFilter(&paints);
+        int frames = 0;
+        connect(surface, &QOpenGLWidget::frameSwapped, &paints, [&frames] { ++frames; });
+        int texts = 0;
+        QString shown = label->text();
+        connect(screen->player(), &MpvPlayer::positionChanged, &paints, [&] {
+            if (label->text() != shown) {
+                shown = label->text();
+                ++texts;
+            }
+        });
+        // Two seconds of the clip's 24 frames a second.
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 48, kPlayerWait);
+        QVERIFY(controls->isMounted());
+        // Not yet: Qt draws every widget over the video surface again whenever the surface takes
+        // a new frame (measured: all of them, each frame), whatever the widget itself changed.
+        QEXPECT_FAIL("", "the widgets over the video surface are drawn with each of its frames", Abort);
+        QVERIFY2(paints.of(label) <= texts + 1,
+                 qPrintable(QStringLiteral("the position was drawn %1 times for %2 texts over %3 frames")
+                                .arg(paints.of(label))
+                                .arg(texts)
+                                .arg(frames)));
+        for (QAbstractButton *button : controls->barButtons()) {
+            QVERIFY2(paints.of(button) <= 2, qPrintable(QStringLiteral("%1 was drawn %2 times over %3 frames")
+                                                            .arg(button->objectName())
+                                                            .arg(paints.of(button))
+                                                            .arg(frames)));
+        }
+        QCOMPARE(f.window->focusWidget() && screen->isAncestorOf(f.window->focusWidget()), true);
     }
 
     void screenshots_data()

@@ -3,6 +3,7 @@
 #include "test_main.h"
 
 #include "player_fixture.h"
+#include "player/mpv_player.h"
 #include "player/player_layers.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
@@ -11,6 +12,8 @@
 #include "utils/widgets/app_dialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QJsonObject>
@@ -98,6 +101,22 @@ qint64 storedPosition(const PlayerAppFixture &f, const QString &url)
 {
     const QVariant v = f.prefs().getValue(PlayerScreen::positionKey(url));
     return v.isValid() ? v.toLongLong() : -1;
+}
+
+// The threads libmpv runs (it names each "mpv/<role>"), read from the kernel.
+QStringList mpvThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue; // ended meanwhile
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name.startsWith(QLatin1String("mpv/")))
+            names.append(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -463,6 +482,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(o.screen->videoView()->hasPaintedVideo(), kPlayerWait);
         QTest::qWait(300);
         Screenshot::save(f.window.get(), QStringLiteral("player_playing_with_watermark"));
+    }
+
+    // Leaving the player ends libmpv with it, not later with the page below: its threads and its
+    // picture's resources go as the screen does.
+    void leavingEndsThePlayerAndItsThreads_data()
+    {
+        QTest::addColumn<bool>("byEscape"); // else the screen's own back button
+        QTest::newRow("Escape") << true;
+        QTest::newRow("back button") << false;
+    }
+
+    void leavingEndsThePlayerAndItsThreads()
+    {
+        QFETCH(bool, byEscape);
+        PlayerAppFixture f;
+        QWidget *below = f.navigator->top();
+        Opened o = openPlayer(f, f.media.url(QStringLiteral("feature")));
+        QTRY_VERIFY(focusInside(o.screen));
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->videoView()->hasPaintedVideo(), kPlayerWait);
+        QPointer<MpvPlayer> player = o.screen->player();
+        QPointer<VideoView> view = o.screen->videoView();
+        QVERIFY(!mpvThreads().isEmpty());
+
+        if (byEscape) {
+            QTest::keyClick(o.screen->window()->focusWidget(), Qt::Key_Escape);
+        } else {
+            auto *back = o.screen->findChild<QAbstractButton *>(QStringLiteral("playerBackButton"));
+            QVERIFY(back);
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
+        QTRY_VERIFY(o.screen.isNull());
+        QVERIFY(player.isNull());
+        QVERIFY(view.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(mpvThreads(), QStringList(), kPlayerWait);
+        // The page below is the top again and holds the focus.
+        QCOMPARE(f.navigator->top(), below);
+        QTRY_VERIFY(focusInside(below));
     }
 
     void unplayableAddresses_data()

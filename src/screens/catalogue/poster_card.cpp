@@ -347,8 +347,10 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
 const QImage &PosterCardPainter::content(const QSizeF &box, qreal w, qreal cardWidth, bool selected, bool widened,
                                           const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const
 {
-    // The content in the box's own coordinates: it depends on the box only where the box bounds it.
-    const PosterCardGeometry g = geometry(QRectF(QPointF(0, 0), box), w, cardWidth, selected, widened, item);
+    // The content in the box's own coordinates, laid out for the box the look ends at: while the
+    // box widens the picture is stretched to it instead of drawn again for every width it passes.
+    const QSizeF end(boxWidth(cardWidth, widened ? 1 : 0), box.height());
+    const PosterCardGeometry g = geometry(QRectF(QPointF(0, 0), end), w, cardWidth, selected, widened, item);
     const PosterCardCache::Key key{qRound(g.surface.width() * 4), qRound(g.surface.height() * 4),
                                    qRound(g.poster.width() * 4), qRound(g.poster.height() * 4),
                                    qRound(w * 4), selected, cache.m_image.cacheKey(), ratio};
@@ -382,11 +384,15 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
     const QSizeF drawn = scaleAt(selected ? 1 : 0);
     const QPointF origin(box.left() + box.width() / 2 * (1 - now.width()),
                          box.top() + box.height() / 2 * (1 - now.height()));
+    // A widened look's picture was drawn for its final box; a box still widening squeezes it.
+    const qreal endWidth = boxWidth(cardWidth, widened ? 1 : 0);
+    const qreal squeeze = box.width() < endWidth ? box.width() / endWidth : 1.0;
     p.save();
     p.translate(origin);
-    const bool easing = !qFuzzyCompare(now.width(), drawn.width()) || !qFuzzyCompare(now.height(), drawn.height());
+    const bool easing = !qFuzzyCompare(now.width(), drawn.width()) || !qFuzzyCompare(now.height(), drawn.height())
+                        || squeeze < 1.0;
     if (easing)
-        p.scale(now.width() / drawn.width(), now.height() / drawn.height());
+        p.scale(now.width() / drawn.width() * squeeze, now.height() / drawn.height());
     p.drawImage(QPointF(-kContentMargin, -kContentMargin), picture);
     p.restore();
 

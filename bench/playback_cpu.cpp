@@ -1,0 +1,374 @@
+// CPU while a 1080p clip plays: the client's PlayerScreen (in a navigator window, the controls
+// shown and then hiding as they do) beside a minimal libmpv program that renders the same file into
+// a plain window (one QOpenGLWidget with a render context, nothing over it), on the same display
+// and in the same invocation. Each program is a child of this one; its CPU time (user + system,
+// all threads) is read from /proc/<pid>/stat over the same stretch of playing, from the first
+// picture on, and so is the X server's while it plays (the frames it puts on the screen).
+//
+//   bench_playback_cpu [--seconds S] [--size WxH] [--limit RATIO] [--xserver-pid PID]
+//
+// The clip (1920x1080, 24 frames a second, H.264) is made once with ffmpeg into the build's
+// bench-media folder, and served over local HTTPS with byte ranges from this process. Needs an X
+// server (Xvfb is fine). Run it pinned, the children inherit it: taskset -c 4,5 bench_playback_cpu.
+// Exits 1 when the client costs more than --limit (1.15) times the minimal program.
+#include "fake_api_server.h"
+#include "media_ranges.h"
+
+#include "app/app_config.h"
+#include "app/app_stores.h"
+#include "platform/memory_tuning.h"
+#include "player/mpv_global.h"
+#include "player/mpv_player.h"
+#include "player/player_screen.h"
+#include "player/video_view.h"
+#include "routes/navigator.h"
+#include "utils/share_preference_util.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void say(const char *what)
+{
+    std::printf("mark %s\n", what);
+    std::fflush(stdout);
+}
+
+class MinimalMpvView : public QOpenGLWidget
+{
+public:
+    MinimalMpvView(const QByteArray &url, const QByteArray &caFile) : m_url(url)
+    {
+        m_mpv = mpv_create();
+        mpv_set_option_string(m_mpv, "vo", "libmpv");
+        mpv_set_option_string(m_mpv, "ao", "null");
+        mpv_set_option_string(m_mpv, "config", "no");
+        mpv_set_option_string(m_mpv, "tls-verify", "yes");
+        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
+        mpv_set_option_string(m_mpv, "keep-open", "yes");
+        mpv_initialize(m_mpv);
+        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+            if (m_render)
+                mpv_render_context_report_swap(m_render);
+            painted = painted || m_present;
+        });
+    }
+    ~MinimalMpvView() override
+    {
+        makeCurrent();
+        if (m_render)
+            mpv_render_context_free(m_render);
+        doneCurrent();
+        mpv_terminate_destroy(m_mpv);
+    }
+    bool painted = false;
+
+protected:
+    void initializeGL() override
+    {
+        mpv_opengl_init_params gl{[](void *, const char *name) -> void * {
+                                      return reinterpret_cast<void *>(
+                                          QOpenGLContext::currentContext()->getProcAddress(name));
+                                  },
+                                  nullptr};
+        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_create(&m_render, m_mpv, params);
+        mpv_render_context_set_update_callback(
+            m_render, [](void *self) { QMetaObject::invokeMethod(static_cast<QOpenGLWidget *>(self), "update"); }, this);
+        const char *cmd[]{"loadfile", m_url.constData(), nullptr};
+        mpv_command_async(m_mpv, 0, cmd);
+    }
+    void paintGL() override
+    {
+        if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+            mpv_render_frame_info info{};
+            mpv_render_param p{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+            if (mpv_render_context_get_info(m_render, p) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
+                m_present = true;
+        }
+        const qreal dpr = devicePixelRatioF();
+        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * dpr), int(height() * dpr), 0};
+        int flip = 1;
+        mpv_render_param params[]{{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(m_render, params);
+    }
+
+private:
+    QByteArray m_url;
+    mpv_handle *m_mpv = nullptr;
+    mpv_render_context *m_render = nullptr;
+    bool m_present = false;
+};
+
+int runReference(const QString &url, const QString &caFile, const QSize &size, int seconds)
+{
+    QWidget window;
+    window.resize(size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8());
+    layout->addWidget(view);
+    window.show();
+    if (!waitFor([&] { return view->painted; }, 30000))
+        return 2;
+    say("playing");
+    waitFor([] { return false; }, seconds * 1000);
+    say("done");
+    return 0;
+}
+
+int runClient(const QString &url, const QString &caFile, const QSize &size, int seconds)
+{
+    AppConfig config = AppConfig::defaults();
+    config.apiHost = QUrl(url).host() + QStringLiteral(":") + QString::number(QUrl(url).port());
+    config.apiBaseUrl = QUrl(url).resolved(QUrl(QStringLiteral("/api"))).toString();
+    config.pinnedCertificatePath = caFile;
+    AppStores stores(config);
+    QTemporaryDir prefs;
+    SharedPreferencesUtil::instance().init(prefs.filePath(QStringLiteral("prefs.json")));
+    MpvPlayer::defaultConfiguration().audioOutput = false; // as the reference: no sound device
+    MpvPlayer::defaultConfiguration().caFile = caFile;
+
+    QWidget window;
+    window.resize(size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(stores, &window);
+    layout->addWidget(navigator);
+    auto *chooser = new QPushButton(QStringLiteral("Link 1"));
+    navigator->push(chooser);
+    window.show();
+    window.activateWindow();
+    auto *screen = new PlayerScreen(stores, url, QStringLiteral("1"), false, std::nullopt, std::nullopt, false,
+                                    QStringLiteral("movies"));
+    bool painted = false;
+    QObject::connect(screen->videoView(), &VideoView::firstFramePainted, [&] { painted = true; });
+    navigator->push(screen);
+    if (!waitFor([&] { return painted; }, 30000))
+        return 2;
+    say("playing");
+    waitFor([] { return false; }, seconds * 1000);
+    say("done");
+    return 0;
+}
+
+// User and system time of a process, all its threads, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 xServerPid()
+{
+    // The Xvfb (or Xorg) that serves DISPLAY: its command line names the display.
+    const QByteArray display = qgetenv("DISPLAY");
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.size() > 1 && (args[0].endsWith("Xvfb") || args[0].endsWith("Xorg")) && args[1] == display)
+            return pid;
+    }
+    return -1;
+}
+
+struct Figures
+{
+    double cpu = -1, xserver = -1, wall = -1;
+    bool ok = false;
+};
+
+Figures measure(const QStringList &arguments, qint64 xserver)
+{
+    Figures f;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    double cpu0 = 0, x0 = 0;
+    QElapsedTimer wall;
+    int marks = 0;
+    // This process serves the clip meanwhile: its event loop keeps running.
+    waitFor([&] {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line == "mark playing") {
+                cpu0 = cpuSeconds(child.processId());
+                x0 = xserver > 0 ? cpuSeconds(xserver) : 0;
+                wall.start();
+                ++marks;
+            } else if (line == "mark done") {
+                f.cpu = cpuSeconds(child.processId()) - cpu0;
+                f.xserver = xserver > 0 ? cpuSeconds(xserver) - x0 : -1;
+                f.wall = double(wall.nsecsElapsed()) / 1e9;
+                ++marks;
+            }
+        }
+        return marks == 2 || child.state() == QProcess::NotRunning;
+    }, 600000);
+    child.waitForFinished(30000);
+    f.ok = marks == 2;
+    return f;
+}
+
+QString makeClip(int seconds)
+{
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-media"));
+    QDir().mkpath(dir);
+    const QString file = QDir(dir).filePath(QStringLiteral("playback-1080p-%1s.mp4").arg(seconds));
+    if (QFile::exists(file))
+        return file;
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=%1").arg(seconds), QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+                  QStringLiteral("-crf"), QStringLiteral("26"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                  QStringLiteral("-g"), QStringLiteral("48"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+                  file + QStringLiteral(".part.mp4")});
+    if (!ffmpeg.waitForFinished(900000) || ffmpeg.exitCode() != 0)
+        return {};
+    QFile::rename(file + QStringLiteral(".part.mp4"), file);
+    return file;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool client = std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--client") == 0; });
+    if (client)
+        MemoryTuning::apply(); // as the client's main does
+    QApplication app(argc, argv);
+    MpvGlobal::initialize();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds of playing measured."),
+                                     QStringLiteral("s"), QStringLiteral("60"));
+    QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"),
+                                  QStringLiteral("1280x720"));
+    QCommandLineOption limitOption(QStringLiteral("limit"), QStringLiteral("Limit of the CPU ratio."),
+                                   QStringLiteral("ratio"), QStringLiteral("1.15"));
+    QCommandLineOption xOption(QStringLiteral("xserver-pid"), QStringLiteral("The X server's process (found by DISPLAY "
+                                                                              "when not given)."),
+                               QStringLiteral("pid"));
+    QCommandLineOption urlOption(QStringLiteral("url"), QStringLiteral("(children) the address to play."),
+                                 QStringLiteral("url"));
+    QCommandLineOption caOption(QStringLiteral("ca"), QStringLiteral("(children) the server's certificate."),
+                                QStringLiteral("file"));
+    QCommandLineOption clientOption(QStringLiteral("client"), QStringLiteral("Run the client's side only."));
+    QCommandLineOption referenceOption(QStringLiteral("reference"), QStringLiteral("Run the minimal program only."));
+    parser.addOptions({secondsOption, sizeOption, limitOption, xOption, urlOption, caOption, clientOption,
+                       referenceOption});
+    parser.process(app);
+    const int seconds = std::max(5, parser.value(secondsOption).toInt());
+    const QStringList wh = parser.value(sizeOption).split('x');
+    const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
+    if (parser.isSet(clientOption))
+        return runClient(parser.value(urlOption), parser.value(caOption), size, seconds);
+    if (parser.isSet(referenceOption))
+        return runReference(parser.value(urlOption), parser.value(caOption), size, seconds);
+
+    // The clip runs a little longer than the stretch measured: the end stays out of it.
+    const QString clip = makeClip(seconds + 15);
+    if (clip.isEmpty()) {
+        std::printf("ffmpeg could not make the clip\n");
+        return 2;
+    }
+    QFile clipFile(clip);
+    if (!clipFile.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray media = clipFile.readAll();
+    FakeApiServer server(true);
+    server.onPrefix("GET", QStringLiteral("/media/"),
+                    [&media](const RecordedRequest &r) { return MediaRanges::answer(r, media); });
+    if (!server.listen()) {
+        std::printf("the media server could not listen\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+    {
+        QFile ca(caFile);
+        if (!ca.open(QIODevice::WriteOnly))
+            return 2;
+        ca.write(server.certificate().toPem());
+    }
+    const QString url = server.origin() + QStringLiteral("/media/playback.mp4");
+    const qint64 xserver = parser.isSet(xOption) ? parser.value(xOption).toLongLong() : xServerPid();
+    const QStringList common{QStringLiteral("--url"), url, QStringLiteral("--ca"), caFile, QStringLiteral("--size"),
+                             parser.value(sizeOption), QStringLiteral("--seconds"), QString::number(seconds)};
+    const Figures minimal = measure(QStringList{QStringLiteral("--reference")} + common, xserver);
+    const Figures mine = measure(QStringList{QStringLiteral("--client")} + common, xserver);
+    if (!mine.ok || !minimal.ok) {
+        std::printf("a run failed (%s)\n", mine.ok ? "minimal program" : "client");
+        return 2;
+    }
+    std::printf("CPU while a 1920x1080 clip plays, window %dx%d, %d s (share of one core):\n", size.width(),
+                size.height(), seconds);
+    std::printf("  %-26s %10s  %10s  %7s\n", "figure", "client", "minimal", "ratio");
+    const auto row = [](const char *what, double a, double b) {
+        std::printf("  %-26s %8.1f %%  %8.1f %%  %6.2fx\n", what, a * 100, b * 100, b > 0 ? a / b : 0.0);
+    };
+    row("the program", mine.cpu / mine.wall, minimal.cpu / minimal.wall);
+    if (xserver > 0) {
+        row("the X server meanwhile", mine.xserver / mine.wall, minimal.xserver / minimal.wall);
+        row("both", (mine.cpu + mine.xserver) / mine.wall, (minimal.cpu + minimal.xserver) / minimal.wall);
+    }
+    const double ratio = (mine.cpu / mine.wall) / (minimal.cpu / minimal.wall);
+    const double limit = parser.value(limitOption).toDouble();
+    std::printf("  program CPU ratio %.2f (limit %.2f): %s\n", ratio, limit, ratio <= limit ? "PASS" : "FAIL");
+    return ratio <= limit ? 0 : 1;
+}
