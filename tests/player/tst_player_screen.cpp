@@ -419,7 +419,11 @@ private Q_SLOTS:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("playsUntilTheClientCloses")});
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput(), out.contains("\nplaying-at ")), 2 * kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput(), out.contains("\nplaying-at "))
+                                     || child.state() == QProcess::NotRunning,
+                                 2 * kPlayerWait);
+        out += child.readAllStandardOutput();
+        QVERIFY2(out.contains("\nplaying-at "), out.constData());
         const qsizetype at = out.indexOf("\nplaying-at ") + 12;
         const qint64 position = out.mid(at, out.indexOf('\n', at) - at).trimmed().toLongLong();
         QVERIFY(position > 0);

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::newRow("a row short") << good.left(good.size() - 40 * 4) << kKey;
         QTest::newRow("a byte more") << good + 'x' << kKey;
         QTest::newRow("another kind of file") << QByteArray("\x89PNG") + good.mid(4) << kKey;
-        QTest::newRow("another format") << withField(good, 0, 2) << kKey;
+        QTest::newRow("another format") << withField(good, 0, 3) << kKey;
         QTest::newRow("key length lies") << withField(good, 1, quint32(kKey.size() - 1)) << kKey;
         QTest::newRow("width lies") << withField(good, 2, 41) << kKey;
         QTest::newRow("height lies") << withField(good, 3, 29) << kKey;
