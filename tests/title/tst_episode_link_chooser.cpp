@@ -2,6 +2,7 @@
 #include "test_keys.h"
 #include "test_main.h"
 
+#include "network/network_call_controller.h"
 #include "platform/browser.h"
 #include "player/player_screen.h"
 #include "screens/payment_form/select_package.h"
