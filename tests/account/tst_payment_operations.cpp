@@ -237,7 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("picture");
         QTest::newRow("no photo") << QByteArray(R"({"data":{"message":"Pay"}})") << "Pay" << false;
         QTest::newRow("photo a number") << QByteArray(R"({"data":{"message":"Pay","packages_photo":1}})") << "Pay" << false;
-        QTest::newRow("no message") << QByteArray(R"({"data":{"packages_photo":"https://img.invalid/p.png"}})") << ""
+        QTest::newRow("no message") << QByteArray("{\"data\":{\"packages_photo\":\"https://img.invalid/p.png\"}}") << ""
                                     << true;
         QTest::newRow("empty object") << QByteArray(R"({"data":{}})") << "" << false;
     }

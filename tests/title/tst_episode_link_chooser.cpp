@@ -2,6 +2,7 @@
 #include "test_keys.h"
 #include "test_main.h"
 
+#include "network/network_call_controller.h"
 #include "platform/browser.h"
 #include "player/player_screen.h"
 #include "screens/payment_form/select_package.h"
@@ -409,7 +410,8 @@ private Q_SLOTS:
         // The focus stays on the button that asked, drawn selected.
         QWidget *focused = m_page->window()->focusWidget();
         QVERIFY(focused);
-        QCOMPARE(focused->objectName(), button->objectName());
+        // (The page was built again: the button is a new one of the same name.)
+        QCOMPARE(focused->objectName(), QString::fromLatin1(step == QLatin1String("next") ? "nextButton" : "previousButton"));
         QCOMPARE(m_page->selectionKey(), step);
         QVERIFY(control(step == QLatin1String("next") ? "nextButton" : "previousButton")->isHighlighted());
         if (failure == QLatin1String("404") && step == QLatin1String("next"))
