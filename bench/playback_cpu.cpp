@@ -14,8 +14,8 @@
 #include "fake_api_server.h"
 #include "media_ranges.h"
 
-#include "app/app_config.h"
-#include "app/app_stores.h"
+#include "config/app_config.h"
+#include "provider/app_stores.h"
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
 #include "player/mpv_player.h"

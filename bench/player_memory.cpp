@@ -8,8 +8,8 @@
 //
 // Starts the sample service on port P and plays its clip from there. Needs an X server (Xvfb is
 // fine). Exits 1 when the client keeps more than the budget (20 MB) over its figure before playing.
-#include "app/app_config.h"
-#include "app/app_stores.h"
+#include "config/app_config.h"
+#include "provider/app_stores.h"
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
 #include "player/mpv_player.h"
