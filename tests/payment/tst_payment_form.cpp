@@ -762,6 +762,8 @@ private Q_SLOTS:
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
                 const QColor c = shot.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue; // the see-through background and the faintest edges of the letters
                 if (c.green() > 120 && c.green() > c.red() + 40 && c.green() > c.blue() + 40)
                     ++greenish;
                 else if (c.red() > 120 && c.green() > 120 && c.blue() > 120)

@@ -1,6 +1,8 @@
 #include "profile_fixture.h"
 #include "test_main.h"
 
+#include "app/activation_keys.h"
+
 #include "screens/setting/custom_switch.h"
 #include "screens/setting/devices_list.h"
 #include "screens/setting/setting_widget.h"
@@ -254,6 +256,9 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(QString, answer);
         QFETCH(bool, deleted);
+        // The application's Select / Enter binding answers the dialog's buttons, as in the client.
+        ActivationKeyFilter activation;
+        qApp->installEventFilter(&activation);
         DevicesList *page = openDevices();
         QTRY_COMPARE(focusName(), QStringLiteral("devicesBackButton"));
         const int before = f.server.count("GET", kProfile);

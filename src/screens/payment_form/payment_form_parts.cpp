@@ -55,11 +55,16 @@ bool PaymentChooser::focusLook() const
 void PaymentChooser::showPopup()
 {
     QComboBox::showPopup();
-    // With nothing chosen the list would open without a highlighted row, and the member could
-    // not see where Enter would land: the first item is the cursor then.
+    // With nothing chosen the list would open without a highlighted row (the list makes its
+    // first row current without drawing it), and the member could not see where Enter would
+    // land: the current row, or the first one, is drawn as the cursor then.
     QAbstractItemView *list = view();
-    if (count() > 0 && list && !list->currentIndex().isValid())
-        list->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
+    QItemSelectionModel *selection = list ? list->selectionModel() : nullptr;
+    if (count() > 0 && selection && !selection->hasSelection()) {
+        const QModelIndex current = list->currentIndex();
+        selection->setCurrentIndex(current.isValid() ? current : model()->index(0, modelColumn(), rootModelIndex()),
+                                   QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void PaymentChooser::keyPressEvent(QKeyEvent *event)
