@@ -13,11 +13,15 @@
 #include "provider/live_tv_provider.h"
 #include "provider/movie_provider.h"
 #include "screens/dashboard/back_twice_guard.h"
+#include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/pushed_header.h"
+#include "screens/catalogue/row_strip.h"
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/dashboard/side_menu.h"
 #include "screens/focus_handover.h"
 #include "screens/live_tv/live_channel_views.h"
+#include "screens/gener/chip_section.h"
 #include "screens/recent/choice_dialog.h"
 #include "screens/title/details_panel.h"
 #include "player/resume_prompt.h"
@@ -27,6 +31,7 @@
 #include "utils/dialogs.h"
 #include "utils/widgets/app_dialog.h"
 #include "utils/widgets/keyboard_sheet.h"
+#include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/toast.h"
 
 #include <QLineEdit>
@@ -573,6 +578,67 @@ private Q_SLOTS:
         }
         QVERIFY(settles(f));
         VERIFY_ONE_FOCUS_LOOK(f);
+    }
+
+    // A listing pushed above the dashboard (a row's See More, a genre's, a tag's or a
+    // collection's titles): from its back button the first Down lands on the first row with its
+    // first card drawn highlighted, the only highlight of the page.
+    void firstDownFromAListingsBackButton_data()
+    {
+        QTest::addColumn<int>("entry"); // the menu entry whose first chip opens it; Home: See More
+        QTest::newRow("see more") << int(DashboardEntries::kHome);
+        QTest::newRow("genre") << 10;
+        QTest::newRow("tag") << 11;
+        QTest::newRow("collection") << 12;
+    }
+
+    void firstDownFromAListingsBackButton()
+    {
+        QFETCH(int, entry);
+        Fixture f;
+        Dashboard *dashboard = openDashboard(f);
+        QVERIFY(dashboard);
+        if (entry == DashboardEntries::kHome) {
+            auto *home = qobject_cast<NewHome *>(dashboard->page());
+            const qsizetype cards = f.stores->get<MovieProvider>().homeRows().at(0).data.value_or(QList<MovieInfo>()).size();
+            press(Qt::Key_Right);
+            QTRY_COMPARE(home->currentRow(), 1);
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            QTRY_COMPARE(home->currentRow(), 3);
+            for (qsizetype i = 0; i + 1 < cards; ++i)
+                press(Qt::Key_Right);
+        } else {
+            for (int i = dashboard->selectedIndex(); i < entry; ++i)
+                press(Qt::Key_Down);
+            QTRY_COMPARE(dashboard->selectedIndex(), entry);
+            QTRY_VERIFY_WITH_TIMEOUT(dashboard->page()->findChild<ChipWidget *>(), 20000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY(qobject_cast<ChipWidget *>(QApplication::focusWidget()));
+        }
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.stack().size(), 2);
+        auto *listing = qobject_cast<PosterRowBrowser *>(f.navigator->top());
+        QVERIFY2(listing, qPrintable(f.navigator->top()->objectName()));
+        QTRY_VERIFY_WITH_TIMEOUT(listing->rowCount() > 0 && listing->row(0)
+                                     && listing->row(0)->findChild<RowStrip *>()
+                                     && listing->row(0)->findChild<RowStrip *>()->count() > 0,
+                                 20000);
+        QVERIFY(settles(f));
+        QVERIFY(listing->header());
+        RemoteFocusContainer *back = listing->header()->backButton();
+        for (int i = 0; i < 4 && !back->hasFocus(); ++i)
+            press(Qt::Key_Up);
+        QTRY_VERIFY2(back->hasFocus(), qPrintable(f.focusDescription()));
+        VERIFY_ONE_FOCUS_LOOK(f);
+
+        press(Qt::Key_Down);
+        QTRY_VERIFY2(listing->row(0)->hasFocus(), qPrintable(f.focusDescription()));
+        RowStrip *strip = listing->row(0)->findChild<RowStrip *>();
+        QTRY_COMPARE(strip->selectedColumn(), 0);
+        VERIFY_ONE_FOCUS_LOOK(f);
+        QCOMPARE(FocusProbe::drawnFocused(listing), QList<QWidget *>{strip});
+        QVERIFY(Screenshot::save(f.window.get(), QStringLiteral("keyboard_reach_listing_first_down_%1").arg(entry)).size() > 0);
     }
 
     // The subscription notice after a start link: dismissed, the page the link opened holds the
