@@ -83,7 +83,7 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
     guard->setBeforeBack([this] { return backToMenu(); });
     // The menu shows its focused look exactly while it holds the focus, however it got it (an
     // arrow from the page, Escape, the page handing it back).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now && now == m_menu)
             setMenuFocused(true);
         else if (old == m_menu && now && isAncestorOf(now))
@@ -101,6 +101,8 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
 Dashboard::~Dashboard()
 {
+    // The children go after this body: the focus moving among them is no business of the menu.
+    disconnect(m_focusWatch);
     if (m_provider.scaffoldKey() == this)
         m_provider.setScaffoldKey(nullptr);
 }
