@@ -182,7 +182,6 @@ private Q_SLOTS:
             {"resume prompt", DialogKind::Resume, "", true},
             {"history choice", DialogKind::HistoryChoice, "", true},
             {"details panel", DialogKind::Details, "", true},
-            {"live web player", DialogKind::LiveWebPlayer, "", true},
         };
         for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
             for (const Kind &k : kinds) {
@@ -360,6 +359,23 @@ private Q_SLOTS:
         QCOMPARE(f.stack().last(), QStringLiteral("MovieDetail"));
         QVERIFY(settles(f));
     }
+
+    // The live web-player dialog as every other dialog above. Last of all: where the web view
+    // cannot start it must say so in a dialog of its own, and a fault there would end the whole
+    // program rather than one row.
+    void webPlayerDialog_data()
+    {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<DialogKind>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closesOnEscape");
+        for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(contextName(context)) + QStringLiteral(" live web player")))
+                << context << DialogKind::LiveWebPlayer << QStringLiteral("webPlayerBack") << true;
+        }
+    }
+
+    void webPlayerDialog() { everyDialog(); }
 };
 
 TAVLION_TEST_MAIN(TestKeyboardReach)
