@@ -11,6 +11,7 @@
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/focus_handover.h"
 #include "screens/gener/chip_section.h"
+#include "screens/home/home_widgets.h"
 #include "screens/movie/movie_detail.h"
 #include "screens/series/serie_selection.h"
 #include "utils/widgets/remote_focus_container.h"
