@@ -12,6 +12,7 @@
 #include "utils/app_colors.h"
 #include "utils/widgets/directional_focus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -230,7 +231,16 @@ void Dashboard::settleEntry()
     // A page that does not take the focus itself on this key (a form, a page of controls on
     // Right) gets it on its first control; a page with nothing to focus yet (rows still
     // loading) leaves it with the menu, which then shows that it holds it.
-    if (QWidget *first = ControlPageFocus::firstFocusableIn(m_page)) {
+    QWidget *first = nullptr;
+    for (QWidget *w = m_page ? m_page->nextInFocusChain() : nullptr; w && w != m_page; w = w->nextInFocusChain()) {
+        // A scroll area would take the focus for its scrolling only: the first control inside.
+        if (m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (first) {
         first->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         first->setFocus(Qt::OtherFocusReason);
         setMenuFocused(false);
