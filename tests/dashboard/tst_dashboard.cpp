@@ -53,11 +53,11 @@ private Q_SLOTS:
         QCOMPARE(d->page()->parentWidget()->objectName(), QStringLiteral("pageArea"));
         QCOMPARE(f.provider().scaffoldKey(), d);
 
-        // Selected with the dash, but not indented until a key reaches the menu.
+        // Selected with the dash, and drawn focused (indented) as the menu holds the focus.
         for (int i = 0; i < DashboardEntries::kCount; ++i) {
             SideMenuEntry *entry = f.menu()->entry(i);
             QCOMPARE(entry->isSelected(), i == 1);
-            QVERIFY(!entry->isIndented());
+            QTRY_COMPARE(entry->isIndented(), i == 1);
         }
         QVERIFY(!d->menuFocused());
         SideMenuEntry *home = f.menu()->entry(1);
