@@ -267,6 +267,9 @@ private Q_SLOTS:
         RemoteFocusContainer *back = listing->header()->backButton();
         for (int i = 0; i < 4 && !back->hasFocus(); ++i)
             press(Qt::Key_Up);
+        // Up may pass the back button for the stop above it; Down comes back.
+        if (RemoteFocusContainer *stop = listing->header()->topFocusStop(); stop && stop->hasFocus())
+            press(Qt::Key_Down);
         QTRY_VERIFY2(back->hasFocus(), qPrintable(f.focusDescription()));
         VERIFY_ONE_FOCUS_LOOK(f);
 
