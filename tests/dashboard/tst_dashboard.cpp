@@ -59,7 +59,7 @@ private Q_SLOTS:
             QCOMPARE(entry->isSelected(), i == 1);
             QTRY_COMPARE(entry->isIndented(), i == 1);
         }
-        QVERIFY(!d->menuFocused());
+        QTRY_VERIFY(d->menuFocused());
         SideMenuEntry *home = f.menu()->entry(1);
         QCOMPARE(home->iconSize(), 20);
         QCOMPARE(home->labelPixelSize(), 16);
