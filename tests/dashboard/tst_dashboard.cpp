@@ -407,7 +407,8 @@ private Q_SLOTS:
         // Every replaced page is gone; the last one stayed through the repeats on the last entry.
         for (int i = 0; i < 12; ++i)
             QVERIFY2(!previous.at(i), qPrintable(QString::number(i)));
-        QCOMPARE(f.popupCalls, 1);
+        // Passing Live TV asks for nothing: the notice waits for the member to enter the page.
+        QCOMPARE(f.popupCalls, 0);
         QCOMPARE(f.dashboard->selectedIndex(), 13);
         QCOMPARE(f.dashboard->pageIndex(), 13);
     }
@@ -480,6 +481,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.menuHasFocus());
         QTRY_VERIFY_WITH_TIMEOUT(!f.menu()->isSlidingIn(), 5000);
         f.moveTo(4);
+        QCOMPARE(f.popupCalls, 0);
+        // Entering Live TV asks.
+        f.press(Qt::Key_Right);
         QCOMPARE(f.popupCalls, 1);
         QCOMPARE(f.navigator->top()->objectName(), QStringLiteral("toPaymentDialog"));
         auto *premium = f.navigator->top()->findChild<QAbstractButton *>("premiumButton");
