@@ -284,7 +284,8 @@ private Q_SLOTS:
     void rightOnAPageThatTakesNoFocus_data()
     {
         QTest::addColumn<int>("entry");
-        QTest::newRow("buy vip") << 7;
+        // Buy VIP takes the focus on Right now (its form has controls); a listing without rows does not.
+        QTest::newRow("movies without rows") << 2;
     }
 
     void rightOnAPageThatTakesNoFocus()
