@@ -17,7 +17,11 @@
 #include "screens/title/title_buttons.h"
 #include "test_keys.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QSet>
 #include <QLabel>
 #include <QNetworkReply>
 #include <QRegularExpression>
