@@ -16,6 +16,7 @@
 #include "screens/live_tv/player_selection.h"
 #include "screens/title/title_buttons.h"
 #include "test_keys.h"
+#include "utils/assets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
