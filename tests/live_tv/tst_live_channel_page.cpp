@@ -140,6 +140,11 @@ class TestLiveChannelPage : public QObject
     void open(const QJsonObject &data, QSize size = {1280, 720})
     {
         prepare(size);
+        show(data);
+    }
+    // The same on the window made by prepare() (the clear-key links need its server first).
+    void show(const QJsonObject &data)
+    {
         livetest::serveDetail(m_w->server(), kChannel, data, false);
         push(data.value("type").toString());
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
@@ -183,7 +188,8 @@ private Q_SLOTS:
             QSKIP("only root runs the web engine without its sandbox");
         const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        open(detail({clearKeyLink("/clear-key/nosandbox")}));
+        prepare({1280, 720});
+        show(detail({clearKeyLink("/clear-key/nosandbox")}));
         press(Qt::Key_Return);
         QTRY_VERIFY(dialog());
         QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("errorDialog"));
@@ -514,7 +520,8 @@ private Q_SLOTS:
     // referer and user agent; closing it takes the player and its page server away.
     void clearKeyLinkOpensTheWebPlayer()
     {
-        open(detail({clearKeyLink("/clear-key/dialog"), link("S2", "720p", "https://media.example/b.m3u8")}), {1280, 720});
+        prepare({1280, 720});
+        show(detail({clearKeyLink("/clear-key/dialog"), link("S2", "720p", "https://media.example/b.m3u8")}));
         press(Qt::Key_Return);
         QTRY_VERIFY(dialog());
         QCOMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
@@ -555,7 +562,8 @@ private Q_SLOTS:
     // The same clear-key channel, opened and closed again and again in one run, plays every time.
     void clearKeyChannelPlaysTenTimes()
     {
-        open(detail({clearKeyLink("/clear-key/again")}), {900, 600});
+        prepare({900, 600});
+        show(detail({clearKeyLink("/clear-key/again")}));
         for (int round = 1; round <= 10; ++round) {
             QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
             QTRY_VERIFY(active());
@@ -585,8 +593,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, wrongKey);
         QFETCH(QString, error);
+        prepare({900, 600});
         QJsonObject secure = clearKeyLink("/clear-key/broken", wrongKey ? QStringLiteral("00112233445566778899aabbccddeeff") : QString());
-        open(detail({secure}), {900, 600});
+        show(detail({secure}));
         if (!wrongKey) {
             ScriptedAnswer never;
             never.withhold = true;
