@@ -238,7 +238,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(bool, match);
-        open(detail(threeLinks(), match), size);
+        prepare(size);
+        show(detail(threeLinks(), match));
         QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
         QVERIFY(m_page->firstLinkSelected());
         QCOMPARE(m_page->linkRows().size(), 3);
@@ -284,7 +285,8 @@ private Q_SLOTS:
 
     void keysMoveTheOneHighlight()
     {
-        open(detail(threeLinks()), {900, 600});
+        prepare({900, 600});
+        show(detail(threeLinks()));
         expectOneHighlight(m_page->linkRows().at(0));
         press(Qt::Key_Down);
         expectOneHighlight(m_page->linkRows().at(1));
@@ -325,7 +327,8 @@ private Q_SLOTS:
             o.remove("server_name");
         if (resolution == QLatin1String("-"))
             o.remove("resolution");
-        open(detail({o}), {900, 600});
+        prepare({900, 600});
+        show(detail({o}));
         QCOMPARE(m_page->linkRows().at(0)->label(), label);
     }
 
@@ -335,7 +338,8 @@ private Q_SLOTS:
     {
         QJsonObject data = detail(threeLinks());
         data.insert("is_show_default_link", 0);
-        open(data, {900, 600});
+        prepare({900, 600});
+        show(data);
         QVERIFY(m_page->linkList()->isHidden());
         // The first link is the selection even while hidden; the update button has the focus.
         QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
@@ -373,7 +377,8 @@ private Q_SLOTS:
         QJsonObject data = detail({});
         if (premium)
             data.insert("is_show_premium_btn", 1);
-        open(data, {900, 600});
+        prepare({900, 600});
+        show(data);
         QCOMPARE(m_page->selectionKey(), QStringLiteral("premiumLink"));
         QVERIFY(!m_page->firstLinkSelected());
         QCOMPARE(m_page->premiumButton()->isVisible(), premium);
@@ -397,7 +402,8 @@ private Q_SLOTS:
             bad.remove("url");
         else
             bad.insert("url", cipher.startsWith(QLatin1String("<enc>")) ? encrypt(cipher.mid(5)) : cipher);
-        open(detail({bad, link("S2", "720p", "https://media.example/ok.m3u8")}), {900, 600});
+        prepare({900, 600});
+        show(detail({bad, link("S2", "720p", "https://media.example/ok.m3u8")}));
         QVERIFY(m_page->messageLabel()->isHidden());
         press(Qt::Key_Return);
         QTRY_VERIFY(m_page->messageLabel()->isVisible());
@@ -415,7 +421,8 @@ private Q_SLOTS:
     {
         QJsonObject data = detail({});
         data.insert("is_show_premium_btn", 1);
-        open(data, {900, 600});
+        prepare({900, 600});
+        show(data);
         // No landing address was ever given.
         expectOneHighlight(m_page->premiumButton());
         press(Qt::Key_Return);
@@ -430,7 +437,8 @@ private Q_SLOTS:
         for (int i = 0; i < 80; ++i)
             text += QStringLiteral("Line %1 of the programme.\n").arg(i);
         data.insert("description", text);
-        open(data, {900, 600});
+        prepare({900, 600});
+        show(data);
         LiveDescription *description = m_page->description();
         description->setFocus();
         QTRY_VERIFY(description->scrollArea()->verticalScrollBar()->maximum() > 250);
