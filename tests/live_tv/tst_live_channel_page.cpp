@@ -1,6 +1,6 @@
 // The live channel page as a member uses it: a real page over the fake API, keys through the
 // window's focus, the links chosen and played (a clear-key one in the real web player, opened
-// from its module as the client opens it). Runs under X, as the web player does.
+// from its module as the client opens it; the web engine draws off screen here).
 
 #include "live_fixture.h"
 #include "clear_key_clip.h"
