@@ -83,7 +83,11 @@ class TestLiveChannelPage : public QObject
 
     QWidget *focus() const { return m_w->window()->focusWidget(); }
     const AppConfig &config() { return m_w->stores().config(); }
-    QString encrypt(const QString &address) { return TestKeys::aesEncrypt(config().aesKey, config().aesIv, address.toUtf8()); }
+    // The run's keys, which every fake server's client configuration uses.
+    static QString encrypt(const QString &address)
+    {
+        return TestKeys::aesEncrypt(TestKeys::keys().aesKey, TestKeys::keys().aesIv, address.toUtf8());
+    }
 
     QJsonObject link(const QString &server, const QString &resolution, const QString &address,
                      const QString &type = QStringLiteral("hls"))
