@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -192,19 +193,20 @@ private Q_SLOTS:
             QSKIP("only root runs the web engine without its sandbox");
         const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const auto restore = qScopeGuard([kept] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept); });
         prepare({1280, 720});
         show(detail({clearKeyLink("/clear-key/nosandbox")}));
         press(Qt::Key_Return);
         QTRY_VERIFY(dialog());
         QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("errorDialog"));
         QVERIFY(dialog()->messageLabel()->text().startsWith(QStringLiteral("The web view cannot start")));
+        QTRY_VERIFY(focus() && m_w->navigator()->top()->isAncestorOf(focus()));
         press(Qt::Key_Return);
         QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
         QVERIFY(dialog()->messageLabel()->isVisible());
         expectOneHighlight(dialog()->backButton());
         press(Qt::Key_Escape);
         QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
         QCOMPARE(m_w->server().count("GET", "/clear-key/nosandbox.mpd"), 0);
     }
 
