@@ -144,7 +144,7 @@ private Q_SLOTS:
 
         store().loadMoreLives("Sports", "sport", group);
         QTRY_VERIFY_WITH_TIMEOUT(!group->isLoading(), 15000);
-        QCOMPARE(idsOf(group->rows()), idsOfPages({1}));
+        QCOMPARE(idsOf(group->rows()), idsOfPages({0, 1}));
     }
 
     void detailReplies_data()

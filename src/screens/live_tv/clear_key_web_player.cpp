@@ -10,6 +10,7 @@
 #include "utils/log.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFutureWatcher>
@@ -45,31 +46,15 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     pal.setColor(QPalette::Window, QColor::fromRgba(kBackground));
     setPalette(pal);
 
-    // No storage name: an off-the-record profile, so cookies, cache and the page's storage
-    // stay in memory and go with the player.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    QWebEngineSettings *settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    m_profile = sharedProfile();
     m_profile->setHttpUserAgent(QString::fromLatin1(kDesktopUserAgent));
 
     const QUrl stream(m_streamUrl);
-    if (isWebAddress(stream)) {
+    // The profile is shared: the request hook of the newest player is the one that acts.
+    if (isWebAddress(stream))
         m_interceptor = new StreamRefererInterceptor(stream, m_referer, this);
-        m_profile->setUrlRequestInterceptor(m_interceptor);
-    }
+    m_profile->setUrlRequestInterceptor(m_interceptor);
+    s_hookOwner = this;
 
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
@@ -103,12 +88,44 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
 ClearKeyWebPlayer::~ClearKeyWebPlayer()
 {
     stopServer();
-    // The page must go before its profile, and the profile before its interceptor.
+    // The page goes before the profile lets go of this player's request hook.
     delete m_view;
     m_view = nullptr;
     m_page = nullptr;
-    delete m_profile;
-    m_profile = nullptr;
+    if (s_hookOwner == this) {
+        m_profile->setUrlRequestInterceptor(nullptr);
+        s_hookOwner = nullptr;
+    }
+}
+
+QWebEngineProfile *ClearKeyWebPlayer::sharedProfile()
+{
+    // One off-the-record profile for every player of the run (no storage name: cookies, cache
+    // and the page's storage stay in memory). A fresh profile per player met the stream host's
+    // development certificate as a new certificate error each time, and the engine of this
+    // platform left the player's requests to that host hanging after the first such profile
+    // (the page's player then timed out with error 1003). The shared profile keeps the one
+    // decision for the pinned certificate, so later players never meet the error again.
+    static QPointer<QWebEngineProfile> profile;
+    if (profile)
+        return profile;
+    profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    return profile;
 }
 
 bool ClearKeyWebPlayer::eventFilter(QObject *watched, QEvent *event)

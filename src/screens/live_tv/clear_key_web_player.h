@@ -4,9 +4,9 @@
 // template "drm_player.html" with the link's address and keys, serves the filled page from its
 // own PlayerPageServer on the loopback address, and shows it in a web view whose scripts play
 // the stream.
-// - Its view runs on its own off-the-record profile (nothing of a session reaches the disk),
-//   scripts on, autoplay without a gesture, no local-file access, no web channel; the page never
-//   leaves its address (PlayerWebPage).
+// - Its view runs on the run's one off-the-record profile, shared by every player (nothing of a
+//   session reaches the disk), scripts on, autoplay without a gesture, no local-file access, no
+//   web channel; the page never leaves its address (PlayerWebPage).
 // - User agent: a fixed desktop one until the page is prepared, then the link's (an empty link
 //   value keeps the fixed one). The link's referer goes with every request to the stream's origin.
 // - Certificates: what the system trusts, and exactly the client's pinned certificate.
@@ -90,6 +90,9 @@ private:
         QString error;
     };
     static TemplateRead readTemplate(const QString &path);
+    static QWebEngineProfile *sharedProfile();
+    // The player whose request hook the shared profile holds.
+    static inline ClearKeyWebPlayer *s_hookOwner = nullptr;
 
     void startServer();
     void continueWithTemplate(const TemplateRead &read);

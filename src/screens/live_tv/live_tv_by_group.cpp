@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -83,13 +84,30 @@ void LiveTvByGroup::onRowsChanged()
         line = QStringLiteral("No channels in this group.");
     if (emptyLabel())
         emptyLabel()->setText(line);
-    if (rowCount() == 0 && header() && isVisible()) {
-        // Nothing in the list can hold the focus: the back button keeps it.
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || focus == this || !focus->isVisible())
-            header()->backButton()->setFocus(Qt::OtherFocusReason);
-    }
+    placeEmptyFocus();
     updateFocusLooks();
+}
+
+void LiveTvByGroup::placeEmptyFocus()
+{
+    if (rowCount() > 0 || !header() || !isVisible())
+        return;
+    // Nothing in the list can hold the focus: the back button has it, unless a key has taken
+    // the focus elsewhere in the header since the page opened.
+    QWidget *focus = QApplication::focusWidget();
+    const bool opening = focus == header()->topFocusStop() && !header()->wasKeyed();
+    if (!focus || focus == this || !focus->isVisible() || opening)
+        header()->backButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void LiveTvByGroup::showEvent(QShowEvent *event)
+{
+    PosterRowBrowser::showEvent(event);
+    // After the navigator has given the page its first focus.
+    QTimer::singleShot(0, this, [this] {
+        placeEmptyFocus();
+        updateFocusLooks();
+    });
 }
 
 bool LiveTvByGroup::eventFilter(QObject *watched, QEvent *event)

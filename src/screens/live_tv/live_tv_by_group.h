@@ -29,9 +29,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onRowsChanged();
+    void placeEmptyFocus();
     void updateFocusLooks();
 
     AppStores &m_stores;

@@ -424,10 +424,7 @@ void PlayerSelection::rebuildLinks(const LiveTvModel &detail)
 
 void PlayerSelection::placeFocus()
 {
-    if (isLoading() || !isVisible())
-        return;
-    // Only while this page is on top: a dialog above keeps its focus.
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->top() != this)
+    if (isLoading())
         return;
     // Link 0 when the links show; "Premium Link" when there is no link at all; otherwise "Live
     // Link (Update)", which reveals the hidden links (the first link stays the selection).
@@ -438,7 +435,13 @@ void PlayerSelection::placeFocus()
         control = m_premium;
     else
         control = m_refresh;
+    // Named even while a dialog is above, so the focus comes back to it when the dialog goes.
     Navigator::setDefaultFocus(this, control);
+    if (!isVisible())
+        return;
+    // Only while this page is on top: a dialog above keeps its focus.
+    if (Navigator *navigator = Navigator::of(this); navigator && navigator->top() != this)
+        return;
     QWidget *focus = window()->focusWidget();
     // The first time the detail shows, its first control takes the focus over whatever held it
     // on the loading view (the back button there, or whatever Qt passed it to when that hid).
