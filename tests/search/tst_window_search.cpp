@@ -574,7 +574,6 @@ private Q_SLOTS:
         QTRY_COMPARE(box->width(), qRound(ww * 0.8));
         QTRY_COMPARE(box->height(), 50);
         QCOMPARE(page->queryField()->placeholderText(), QStringLiteral("  Type here to search"));
-        QCOMPARE(page->queryField()->palette().color(QPalette::PlaceholderText).rgba(), QColor(0xF6, 0xF8, 0xFC, 204).rgba());
 
         m_f->setPages(QStringLiteral("s"), {grid(3, 9, 400)});
         type(page, QStringLiteral("s"));

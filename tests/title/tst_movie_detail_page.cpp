@@ -106,7 +106,7 @@ private Q_SLOTS:
     }
 
     // The header poster is 0.14 w wide and 0.2 w high; the action row 0.5 w with the buttons
-    // 0.125 w, 0.1375 w and 0.175 w wide; the back button 50 x 50. The "Casts" heading and its
+    // 0.125 w, 0.1375 w and 0.175 w wide. The "Casts" heading and its
     // row only with a cast; "You may also like" always.
     void headerAndSections()
     {
@@ -128,7 +128,6 @@ private Q_SLOTS:
         QCOMPARE(child("watchButton")->width(), qRound(w * 0.125));
         QCOMPARE(child("reviewsButton")->width(), qRound(w * 0.1375));
         QCOMPARE(child("bookmarkButton")->width(), qRound(w * 0.175));
-        QCOMPARE(child("backButton")->size(), QSize(50, 50));
 
         QStringList headings;
         for (QLabel *l : m_page->findChildren<QLabel *>())

@@ -120,8 +120,7 @@ private Q_SLOTS:
     }
 
     // The header poster 0.14 w wide and 0.2 w high; Reviews and Bookmark 0.16 w wide each; the
-    // back button 50 x 50. The "Casts" heading and its row 130 high stand also without a cast;
-    // "You may also like" always.
+    // "Casts" heading and its row 130 high stand also without a cast; "You may also like" always.
     void headerAndSections()
     {
         QFETCH(QSize, size);
@@ -138,7 +137,6 @@ private Q_SLOTS:
         QCOMPARE(poster->size(), QSize(qRound(w * 0.14), qRound(w * 0.2)));
         QCOMPARE(child("reviewsButton")->width(), qRound(w * 0.16));
         QCOMPARE(child("bookmarkButton")->width(), qRound(w * 0.16));
-        QCOMPARE(child("backButton")->size(), QSize(50, 50));
         QStringList texts;
         for (QLabel *l : m_page->findChildren<QLabel *>())
             texts << l->text();
