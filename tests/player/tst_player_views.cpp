@@ -76,8 +76,12 @@ private Q_SLOTS:
         QFETCH(qreal, dragTo);
         QFETCH(qreal, seekFraction);
         ControlsRig r;
+        // The bars stay on screen while the clip opens: on a busy machine that can take longer
+        // than the three seconds after which they hide.
+        r.controls()->hideTimer()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(r.player->playing() && r.player->duration() > 0, kPlayerWait);
         SeekBar *bar = r.controls()->seekBar();
+        QVERIFY(bar);
         const int y = bar->height() / 2;
         auto xOf = [bar](qreal f) { return int(std::lround(f * bar->width())); };
         QTest::mouseMove(bar, QPoint(xOf(hoverAt), y));
@@ -156,8 +160,10 @@ private Q_SLOTS:
     void playPauseFollowsThePlayer()
     {
         ControlsRig r;
+        r.controls()->hideTimer()->stop(); // as above: the bars stay while the clip opens
         QTRY_VERIFY_WITH_TIMEOUT(r.player->playing(), kPlayerWait);
         auto *button = r.controls()->findChild<PlayPauseButton *>(QStringLiteral("playPauseButton"));
+        QVERIFY(button);
         QTRY_COMPARE(button->animationValue(), 1.0);
         r.commands->log.clear();
         QTest::mouseClick(button, Qt::LeftButton);
