@@ -60,12 +60,26 @@ class TestPosterRowBrowserScreen : public QObject
         return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
     }
 
-    // Row `index` can scroll its strip to the strip's last card.
+    // The list has taken in its rows (their heights eased, its scroll range, and with it its
+    // scroll bar and the rows' width, fit its content) and row `index` can scroll its strip to
+    // the strip's last card.
     static bool stripLaidOut(PosterRowBrowser *page, int index)
     {
         HomeSection *row = page->row(index);
         PosterStrip *strip = page->strip(index);
         if (!row || !strip || strip->count() == 0)
+            return false;
+        // The rows' heights have eased to where they go: the current row grows as it takes
+        // the highlight, and the list may need its scroll bar only then.
+        for (int i = 0; i < page->rowCount(); ++i) {
+            if (page->row(i) && page->row(i)->height() != page->rowTargetHeight(i))
+                return false;
+        }
+        QScrollArea *list = page->listArea();
+        const QWidget *content = list->widget();
+        const QWidget *viewport = list->viewport();
+        if (list->verticalScrollBar()->maximum() != qMax(0, content->height() - viewport->height())
+            || row->geometry().right() + 1 != viewport->width())
             return false;
         const qreal end = strip->cardBox(strip->count() - 1).right();
         return end <= row->width() || row->maximumOffset() >= qFloor(end) - row->width();
@@ -111,9 +125,9 @@ private Q_SLOTS:
         QTRY_VERIFY(rowsShown(page, 3));
         QTRY_VERIFY(page->row(0)->hasFocus());
         QCOMPARE(page->row(0)->scrollBar()->value(), 0);
-        // The row scrolls its strip only as far as its scroll range reaches, and that range
-        // comes with the row's layout after the rows are shown: keys pressed before it would
-        // find nothing to scroll.
+        // The row keeps the card in sight for the width and scroll range it has when the key
+        // comes; both settle with the layout after the rows are shown (the list's scroll bar
+        // narrows the rows), so the keys wait for it.
         QTRY_VERIFY(stripLaidOut(page, 0));
         for (int i = 0; i < 12; ++i)
             press(Qt::Key_Right);
@@ -121,8 +135,11 @@ private Q_SLOTS:
         HomeSection *row = page->row(0);
         const QRectF box = page->strip(0)->cardBox(12);
         QTRY_VERIFY(row->scrollBar()->value() > 0);
-        QTRY_VERIFY(box.left() >= row->scrollBar()->value() - 1
-                    && box.right() <= row->scrollBar()->value() + row->width() + 1);
+        QTRY_VERIFY2(box.left() >= row->scrollBar()->value() - 1
+                         && box.right() <= row->scrollBar()->value() + row->width() + 1,
+                     qPrintable(QStringLiteral("card %1..%2, strip at %3 of %4 heading for %5, row %6 wide")
+                                    .arg(box.left()).arg(box.right()).arg(row->scrollBar()->value())
+                                    .arg(row->maximumOffset()).arg(row->targetOffset()).arg(row->width())));
         Screenshot::save(w.window(), QStringLiteral("browser_strip_column12"));
     }
 
