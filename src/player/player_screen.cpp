@@ -136,6 +136,11 @@ void PlayerScreen::setResumeCheckDelay(std::chrono::milliseconds delay)
     m_resumeTimer->setInterval(delay);
 }
 
+std::chrono::milliseconds PlayerScreen::resumeCheckDelay() const
+{
+    return m_resumeTimer->intervalAsDuration();
+}
+
 void PlayerScreen::onResumeCheckDue()
 {
     m_prefs = &SharedPreferencesUtil::instance();

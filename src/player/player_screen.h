@@ -59,6 +59,7 @@ public:
     void listenLastCheckPoint();
     // How long the check waits after the first playing moment (8 seconds).
     void setResumeCheckDelay(std::chrono::milliseconds delay);
+    std::chrono::milliseconds resumeCheckDelay() const;
     AppDialog *resumePrompt() const { return m_prompt; }
 
 Q_SIGNALS:

@@ -13,6 +13,7 @@
 #include "utils/widgets/remote_focus_container.h"
 
 #include <QScrollArea>
+#include <QtMath>
 #include <QScrollBar>
 
 using namespace browsertest;
@@ -59,6 +60,31 @@ class TestPosterRowBrowserScreen : public QObject
         return page->rowCount() >= rows && page->row(0) && page->row(0)->isVisible();
     }
 
+    // The list has taken in its rows (their heights eased, its scroll range, and with it its
+    // scroll bar and the rows' width, fit its content) and row `index` can scroll its strip to
+    // the strip's last card.
+    static bool stripLaidOut(PosterRowBrowser *page, int index)
+    {
+        HomeSection *row = page->row(index);
+        PosterStrip *strip = page->strip(index);
+        if (!row || !strip || strip->count() == 0)
+            return false;
+        // The rows' heights have eased to where they go: the current row grows as it takes
+        // the highlight, and the list may need its scroll bar only then.
+        for (int i = 0; i < page->rowCount(); ++i) {
+            if (page->row(i) && page->row(i)->height() != page->rowTargetHeight(i))
+                return false;
+        }
+        QScrollArea *list = page->listArea();
+        const QWidget *content = list->widget();
+        const QWidget *viewport = list->viewport();
+        if (list->verticalScrollBar()->maximum() != qMax(0, content->height() - viewport->height())
+            || row->geometry().right() + 1 != viewport->width())
+            return false;
+        const qreal end = strip->cardBox(strip->count() - 1).right();
+        return end <= row->width() || row->maximumOffset() >= qFloor(end) - row->width();
+    }
+
 private Q_SLOTS:
     void cleanup() { m_win.reset(); }
 
@@ -99,14 +125,21 @@ private Q_SLOTS:
         QTRY_VERIFY(rowsShown(page, 3));
         QTRY_VERIFY(page->row(0)->hasFocus());
         QCOMPARE(page->row(0)->scrollBar()->value(), 0);
+        // The row keeps the card in sight for the width and scroll range it has when the key
+        // comes; both settle with the layout after the rows are shown (the list's scroll bar
+        // narrows the rows), so the keys wait for it.
+        QTRY_VERIFY(stripLaidOut(page, 0));
         for (int i = 0; i < 12; ++i)
             press(Qt::Key_Right);
         QCOMPARE(page->controller().currentColumn(), 12);
         HomeSection *row = page->row(0);
         const QRectF box = page->strip(0)->cardBox(12);
         QTRY_VERIFY(row->scrollBar()->value() > 0);
-        QTRY_VERIFY(box.left() >= row->scrollBar()->value() - 1
-                    && box.right() <= row->scrollBar()->value() + row->width() + 1);
+        QTRY_VERIFY2(box.left() >= row->scrollBar()->value() - 1
+                         && box.right() <= row->scrollBar()->value() + row->width() + 1,
+                     qPrintable(QStringLiteral("card %1..%2, strip at %3 of %4 heading for %5, row %6 wide")
+                                    .arg(box.left()).arg(box.right()).arg(row->scrollBar()->value())
+                                    .arg(row->maximumOffset()).arg(row->targetOffset()).arg(row->width())));
         Screenshot::save(w.window(), QStringLiteral("browser_strip_column12"));
     }
 
@@ -463,6 +496,83 @@ private Q_SLOTS:
         const QPoint at(qRound(c.x() + (p.x() - c.x()) * 0.96), qRound(c.y() + (p.y() - c.y()) * 0.84));
         const QColor shown = strip->grab().toImage().pixelColor(at);
         QCOMPARE(near(shown, QColor(0x26, 0x27, 0x30)), !picture);
+    }
+
+    void cardLooks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("titleBelowPoster"); // the gap plus the title's own top inset
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("movie card %dx%d", size.width(), size.height()) << size << int(PosterCardKind::Movie) << 8.0;
+            QTest::addRow("series card %dx%d", size.width(), size.height()) << size << int(PosterCardKind::Series) << 5.0;
+        }
+    }
+
+    // What a card shows, as its painter lays it out: the selected card's year in the accent
+    // colour and the others' in the soft grey, the poster area's sizes, the title's place under
+    // the poster (a gap of 8 on the movie card, none and a top inset of 5 on the series card)
+    // and its insets of 5, the badges' sizes.
+    void cardLooks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, kind);
+        QFETCH(double, titleBelowPoster);
+        Window &w = window(size);
+        w.serve(kMovies, {grid(3, 8)});
+        PosterRowBrowserOptions o = PosterRowBrowserOptions::moviesTab();
+        o.cardKind = PosterCardKind(kind);
+        PosterRowBrowser *page = w.openTab(o);
+        QTRY_VERIFY(rowsShown(page, 3));
+        QTRY_VERIFY(page->row(0)->hasFocus());
+        press(Qt::Key_Right);
+        PosterStrip *strip = page->strip(0);
+        QCOMPARE(strip->selectedColumn(), 1);
+        QVERIFY(strip->isWidened());
+
+        const qreal ww = size.width();
+        const qreal cw = (ww - 90) / 7.5;
+        QCOMPARE(page->windowWidth(), ww);
+        const auto same = [](qreal a, qreal b) { return qAbs(a - b) < 0.01; };
+        const PosterCardGeometry selected = strip->geometry(1);
+        const PosterCardGeometry rest = strip->geometry(0);
+        const PosterCardGeometry otherRow = page->strip(1)->geometry(1);
+
+        const QColor accent(0xFE, 0xF1, 0x02);
+        QColor grey(0xD8, 0xD8, 0xD8);
+        grey.setAlphaF(0.8f);
+        QCOMPARE(selected.yearColor.rgba(), accent.rgba());
+        QCOMPARE(rest.yearColor.rgba(), grey.rgba());
+        QCOMPARE(otherRow.yearColor.rgba(), grey.rgba());
+
+        QVERIFY2(same(selected.poster.width(), cw + 14), qPrintable(QString::number(selected.poster.width())));
+        QVERIFY(same(selected.poster.height(), ww / 6.8 * 1.3));
+        QVERIFY(same(rest.poster.width(), cw));
+        QVERIFY(same(rest.poster.height(), ww / 7 * 1.3));
+        QVERIFY(same(selected.surface.width(), cw));
+        QVERIFY(same(rest.surface.width(), cw));
+
+        QFont titleFont = Themes::current().textTheme.displaySmall.font;
+        titleFont.setPixelSize(qRound(ww * 0.011));
+        for (const PosterCardGeometry &g : {selected, rest, otherRow}) {
+            QVERIFY2(same(g.title.top() - g.poster.bottom(), titleBelowPoster),
+                     qPrintable(QString::number(g.title.top() - g.poster.bottom())));
+            QVERIFY(same(g.title.left() - g.box.left(), 5));
+            QVERIFY(same(g.surface.right() - g.title.right(), 5));
+            QVERIFY(same(g.year.left() - g.box.left(), 5));
+            QVERIFY(same(g.year.top(), g.title.bottom()));
+            QCOMPARE(g.title.height(), QFontMetricsF(titleFont).height());
+            // The resolution badge 15 high, 5 from the poster's left and 2 from its top; the
+            // rating chip 40 x 15 at the bottom right, 2 from the right.
+            QVERIFY(same(g.resolutionBadge.height(), 15));
+            QVERIFY(same(g.resolutionBadge.left() - g.poster.left(), 5));
+            QVERIFY(same(g.resolutionBadge.top() - g.poster.top(), 2));
+            QVERIFY(same(g.ratingChip.width(), 40));
+            QVERIFY(same(g.ratingChip.height(), 15));
+            QVERIFY(same(g.poster.right() - g.ratingChip.right(), 2));
+            QVERIFY(same(g.ratingChip.bottom(), g.poster.bottom()));
+        }
+        Screenshot::save(w.window(), QStringLiteral("browser_card_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     // Widths where the screenshots are looked at.

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -563,6 +564,126 @@ private Q_SLOTS:
         else
             QTest::mouseClick(back, Qt::LeftButton);
         QTRY_VERIFY(o.screen.isNull());
+    }
+
+    void layers_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("600x900, taller than wide") << QSize(600, 900);
+    }
+
+    // The layers of the screen: the round back button 50 x 50 at the top right, 16 from the
+    // edges; the picture as wide as the window and as high as it is wide, bounded by the
+    // window and centred; the watermark 3 % of the height from the top and 20 from the right;
+    // subtitles white at 32 on 0xAA000000 with 16 on either side.
+    void layers()
+    {
+        QFETCH(QSize, size);
+        PlayerAppFixture f;
+        f.window->resize(size);
+        QTRY_COMPARE(f.window->size(), size);
+        Opened o = openPlayer(f, f.media.url(QStringLiteral("feature")), true, QStringLiteral("live"), true);
+        QTRY_COMPARE(o.screen->size(), size);
+        const int w = size.width();
+        const int h = size.height();
+        auto *back = o.screen->findChild<QAbstractButton *>(QStringLiteral("playerBackButton"));
+        QVERIFY(back);
+        QTRY_COMPARE(back->geometry(), QRect(w - 16 - 50, 16, 50, 50));
+        const int side = qMin(w, h);
+        QTRY_COMPARE(o.screen->videoView()->geometry(), QRect(0, (h - side) / 2, w, side));
+        auto *watermark = o.screen->findChild<PlayerWatermark *>(QStringLiteral("watermark"));
+        QVERIFY(watermark);
+        QTRY_COMPARE(watermark->geometry().top(), int(h * 0.03));
+        QCOMPARE(w - watermark->geometry().right() - 1, 20);
+        const VideoView::SubtitleStyle style = o.screen->videoView()->subtitleStyle();
+        QCOMPARE(style.color, QColor(Qt::white));
+        QCOMPARE(style.fontSize, 32.0);
+        QVERIFY(!style.bold);
+        QCOMPARE(style.background.rgba(), 0xAA000000u);
+        QCOMPARE(style.padding.left(), 16);
+        QCOMPARE(style.padding.top(), 0);
+        QCOMPARE(style.padding.right(), 16);
+        closeScreen(f, o.screen);
+    }
+
+    void sendsTheLinksHeaders_data()
+    {
+        QTest::addColumn<QVariant>("referer");   // invalid: none given
+        QTest::addColumn<QVariant>("userAgent"); // invalid: none given
+        QTest::newRow("referer and user agent")
+            << QVariant(QStringLiteral("https://watch.tavlion.example/live/7"))
+            << QVariant(QStringLiteral("TavlionBox/2.1 (Linux; desk)"));
+        QTest::newRow("user agent alone") << QVariant() << QVariant(QStringLiteral("StreamDesk/5"));
+        QTest::newRow("referer alone") << QVariant(QStringLiteral("https://ref.tavlion.example/")) << QVariant();
+        QTest::newRow("an empty referer is still sent") << QVariant(QString()) << QVariant();
+        QTest::newRow("neither") << QVariant() << QVariant();
+    }
+
+    // The live channel page hands the link's referer and user agent on; every request for the
+    // media carries them as its "Referer" and "User-Agent" headers.
+    void sendsTheLinksHeaders()
+    {
+        QFETCH(QVariant, referer);
+        QFETCH(QVariant, userAgent);
+        const std::optional<QString> ref = referer.isValid() ? std::optional<QString>(referer.toString()) : std::nullopt;
+        const std::optional<QString> agent = userAgent.isValid() ? std::optional<QString>(userAgent.toString()) : std::nullopt;
+
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        QPointer<PlayerScreen> screen = new PlayerScreen(*f.stores, url, QString(), true, ref, agent, false,
+                                                         QStringLiteral("live"));
+        f.navigator->push(screen);
+        QCoreApplication::processEvents();
+        f.window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
+
+        const QList<RecordedRequest> media = f.media.server.requests("GET", QStringLiteral("/media/feature.mp4"));
+        QVERIFY(!media.isEmpty());
+        for (const RecordedRequest &r : media) {
+            QCOMPARE(r.hasHeader("Referer"), ref.has_value());
+            if (ref)
+                QCOMPARE(QString::fromUtf8(r.header("Referer")), *ref);
+            if (agent)
+                QCOMPARE(QString::fromUtf8(r.header("User-Agent")), *agent);
+            else
+                QVERIFY2(!r.header("User-Agent").startsWith("TavlionBox") && !r.header("User-Agent").startsWith("StreamDesk"),
+                         r.header("User-Agent").constData());
+        }
+        closeScreen(f, screen);
+    }
+
+    // The resume check runs 8 seconds after the first moment the stream plays: the screen's
+    // own interval, and the time that really passes.
+    void resumeCheckWaitsEightSecondsAfterTheFirstPlay()
+    {
+        PlayerAppFixture f;
+        const QString url = f.media.url(QStringLiteral("feature"));
+        f.prefs().setValue(PlayerScreen::positionKey(url), QVariant::fromValue<qlonglong>(12000));
+        auto *made = new PlayerScreen(*f.stores, url, QStringLiteral("71"), false, std::nullopt, std::nullopt, false,
+                                      QStringLiteral("movies"));
+        QCOMPARE(made->resumeCheckDelay(), std::chrono::milliseconds(8000));
+        QElapsedTimer sincePlaying;
+        QObject::connect(made->player(), &MpvPlayer::playingChanged, made, [&sincePlaying](bool playing) {
+            if (playing && !sincePlaying.isValid())
+                sincePlaying.start();
+        });
+        qint64 checkedAfter = -1;
+        QObject::connect(made, &PlayerScreen::resumeCheckDone, made, [&sincePlaying, &checkedAfter] {
+            checkedAfter = sincePlaying.isValid() ? sincePlaying.elapsed() : -2;
+        });
+        QPointer<PlayerScreen> screen = made;
+        f.navigator->push(screen);
+        QCoreApplication::processEvents();
+        f.window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(sincePlaying.isValid(), kPlayerWait);
+        QVERIFY(!screen->resumePrompt());
+        QTRY_VERIFY_WITH_TIMEOUT(checkedAfter != -1, kPlayerWait);
+        // A single-shot timer of 8 s may fire a few per cent early; never seconds early.
+        QVERIFY2(checkedAfter >= 7600, qPrintable(QString::number(checkedAfter)));
+        QTRY_VERIFY(screen->resumePrompt());
+        closeScreen(f, screen);
     }
 };
 

@@ -76,8 +76,12 @@ private Q_SLOTS:
         QFETCH(qreal, dragTo);
         QFETCH(qreal, seekFraction);
         ControlsRig r;
+        // The bars stay on screen while the clip opens: on a busy machine that can take longer
+        // than the three seconds after which they hide.
+        r.controls()->hideTimer()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(r.player->playing() && r.player->duration() > 0, kPlayerWait);
         SeekBar *bar = r.controls()->seekBar();
+        QVERIFY(bar);
         const int y = bar->height() / 2;
         auto xOf = [bar](qreal f) { return int(std::lround(f * bar->width())); };
         QTest::mouseMove(bar, QPoint(xOf(hoverAt), y));
@@ -112,25 +116,54 @@ private Q_SLOTS:
     void completedEmptiesThePlayedPartNotTheText()
     {
         ControlsRig r(PlayerControls::BottomBar::OnDemand, QStringLiteral("short"));
-        QTRY_VERIFY_WITH_TIMEOUT(r.player->playing() && r.player->duration() > 0, kPlayerWait);
         PlayerControls *c = r.controls();
+        // The bars stay on screen until the end: views that left the screen with them skip the
+        // player's notifications, and a busy machine can take longer than the bars' three
+        // seconds to open the clip and play it to its end.
+        c->hideTimer()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(r.player->playing() && r.player->duration() > 0, kPlayerWait);
         SeekBar *bar = c->seekBar();
         auto *label = c->findChild<PositionLabel *>(QStringLiteral("positionLabel"));
+        // What the views show in the moment the player says it has completed (a later position
+        // report may fill the bar again).
+        struct Shown
+        {
+            bool seen = false;
+            bool onScreen = false;
+            qint64 position = -1;
+            qreal played = -1;
+            QString text;
+        } atEnd;
+        QObject::connect(r.player.get(), &MpvPlayer::completedChanged, bar, [&atEnd, c, bar, label](bool completed) {
+            if (!completed || atEnd.seen)
+                return;
+            atEnd = {true, c->isMounted() && bar->isVisible(), bar->position(), bar->playedFraction(), label->text()};
+        });
+        int positionsAfterTheEnd = 0;
+        QObject::connect(r.player.get(), &MpvPlayer::positionChanged, bar, [&atEnd, &positionsAfterTheEnd] {
+            positionsAfterTheEnd += atEnd.seen ? 1 : 0;
+        });
         r.player->seek(r.player->duration() - 1500);
         QTRY_VERIFY_WITH_TIMEOUT(bar->positionPercent() > 0.9, kPlayerWait);
-        QTRY_VERIFY_WITH_TIMEOUT(r.player->completed(), kPlayerWait);
-        QCOMPARE(bar->position(), 0);
-        QCOMPARE(bar->playedFraction(), 0.0);
-        QVERIFY2(label->text().startsWith(QLatin1String("00:2")) || label->text().startsWith(QLatin1String("00:30")),
-                 qPrintable(label->text()));
-        QCOMPARE(label->text().section(QLatin1String(" / "), 1), QStringLiteral("00:30"));
+        QTRY_VERIFY_WITH_TIMEOUT(atEnd.seen, kPlayerWait);
+        QVERIFY(r.player->completed());
+        if (positionsAfterTheEnd == 0)
+            QCOMPARE(bar->position(), 0);
+        QVERIFY(atEnd.onScreen);
+        QCOMPARE(atEnd.position, 0);
+        QCOMPARE(atEnd.played, 0.0);
+        QVERIFY2(atEnd.text.startsWith(QLatin1String("00:2")) || atEnd.text.startsWith(QLatin1String("00:30")),
+                 qPrintable(atEnd.text));
+        QCOMPARE(atEnd.text.section(QLatin1String(" / "), 1), QStringLiteral("00:30"));
     }
 
     void playPauseFollowsThePlayer()
     {
         ControlsRig r;
+        r.controls()->hideTimer()->stop(); // as above: the bars stay while the clip opens
         QTRY_VERIFY_WITH_TIMEOUT(r.player->playing(), kPlayerWait);
         auto *button = r.controls()->findChild<PlayPauseButton *>(QStringLiteral("playPauseButton"));
+        QVERIFY(button);
         QTRY_COMPARE(button->animationValue(), 1.0);
         r.commands->log.clear();
         QTest::mouseClick(button, Qt::LeftButton);

@@ -348,6 +348,45 @@ private Q_SLOTS:
         QVERIFY(m_f->stores().get<MovieProvider>().keywordSearchRows()->isEmpty());
     }
 
+    void pageSizes_data() { screenSizeRows(); }
+
+    // The left pane 0.32 w wide and a gap of 0.01 w beside it; the keyboard panel as wide as
+    // the pane lets it (asked for 0.4 w) and 0.4 h high; cards (w - 90) x 0.6 / 4 wide, the
+    // result rows as high as on the desktop search page.
+    void pageSizes()
+    {
+        QFETCH(QSize, size);
+        Search *page = open(size);
+        QVERIFY(page);
+        const qreal ww = size.width();
+        const qreal hh = size.height();
+        const auto same = [](qreal a, qreal b) { return qAbs(a - b) < 0.01; };
+        auto *pane = page->findChild<QWidget *>(QStringLiteral("searchPane"));
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->width(), qRound(0.32 * ww));
+        QTRY_COMPARE(page->results()->x() - pane->geometry().right() - 1, qRound(0.01 * ww));
+        auto *panel = page->findChild<QWidget *>(QStringLiteral("keyboardPanel"));
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->size(), QSizeF(qMin(0.4 * ww, qreal(qRound(0.32 * ww))), 0.4 * hh).toSize());
+
+        m_f->setPages(QStringLiteral("s"), {grid(3, 6, 400)});
+        tap(page, QStringLiteral("s"));
+        QTRY_VERIFY(rowsShown(page, 3));
+        PosterRowBrowser *rows = page->results();
+        rows->row(0)->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(rows->row(0)->hasFocus());
+        press(Qt::Key_Right);
+        const qreal cw = (ww - 90) * 0.6 / 4;
+        QVERIFY2(same(rows->cardWidth(), cw), qPrintable(QString::number(rows->cardWidth())));
+        PosterStrip *strip = rows->strip(0);
+        QCOMPARE(strip->selectedColumn(), 1);
+        QVERIFY(same(strip->cardBox(0).width(), cw));
+        QVERIFY(same(strip->cardBox(1).width(), cw + 14));
+        QVERIFY(same(strip->cardBox(2).left(), 2 * cw + 14));
+        QCOMPARE(rows->rowTargetHeight(0), qRound(ww / 5.5 * 1.6));
+        QCOMPARE(rows->rowTargetHeight(1), qRound(ww / 6.4 * 1.7));
+    }
+
     void screenshots_data() { screenSizeRows(); }
 
     void screenshots()

@@ -8,6 +8,7 @@
 #include "screens/movie/video_stream_link_select.h"
 #include "screens/title/details_panel.h"
 #include "utils/assets.h"
+#include "utils/widgets/image_view.h"
 #include "utils/share_preference_util.h"
 #include "screens/title/link_row_list.h"
 #include "utils/widgets/remote_focus_container.h"
@@ -93,6 +94,60 @@ private Q_SLOTS:
         QCOMPARE(m_page->selectionKey(), QStringLiteral("watch"));
         QVERIFY(!child<TitleControl>("backButton")->isHighlighted());
         Screenshot::save(m_window->window(), QStringLiteral("movie_page_watch_%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    void headerAndSections_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("casts"); // "three", "empty" (an empty list) or "absent"
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("three casts %dx%d", size.width(), size.height()) << size << "three";
+            QTest::addRow("an empty cast list %dx%d", size.width(), size.height()) << size << "empty";
+            QTest::addRow("no casts %dx%d", size.width(), size.height()) << size << "absent";
+        }
+    }
+
+    // The header poster is 0.14 w wide and 0.2 w high; the action row 0.5 w with the buttons
+    // 0.125 w, 0.1375 w and 0.175 w wide. The "Casts" heading and its
+    // row only with a cast; "You may also like" always.
+    void headerAndSections()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, casts);
+        QJsonObject movie = movieJson(517, "The Quiet Harbor");
+        if (casts == QLatin1String("empty"))
+            movie["casts"] = QJsonArray();
+        else if (casts == QLatin1String("absent"))
+            movie.remove("casts");
+        serve(movie);
+        open(size);
+        const int w = size.width();
+        QTRY_COMPARE(m_page->width(), w);
+        auto *poster = child("headerPoster");
+        QVERIFY(poster);
+        QCOMPARE(poster->size(), QSize(qRound(w * 0.14), qRound(w * 0.2)));
+        QCOMPARE(child("actions")->width(), qRound(w * 0.5));
+        QCOMPARE(child("watchButton")->width(), qRound(w * 0.125));
+        QCOMPARE(child("reviewsButton")->width(), qRound(w * 0.1375));
+        QCOMPARE(child("bookmarkButton")->width(), qRound(w * 0.175));
+
+        QStringList headings;
+        for (QLabel *l : m_page->findChildren<QLabel *>())
+            headings << l->text();
+        const bool withCasts = casts == QLatin1String("three");
+        QCOMPARE(headings.contains(QStringLiteral("Casts")), withCasts);
+        QCOMPARE(child("castsSection") != nullptr, withCasts);
+        QCOMPARE(m_page->findChildren<QWidget *>("castBox").size(), withCasts ? 3 : 0);
+        QVERIFY(headings.contains(QStringLiteral("You may also like")));
+        if (withCasts) {
+            QCOMPARE(child("castsRow")->height(), 130 + 16); // 130 and room for its scroll bar
+            for (QWidget *tile : m_page->findChildren<QWidget *>("castTile")) {
+                auto *picture = tile->findChild<ImageView *>(QString(), Qt::FindDirectChildrenOnly);
+                QVERIFY(picture);
+                QCOMPARE(picture->size(), QSize(100, 100));
+            }
+        }
+        Screenshot::save(m_window->window(), QStringLiteral("movie_page_sections_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     void watchRule_data()

@@ -109,6 +109,45 @@ private Q_SLOTS:
                          QStringLiteral("series_page_details_panel_%1x%2").arg(size.width()).arg(size.height()));
     }
 
+    void headerAndSections_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("withCasts");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("three casts %dx%d", size.width(), size.height()) << size << true;
+            QTest::addRow("an empty cast list %dx%d", size.width(), size.height()) << size << false;
+        }
+    }
+
+    // The header poster 0.14 w wide and 0.2 w high; Reviews and Bookmark 0.16 w wide each; the
+    // "Casts" heading and its row 130 high stand also without a cast; "You may also like" always.
+    void headerAndSections()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, withCasts);
+        QJsonObject series = seriesJson();
+        if (!withCasts)
+            series["casts"] = QJsonArray();
+        serve(series);
+        open(size);
+        const int w = size.width();
+        QTRY_COMPARE(m_page->width(), w);
+        auto *poster = child("headerPoster");
+        QVERIFY(poster);
+        QCOMPARE(poster->size(), QSize(qRound(w * 0.14), qRound(w * 0.2)));
+        QCOMPARE(child("reviewsButton")->width(), qRound(w * 0.16));
+        QCOMPARE(child("bookmarkButton")->width(), qRound(w * 0.16));
+        QStringList texts;
+        for (QLabel *l : m_page->findChildren<QLabel *>())
+            texts << l->text();
+        QVERIFY(texts.contains(QStringLiteral("Casts")));
+        QVERIFY(texts.contains(QStringLiteral("You may also like")));
+        QVERIFY(child("castsSection"));
+        QCOMPARE(child("castsRow")->height(), 130 + 16); // 130 and room for its scroll bar
+        QCOMPARE(m_page->findChildren<QWidget *>("castBox").size(), withCasts ? 3 : 0);
+        Screenshot::save(m_window->window(), QStringLiteral("series_page_sections_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+    }
+
     // Fixed scroll steps: 100 down, 70 up, never past either end; some on the press, some on
     // the release of the key.
     void scrollSteps_data()

@@ -168,6 +168,7 @@ PosterCardGeometry PosterCardPainter::geometry(const QRectF &box, qreal w, qreal
     const qreal titleTop = g.poster.bottom() + m_look.titleGap + m_look.titleTopInset;
     g.title = QRectF(box.left() + inset, titleTop, textW, QFontMetricsF(titleFont(size)).height());
     g.year = QRectF(box.left() + inset, g.title.bottom(), textW, QFontMetricsF(yearFont(size)).height());
+    g.yearColor = selected ? m_look.selectedYear : YearTextWidget::defaultColor();
 
     if (m_look.badges) {
         if (!item.resolution.isEmpty()) {
@@ -338,7 +339,7 @@ void PosterCardPainter::renderContent(PosterCardCache &cache, const PosterCardGe
     r.setPen(Qt::white);
     r.drawStaticText(at(g.title.topLeft()), cache.m_title);
     r.setFont(yearFont(size));
-    r.setPen(selected ? m_look.selectedYear : YearTextWidget::defaultColor());
+    r.setPen(g.yearColor);
     r.drawStaticText(at(g.year.topLeft()), cache.m_year);
     r.end();
     cache.m_content[selected ? 1 : 0] = pm;

@@ -102,6 +102,8 @@ struct PosterCardGeometry
     QRectF resolutionBadge; // empty without a resolution
     QRectF adultBadge;      // empty unless adult
     QRectF ratingChip;
+    // The year's colour in this state (the accent while selected).
+    QColor yearColor;
 };
 
 // The state a card keeps between paints: its picture and laid-out texts. One per shown card.

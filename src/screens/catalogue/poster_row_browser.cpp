@@ -541,6 +541,9 @@ bool PosterRowBrowser::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::Resize && rowIndexOf(watched) >= 0) {
         layoutRows();
+        const int at = rowIndexOf(watched);
+        if (at == m_highlightRow && !m_controller->options().centreStrip && rowStrip(at))
+            keepCardInView(at, rowStrip(at)->selectedColumn());
         return false;
     }
     if ((watched == m_scroll || watched == m_scroll->viewport()) && event->type() == QEvent::Resize) {
