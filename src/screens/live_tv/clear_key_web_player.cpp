@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -46,7 +47,7 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     pal.setColor(QPalette::Window, QColor::fromRgba(kBackground));
     setPalette(pal);
 
-    m_profile = sharedProfile();
+    m_profile = sharedProfile(pinnedCertificateFile);
     m_profile->setHttpUserAgent(QString::fromLatin1(kDesktopUserAgent));
 
     const QUrl stream(m_streamUrl);
@@ -98,15 +99,18 @@ ClearKeyWebPlayer::~ClearKeyWebPlayer()
     }
 }
 
-QWebEngineProfile *ClearKeyWebPlayer::sharedProfile()
+QWebEngineProfile *ClearKeyWebPlayer::sharedProfile(const QString &pinnedCertificateFile)
 {
     // One off-the-record profile for every player of the run (no storage name: cookies, cache
     // and the page's storage stay in memory). A fresh profile per player met the stream host's
     // development certificate as a new certificate error each time, and the engine of this
     // platform left the player's requests to that host hanging after the first such profile
     // (the page's player then timed out with error 1003). The shared profile keeps the one
-    // decision for the pinned certificate, so later players never meet the error again.
-    static QPointer<QWebEngineProfile> profile;
+    // decision for the pinned certificate, so later players never meet the error again. A
+    // certificate accepted in a profile stays accepted there: players pinned to another
+    // certificate (or to none) get a profile of their own.
+    static QHash<QString, QPointer<QWebEngineProfile>> profiles;
+    QPointer<QWebEngineProfile> &profile = profiles[pinnedCertificateFile];
     if (profile)
         return profile;
     profile = new QWebEngineProfile(QCoreApplication::instance());

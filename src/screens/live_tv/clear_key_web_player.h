@@ -90,7 +90,7 @@ private:
         QString error;
     };
     static TemplateRead readTemplate(const QString &path);
-    static QWebEngineProfile *sharedProfile();
+    static QWebEngineProfile *sharedProfile(const QString &pinnedCertificateFile);
     // The player whose request hook the shared profile holds.
     static inline ClearKeyWebPlayer *s_hookOwner = nullptr;
 
