@@ -85,5 +85,4 @@ private:
     PageBuilder m_pageBuilder;
     PremiumCheck m_premiumCheck;
     SubscriptionPopup m_subscriptionPopup;
-    QMetaObject::Connection m_focusWatch;
 };

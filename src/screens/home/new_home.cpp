@@ -22,7 +22,6 @@
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,20 +153,11 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_live.getLiveTvsListGroup();
     m_movies.getHomeNewestMovies();
     m_selectedKey = QStringLiteral("banners");
-    // Nothing of the page is drawn highlighted while a control beside it (the side menu) holds
-    // the focus: one highlight at a time, where the focus is.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)) || old == this || now == this)
-            applySelection();
-    });
     relayout();
     onAppChanged();
 }
 
-NewHome::~NewHome()
-{
-    disconnect(m_focusWatch);
-}
+NewHome::~NewHome() = default;
 
 void NewHome::setClearMovieDetail(std::function<void()> clear)
 {
@@ -341,12 +331,7 @@ void NewHome::setSelectedKey(const QString &key)
 void NewHome::applySelection(bool animate)
 {
     // Nothing is highlighted while the side menu holds the focus.
-    QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus) && isVisible()) {
-        const Navigator *navigator = Navigator::of(this);
-        if (navigator && navigator->entryOf(focus) == navigator->entryOf(this))
-            shown.clear();
-    }
+    const QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
     const bool bannersShown = shown == QLatin1String("banners") && m_currentRow == 1;
     const int W = screenWidth();
     for (HomeTile *t : std::as_const(m_tiles)) {

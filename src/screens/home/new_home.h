@@ -110,7 +110,6 @@ private:
     bool m_idlePending = false;
     bool m_rebuilding = false;
     bool m_uiPending = false;
-    QMetaObject::Connection m_focusWatch;
 
     QScrollArea *m_pageScroll = nullptr;
     QWidget *m_content = nullptr;
