@@ -1,7 +1,6 @@
 #include "screens/gener/chip_section.h"
 
 #include "utils/widgets/radial_gradient_new_container.h"
-#include "utils/widgets/focus_look.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -21,7 +20,6 @@ ChipWidget::ChipWidget(const MovieCategory &entry, const QString &key, const Chi
     , m_key(key)
     , m_look(look)
 {
-    FocusLook::set(this, false);
     setObjectName(QStringLiteral("chip_") + key);
     setCursor(Qt::PointingHandCursor);
     m_tile = new RadialGradientNewContainer(entry.name.value_or(QString()), look.baseColor,
@@ -46,7 +44,6 @@ bool ChipWidget::isHighlighted() const
 
 void ChipWidget::setHighlighted(bool highlighted)
 {
-    FocusLook::set(this, highlighted);
     if (highlighted == m_tile->isHighlighted())
         return;
     m_tile->setHighlighted(highlighted);
