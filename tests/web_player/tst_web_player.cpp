@@ -255,7 +255,8 @@ private Q_SLOTS:
             ClearKeyWebPlayer *player = w.open(url, keysOf(m_clip->keyIdHex(), m_clip->keyHex()), {}, {}, m_pinned);
             QSignalSpy failed(player, &ClearKeyWebPlayer::failed);
             QTRY_VERIFY2_WITH_TIMEOUT(player->isPlaying() || !failed.isEmpty(), qPrintable(QString::number(round)), 60000);
-            QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("round %1: error %2").arg(round).arg(failed.first().first().toString())));
+            const QString error = failed.isEmpty() ? QString() : failed.first().first().toString();
+            QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("round %1: error %2").arg(round).arg(error)));
         }
     }
 
