@@ -196,6 +196,8 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([kept] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept); });
         prepare({1280, 720});
         show(detail({clearKeyLink("/clear-key/nosandbox")}));
+        QTRY_VERIFY(active());
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
         press(Qt::Key_Return);
         QTRY_VERIFY(dialog());
         QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("errorDialog"));
