@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# A CI build is thrown away after its tests: no debug information, no benchmarks.
+ci_options=()
+[[ "${CI:-}" == "true" ]] && ci_options=(-DTAVLION_DEBUG_INFO=OFF -DTAVLION_BENCHMARKS=OFF)
 if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${ci_options[@]+"${ci_options[@]}"} "$@"
 fi
 jobs=$(nproc)
 # Keep memory in check on small machines: about 1.5 GiB per compiler.
