@@ -30,9 +30,11 @@ CategoriesResponse CategoriesResponse::fromJson(const QByteArray &body)
     return JsonDocument::decode<CategoriesResponse>(body, "CategoriesResponse");
 }
 
+constexpr JsonKeys kHomeMovieDataResponseKeys{"title", "data", "type", "keyword"};
+
 HomeMovieDataResponse HomeMovieDataResponse::fromJson(const simdjson::dom::element &json)
 {
-    JsonObject o(json, "HomeMovieDataResponse");
+    JsonObject o(json, "HomeMovieDataResponse", kHomeMovieDataResponseKeys);
     HomeMovieDataResponse r;
     r.title = o.text("title");
     r.data = o.records<MovieInfo>("data");
