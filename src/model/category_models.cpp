@@ -30,11 +30,9 @@ CategoriesResponse CategoriesResponse::fromJson(const QByteArray &body)
     return JsonDocument::decode<CategoriesResponse>(body, "CategoriesResponse");
 }
 
-constexpr JsonKeys kHomeMovieDataResponseKeys{"title", "data", "type", "keyword"};
-
 HomeMovieDataResponse HomeMovieDataResponse::fromJson(const simdjson::dom::element &json)
 {
-    JsonObject o(json, "HomeMovieDataResponse", kHomeMovieDataResponseKeys);
+    JsonObject o(json, "HomeMovieDataResponse");
     HomeMovieDataResponse r;
     r.title = o.text("title");
     r.data = o.records<MovieInfo>("data");

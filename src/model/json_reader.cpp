@@ -1,7 +1,5 @@
 #include "model/json_reader.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -188,82 +186,9 @@ void JsonObject::indexRemaining()
 inline bool JsonObject::take(std::string_view key, bool atCursor, element &value)
 {
     if (!atCursor)
-        return m_keys ? takeFromSlots(key, value) : takeElsewhere(key, value);
-    ++m_asked;
+        return takeElsewhere(key, value);
     value = m_cursor.value();
     ++m_cursor;
-    return !value.is_null();
-}
-
-namespace {
-
-// Up to eight bytes of a key from simdjson's string buffer, zero beyond `length`. The buffer is
-// padded well past its last string, so the whole word is always readable.
-inline quint64 keyWord(const char *at, quint32 length)
-{
-    quint64 word;
-    std::memcpy(&word, at, sizeof word);
-    word = qFromLittleEndian(word);
-    return length >= 8 ? word : word & ((quint64(1) << (8 * length)) - 1);
-}
-
-} // namespace
-
-void JsonObject::spreadIntoSlots()
-{
-    const JsonKeys &keys = *m_keys;
-    m_spreadFrom = m_cursor;
-    for (Cursor at = m_cursor; at != m_end; ++at) {
-        const quint32 length = at.key_length();
-        if (length == 0 || length > quint32(JsonKeys::kWords * 8))
-            continue;
-        const char *text = at.key_c_str();
-        const quint64 first = keyWord(text, length);
-        const int index = keys.m_bucket[JsonKeys::bucketOf(first, length, keys.m_multiplier)] - 1;
-        if (index < 0 || keys.m_length[index] != length || keys.m_word[index][0] != first)
-            continue;
-        bool same = true;
-        for (quint32 w = 1; same && w * 8 < length; ++w)
-            same = keyWord(text + w * 8, length - w * 8) == keys.m_word[index][w];
-        if (!same || (m_filled & (quint32(1) << index)))
-            continue; // another key, or a later one of the same key
-        m_filled |= quint32(1) << index;
-        std::construct_at(&m_slots[index].value, at.value());
-    }
-    m_spread = true;
-    m_cursor = m_end;
-}
-
-bool JsonObject::takeFromSlots(std::string_view key, element &value)
-{
-    if (!m_spread)
-        spreadIntoSlots();
-    const JsonKeys &keys = *m_keys;
-    int index = m_asked++;
-    if (index >= keys.m_count || (keys.m_literal[index] != key.data()
-                                  && std::string_view(keys.m_literal[index], keys.m_length[index]) != key)) {
-        // Asked out of the table's order: find the key in the table, or the member among those
-        // spread (the first of that key).
-        index = -1;
-        for (int k = 0; k < keys.m_count && index < 0; ++k) {
-            if (std::string_view(keys.m_literal[k], keys.m_length[k]) == key)
-                index = k;
-        }
-        if (index < 0) {
-            for (Cursor at = m_spreadFrom; at != m_end; ++at) {
-                if (at.key_length() == key.size() && std::memcmp(at.key_c_str(), key.data(), key.size()) == 0) {
-                    value = at.value();
-                    return !value.is_null();
-                }
-            }
-            return false;
-        }
-    }
-    const quint32 bit = quint32(1) << index;
-    if (!(m_filled & bit))
-        return false;
-    m_filled &= ~bit; // each key is taken once
-    value = m_slots[index].value;
     return !value.is_null();
 }
 
@@ -290,7 +215,7 @@ Utf8Text JsonObject::utf8At(std::string_view key, bool atCursor)
         return Utf8Text("", 0);
     if (!m_arena)
         failNoArena();
-    return Utf8Text(m_arena->appendParsed(out), qsizetype(out.size()));
+    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
 }
 
 std::optional<simdjson::dom::array> JsonObject::arrayAt(std::string_view key, bool atCursor)
@@ -432,7 +357,7 @@ void JsonObject::utf8ListInto(std::string_view key, RecordList<Utf8Text> &into)
                               QStringLiteral("expected text at [%1], found %2")
                                   .arg(index)
                                   .arg(QLatin1String(jsonread::kindName(item))));
-        new (items + index) Utf8Text(text.empty() ? "" : m_arena->appendParsed(text), qsizetype(text.size()));
+        new (items + index) Utf8Text(text.empty() ? "" : m_arena->append(text), qsizetype(text.size()));
         ++index;
     }
     // Borrowed: the record holds the arena (see RecordList).

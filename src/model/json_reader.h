@@ -20,7 +20,6 @@
 #include <simdjson.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -74,68 +73,6 @@ QList<R> listFromJson(const simdjson::dom::element &value, std::string_view reco
 
 } // namespace jsonread
 
-// The keys a record reads, in the order its reader asks for them. An object read with such a
-// table finds its members by one pass over the object when they do not come in that order (the
-// sample service and many servers send keys sorted), instead of looking each key up. Made at
-// compile time: a table whose keys the hash below cannot tell apart does not compile.
-class JsonKeys
-{
-public:
-    static constexpr int kMaxKeys = 32;
-    static constexpr int kWords = 3; // keys of up to 24 bytes
-    static constexpr int kBuckets = 64;
-
-    constexpr JsonKeys(std::initializer_list<std::string_view> keys)
-    {
-        if (keys.size() > size_t(kMaxKeys))
-            throw "too many keys for one table";
-        for (const std::string_view key : keys) {
-            if (key.empty() || key.size() > size_t(kWords * 8))
-                throw "a key must be 1 to 24 bytes long";
-            m_literal[m_count] = key.data();
-            m_length[m_count] = quint8(key.size());
-            for (size_t i = 0; i < key.size(); ++i)
-                m_word[m_count][i / 8] |= quint64(quint8(key[i])) << (8 * (i % 8));
-            ++m_count;
-        }
-        // The first multiplier that gives every key a bucket of its own.
-        for (quint64 candidate = 0x9E3779B97F4A7C15ull;; candidate += 0x2545F4914F6CDD1Dull) {
-            bool apart = true;
-            for (auto &b : m_bucket)
-                b = 0;
-            for (int k = 0; k < m_count && apart; ++k) {
-                quint8 &b = m_bucket[bucketOf(m_word[k][0], m_length[k], candidate)];
-                apart = b == 0;
-                b = quint8(k + 1);
-            }
-            if (apart) {
-                m_multiplier = candidate;
-                break;
-            }
-            if (++m_tries > 4096)
-                throw "no multiplier keeps these keys apart";
-        }
-    }
-
-    int count() const { return m_count; }
-
-private:
-    friend class JsonObject;
-
-    static constexpr quint32 bucketOf(quint64 firstWord, quint32 length, quint64 multiplier)
-    {
-        return quint32(((firstWord ^ length) * multiplier) >> 58);
-    }
-
-    int m_count = 0;
-    int m_tries = 0;
-    quint64 m_multiplier = 0;
-    quint8 m_bucket[kBuckets] = {}; // index + 1 of the key in each bucket, 0 for none
-    quint8 m_length[kMaxKeys] = {};
-    quint64 m_word[kMaxKeys][kWords] = {}; // the key's bytes, little-endian, zero-padded
-    const char *m_literal[kMaxKeys] = {};
-};
-
 // Reads the members of one JSON object under the decoding rules: each reader takes one key
 // once; an absent key and null both give nullopt; a present value of another kind throws
 // DecodeError naming `record` and the key.
@@ -144,12 +81,6 @@ class JsonObject
 public:
     // Throws DecodeError when `value` is not an object.
     JsonObject(const simdjson::dom::element &value, std::string_view record);
-    // The same for a record that asks for `keys` in their order (see JsonKeys).
-    JsonObject(const simdjson::dom::element &value, std::string_view record, const JsonKeys &keys)
-        : JsonObject(value, record)
-    {
-        m_keys = &keys;
-    }
 
     std::string_view record() const { return m_record; }
 
@@ -208,10 +139,6 @@ private:
         return m_members.isEmpty() && m_cursor != m_end && m_cursor.key_length() == key.size()
             && std::memcmp(m_cursor.key_c_str(), key.data(), key.size()) == 0;
     }
-    // With a key table: sorts the members from the cursor on into the table's slots, the first
-    // of each key only. Afterwards nothing is read at the cursor.
-    void spreadIntoSlots();
-    bool takeFromSlots(std::string_view key, simdjson::dom::element &value);
     // The first member named `key` (the one at the cursor when `atCursor`); false when there is
     // none or that first one is null.
     [[gnu::always_inline]] bool take(std::string_view key, bool atCursor, simdjson::dom::element &value);
@@ -258,19 +185,6 @@ private:
     // "the first of duplicate keys wins".
     Cursor m_cursor;
     Cursor m_end;
-    // With a key table: how many keys were asked for (the table's index of the next one), and
-    // once spread, the first member of each key (m_filled says which slots hold one).
-    const JsonKeys *m_keys = nullptr;
-    int m_asked = 0;
-    bool m_spread = false;
-    quint32 m_filled = 0;
-    Cursor m_spreadFrom;
-    union Slot
-    {
-        Slot() {}
-        simdjson::dom::element value;
-    };
-    Slot m_slots[JsonKeys::kMaxKeys];
     QVarLengthArray<Member, 32> m_members;
     QVarLengthArray<quint32, 32> m_buckets;
     std::string_view m_record;

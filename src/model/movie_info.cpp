@@ -2,13 +2,9 @@
 
 #include "model/json_reader.h"
 
-// Each record's keys in the order its reader asks for them (see JsonKeys).
-constexpr JsonKeys kMovieStreamingLinksKeys{"id", "movie_id", "streaming_link_id", "server_name", "url", "quality_id",
-    "quality", "resolution_id", "resolution", "viewable"};
-
 void MovieStreamingLinks::decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &r)
 {
-    JsonObject o(json, "MovieStreamingLinks", kMovieStreamingLinksKeys);
+    JsonObject o(json, "MovieStreamingLinks");
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.streamingLinkId = o.integer("streaming_link_id");
@@ -21,12 +17,9 @@ void MovieStreamingLinks::decodeInto(const simdjson::dom::element &json, MovieSt
     r.viewable = o.utf8("viewable");
 }
 
-constexpr JsonKeys kMovieDownloadLinksKeys{"id", "movie_id", "server_name_id", "server_name", "url", "size",
-    "quality_id", "quality", "resolution_id", "resolution", "viewable"};
-
 void MovieDownloadLinks::decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &r)
 {
-    JsonObject o(json, "MovieDownloadLinks", kMovieDownloadLinksKeys);
+    JsonObject o(json, "MovieDownloadLinks");
     r.id = o.integer("id");
     r.movieId = o.integer("movie_id");
     r.serverNameId = o.integer("server_name_id");
@@ -40,29 +33,23 @@ void MovieDownloadLinks::decodeInto(const simdjson::dom::element &json, MovieDow
     r.viewable = o.utf8("viewable");
 }
 
-constexpr JsonKeys kCastsKeys{"name", "profile_path"};
-
 void Casts::decodeInto(const simdjson::dom::element &json, Casts &r)
 {
-    JsonObject o(json, "Casts", kCastsKeys);
+    JsonObject o(json, "Casts");
     r.name = o.utf8("name");
     r.profilePath = o.utf8("profile_path");
 }
 
-constexpr JsonKeys kTagsKeys{"id", "name"};
-
 void Tags::decodeInto(const simdjson::dom::element &json, Tags &r)
 {
-    JsonObject o(json, "Tags", kTagsKeys);
+    JsonObject o(json, "Tags");
     r.id = o.integer("id");
     r.name = o.utf8("name");
 }
 
-constexpr JsonKeys kCategoriesKeys{"id", "tmdb_genre_id", "name"};
-
 void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 {
-    JsonObject o(json, "Categories", kCategoriesKeys);
+    JsonObject o(json, "Categories");
     r.id = o.integer("id");
     r.tmdbGenreId = o.integer("tmdb_genre_id");
     r.name = o.utf8("name");
@@ -75,15 +62,9 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
     return r;
 }
 
-constexpr JsonKeys kMovieInfoKeys{"id", "title", "year", "poster_path", "poster", "overview", "original_title",
-    "tmdb_id", "imdb_id", "release_date", "runtime", "rating", "vote_count", "resolution",
-    "backdrop_path", "directors", "tagline", "type", "bookmark_id", "is_bookmark",
-    "recent_id", "categories", "tags", "casts", "views", "is_adult",
-    "movie_streaming_links", "movie_download_links"};
-
 void MovieInfo::decodeInto(const simdjson::dom::element &json, MovieInfo &r)
 {
-    JsonObject o(json, "MovieInfo", kMovieInfoKeys);
+    JsonObject o(json, "MovieInfo");
     r.id = o.integer("id");
     r.title = o.utf8("title");
     r.year = o.utf8("year");

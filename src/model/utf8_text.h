@@ -64,19 +64,6 @@ private:
         m_block->left -= qsizetype(text.size());
         return at;
     }
-    // The same for a text in simdjson's string buffer, which stays readable well past its last
-    // string: a short text goes over as one fixed block, without a call to copy it.
-    const char *appendParsed(std::string_view text)
-    {
-        constexpr qsizetype kBlock = 32;
-        if (qsizetype(text.size()) > kBlock || m_block->left < kBlock)
-            return append(text);
-        char *at = m_block->free;
-        std::memcpy(at, text.data(), size_t(kBlock));
-        m_block->free += text.size();
-        m_block->left -= qsizetype(text.size());
-        return at;
-    }
     void grow(qsizetype atLeast);
     // Room for `size` bytes aligned for any record; it never moves either.
     void *allocate(qsizetype size)

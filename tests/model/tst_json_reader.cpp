@@ -37,23 +37,6 @@ QByteArray member(const QByteArray &value)
     return "{\"k\":" + value + "}";
 }
 
-// Keys that share their first eight bytes, differ only in length, or run past sixteen bytes.
-constexpr JsonKeys kProbeKeys{"id", "resolution", "resolution_id", "movie_streaming_links", "movie_stream", "b",
-                              "a"};
-
-// Reads the keys named in `order` (comma-separated) and says what each gave: its integer, or
-// "-" for nothing.
-QStringList readInOrder(JsonObject &o, const QString &order)
-{
-    QStringList out;
-    for (const QString &key : order.split(u',')) {
-        const QByteArray utf8 = key.toUtf8();
-        const std::optional<qint64> value = o.integer(std::string_view(utf8.constData(), size_t(utf8.size())));
-        out << (value ? QString::number(*value) : QStringLiteral("-"));
-    }
-    return out;
-}
-
 } // namespace
 
 class TestJsonReader : public QObject
@@ -203,46 +186,6 @@ private Q_SLOTS:
         QCOMPARE(value.has_value(), a.isValid());
         if (value)
             QCOMPARE(*value, a.toLongLong());
-    }
-
-    // A record read with its key table finds exactly what the plain reader finds, in any order of
-    // members, with duplicates, nulls, unknown members and keys the table does not hold.
-    void keyTableReadsAsThePlainReader_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<QString>("order");
-        const QString table = QStringLiteral("id,resolution,resolution_id,movie_streaming_links,movie_stream,b,a");
-        const QByteArray all = R"({"id":1,"resolution":2,"resolution_id":3,"movie_streaming_links":4,)"
-                               R"("movie_stream":5,"b":6,"a":7})";
-        const QByteArray sorted = R"({"a":7,"b":6,"id":1,"movie_stream":5,"movie_streaming_links":4,)"
-                                  R"("resolution":2,"resolution_id":3})";
-        QTest::newRow("in order") << all << table;
-        QTest::newRow("sorted") << sorted << table;
-        QTest::newRow("some absent") << QByteArray(R"({"resolution_id":3,"a":7,"zz":9})") << table;
-        QTest::newRow("empty object") << QByteArray("{}") << table;
-        QTest::newRow("nulls") << QByteArray(R"({"b":null,"id":null,"resolution":2})") << table;
-        QTest::newRow("duplicates after a miss")
-            << QByteArray(R"({"b":1,"id":2,"b":3,"id":4,"resolution":5,"resolution":6})") << table;
-        QTest::newRow("first null, then a value") << QByteArray(R"({"x":0,"a":null,"a":8})") << table;
-        QTest::newRow("in order, then a miss") << QByteArray(R"({"id":1,"resolution":2,"a":3,"b":4})") << table;
-        QTest::newRow("near keys that are not in the table")
-            << QByteArray(R"({"resolutio":1,"resolution_i":2,"movie_streaming_link":3,"movie_streaming_linkss":4,)"
-                          R"("Id":5,"i":6,"":7,"movie_streaming_links_and_more_than_24":8,"resolution":9})")
-            << table;
-        QTest::newRow("asked out of the table's order") << sorted << QStringLiteral("a,id,b,resolution_id,resolution");
-        QTest::newRow("asked a key the table lacks") << QByteArray(R"({"zz":1,"other":2,"id":3,"other":4})")
-                                                     << QStringLiteral("id,other,resolution");
-        QTest::newRow("a key the table lacks, at the cursor")
-            << QByteArray(R"({"other":2,"id":3})") << QStringLiteral("other,id,a");
-    }
-    void keyTableReadsAsThePlainReader()
-    {
-        QFETCH(QByteArray, json);
-        QFETCH(QString, order);
-        const JsonDocument document(json, "Probe");
-        JsonObject plain(document.root(), "Probe");
-        JsonObject keyed(document.root(), "Probe", kProbeKeys);
-        QCOMPARE(readInOrder(keyed, order), readInOrder(plain, order));
     }
 
     void keysAreFoundWhateverTheirOrder()
