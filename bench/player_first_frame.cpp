@@ -1,13 +1,16 @@
 // Time from choosing a link to the first picture of the stream on the screen.
 //
-//   bench_player_first_frame [--runs N] [--limit MS] [--port P] [--clip SLUG]
+//   bench_player_first_frame [--runs N] [--limit MS] [--port P] [--clip SLUG] [--big]
 //
 // Starts the sample service on its own port and, in turns, opens one of its stream addresses
 // in (a) a minimal libmpv program: a bare QOpenGLWidget with a render context that loads the
 // address once GL is up, and (b) the client's PlayerScreen pushed on a navigator, as a link
 // chooser does. Each is measured from the moment the link is chosen (the widget is made) to the
 // first frame of the video swapped to the window. Needs an X server (Xvfb is fine); build in
-// Release. Prints each run, median and p95 of both, and the ratio of the medians.
+// Release. Prints each run, median and p95 of both, and the ratio of the medians (limit 1.1), with
+// the machine's load. The first play of each is not counted: the figures are of later plays.
+// --big plays a 70 MB 1920x1080 clip instead (made once with ffmpeg into the build's
+// bench-media/ folder and served by the sample service from there, in byte ranges).
 #include "config/app_config.h"
 #include "provider/app_stores.h"
 #include "player/mpv_global.h"
@@ -21,6 +24,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QProcess>
@@ -108,6 +113,31 @@ private:
     bool m_videoPainted = false;
 };
 
+// About 70 MB: 30 s of 1920x1080 at 18 Mbit/s (noise keeps the encoder at its rate).
+QString makeBigClip()
+{
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-media"));
+    QDir().mkpath(dir);
+    const QString file = QDir(dir).filePath(QStringLiteral("long-1080p.mp4"));
+    if (QFile::exists(file))
+        return file;
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=30,noise=alls=12:allf=t"),
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"), QStringLiteral("-b:v"), QStringLiteral("18M"), QStringLiteral("-maxrate"),
+                  QStringLiteral("18M"), QStringLiteral("-bufsize"), QStringLiteral("36M"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("48"), QStringLiteral("-movflags"),
+                  QStringLiteral("+faststart"), file + QStringLiteral(".part.mp4")});
+    if (!ffmpeg.waitForFinished(900000) || ffmpeg.exitCode() != 0)
+        return {};
+    QFile::rename(file + QStringLiteral(".part.mp4"), file);
+    return file;
+}
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -151,7 +181,8 @@ int main(int argc, char *argv[])
                                   QStringLiteral("port"), QStringLiteral("9150"));
     QCommandLineOption clipOption(QStringLiteral("clip"), QStringLiteral("Slug of the stream."), QStringLiteral("slug"),
                                   QStringLiteral("the-last-harbour"));
-    parser.addOptions({runsOption, limitOption, portOption, clipOption});
+    QCommandLineOption bigOption(QStringLiteral("big"), QStringLiteral("Play a 70 MB 1920x1080 clip."));
+    parser.addOptions({runsOption, limitOption, portOption, clipOption, bigOption});
     parser.process(app);
     QTextStream out(stdout);
 
@@ -159,7 +190,18 @@ int main(int argc, char *argv[])
     QProcess service;
     service.setProgram(QDir(QCoreApplication::applicationDirPath())
                            .filePath(QStringLiteral("../tools/sample-service/tavlion-sample-service")));
+    QString bigClip;
+    if (parser.isSet(bigOption)) {
+        bigClip = makeBigClip();
+        if (bigClip.isEmpty()) {
+            out << "ffmpeg could not make the 70 MB clip" << Qt::endl;
+            return 2;
+        }
+        out << "clip " << bigClip << ", " << QFileInfo(bigClip).size() / (1024 * 1024) << " MB" << Qt::endl;
+    }
     service.setArguments({QStringLiteral("--port"), port});
+    if (!bigClip.isEmpty())
+        service.setArguments(service.arguments() << QStringLiteral("--extra-media") << QFileInfo(bigClip).path());
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service.start();
     const bool up = waitFor([&] {
@@ -173,7 +215,10 @@ int main(int argc, char *argv[])
     }
 
     const QString origin = QStringLiteral("https://127.0.0.1:") + port;
-    const QString url = origin + QStringLiteral("/media/") + parser.value(clipOption) + QStringLiteral(".mp4");
+    const QString url = bigClip.isEmpty()
+                            ? origin + QStringLiteral("/media/") + parser.value(clipOption) + QStringLiteral(".mp4")
+                            : origin + QStringLiteral("/media/extra/") + QFileInfo(bigClip).completeBaseName()
+                                  + QStringLiteral(".mp4");
     const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
     AppConfig config = AppConfig::defaults();
     config.apiHost = QStringLiteral("127.0.0.1:") + port;
@@ -242,8 +287,13 @@ int main(int argc, char *argv[])
     out << Qt::fixed << qSetRealNumberPrecision(1);
     out << "link to first frame, minimal libmpv program: median " << ref.median << " ms, p95 " << ref.p95 << " ms"
         << Qt::endl;
+    const double ratio = ours.median / ref.median;
+    const bool pass = ours.median <= limit && ratio <= 1.1;
     out << "link to first frame, PlayerScreen:            median " << ours.median << " ms, p95 " << ours.p95
-        << " ms (ratio " << qSetRealNumberPrecision(2) << ours.median / ref.median << qSetRealNumberPrecision(1)
-        << "; budget " << limit << " ms) " << (ours.median <= limit ? "OK" : "OVER BUDGET") << Qt::endl;
-    return ours.median <= limit ? 0 : 1;
+        << " ms (ratio " << qSetRealNumberPrecision(2) << ratio << qSetRealNumberPrecision(1)
+        << ", limit 1.1; budget " << limit << " ms) " << (pass ? "OK" : "OVER") << Qt::endl;
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        out << "load average " << loadAverage.readAll().trimmed() << Qt::endl;
+    return pass ? 0 : 1;
 }

@@ -1,21 +1,24 @@
 // Resident memory of the client after a member has looked at 400 posters, beside the smallest
-// Qt Widgets program that shows the same posters at the same window size
-// (bench_poster_memory_reference), measured in the same run.
+// Qt Widgets program that shows the same posters at the same window size and beside a bare
+// window of that size (both bench_poster_memory_reference), measured in the same run.
 //
 // The client side is the real home page: 20 rows of 20 titles (400 different poster addresses),
 // the live strip and the banners, served over HTTPS by a local fake API in the same process (its
 // own few megabytes count against the client). The member walks every row to its end with the
-// arrow keys, waiting for each poster in sight; then the resident set is read.
+// arrow keys, waiting for each poster in sight; then the resident set is read. Each program is a
+// fresh child; it says when it has settled and waits, and this process reads the child's
+// resident set from /proc/<pid>/status.
 //
 //   bench_poster_memory [--sizes 900x600,1920x1080] [--gap MS]
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Each
-// measurement is a fresh process. Exits 1 when over the limits (2.5 x the minimal program at
-// 900x600, 120 MB at 1920x1080).
+// Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when
+// over the limits: 2.0 x the bare window at 900x600 and 2.5 x at 1920x1080 (the ratio to the
+// program with the same posters is printed beside them). Prints the machine's load average.
 
 #include "network/pinned_certificate.h"
 #include "fake_api_server.h"
 #include "home_payloads.h"
+#include "settled_child.h"
 #include "test_keys.h"
 
 #include "provider/app_stores.h"
@@ -57,9 +60,9 @@ namespace {
 
 using namespace homepayload;
 
-long residentKb()
+long residentKb(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -177,10 +180,9 @@ int runClient(const QSize &size, int gapMs)
         return 2;
     }
     QTest::qWait(300);
-    std::printf("rss-kb %ld\n", residentKb());
     std::printf("picture-budget-kb %lld of %lld, %d pictures\n", images.budget().totalBytes() / 1024,
                 images.budget().maxBytes() / 1024, images.budget().count());
-    std::fflush(stdout);
+    benchchild::settledWaitForReading();
     window.close();
     return 0;
 }
@@ -191,21 +193,37 @@ struct Measured
     QString extra;
 };
 
+// Starts the child, reads its resident set once it says it has settled, then lets it go.
 Measured measure(const QString &program, const QStringList &arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, arguments);
     Measured m;
-    if (!child.waitForFinished(300000) || child.exitCode() != 0)
-        return m;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("rss-kb "))
-            m.kb = line.mid(7).trimmed().toLong();
-        else if (!line.trimmed().isEmpty())
+    QByteArray seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains(benchchild::kSettled) && child.state() != QProcess::NotRunning
+           && clock.elapsed() < 300000) {
+        child.waitForReadyRead(1000);
+        seen += child.readAllStandardOutput();
+    }
+    if (seen.contains(benchchild::kSettled))
+        m.kb = residentKb(child.processId());
+    child.closeWriteChannel();
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        m.kb = -1;
+    for (const QByteArray &line : seen.split('\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(benchchild::kSettled))
             m.extra += QString::fromUtf8(line.trimmed());
     }
     return m;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QString();
 }
 
 } // namespace
@@ -238,30 +256,29 @@ int main(int argc, char *argv[])
     const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_poster_memory_reference");
     std::printf("resident memory after viewing %d posters (platform %s)\n", kRows * kTitles,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("%-10s %12s %18s %7s  %s\n", "window", "client", "minimal program", "ratio", "limit");
+    std::printf("%-10s %10s %16s %12s %9s %7s  %-9s %s\n", "window", "client", "same posters", "bare window",
+                "ratio", "ratio", "limit", "load average");
+    std::printf("%-10s %10s %16s %12s %9s %7s\n", "", "", "", "", "posters", "bare");
     bool pass = true;
     for (const QString &text : parser.value(sizesOption).split(',')) {
         const QSize size = sizeOf(text);
+        const QString load = loadAverage();
         const Measured client = measure(self, {QStringLiteral("--child"), text, QStringLiteral("--gap"),
                                                 QString::number(gapMs)});
-        const Measured floor = measure(reference, {QStringLiteral("--size"), text});
-        if (client.kb <= 0 || floor.kb <= 0) {
+        const Measured posters = measure(reference, {QStringLiteral("--size"), text});
+        const Measured bare = measure(reference, {QStringLiteral("--size"), text, QStringLiteral("--bare")});
+        if (client.kb <= 0 || posters.kb <= 0 || bare.kb <= 0) {
             std::printf("%-10s the measurement failed\n", qPrintable(text));
             return 2;
         }
-        const double ratio = double(client.kb) / double(floor.kb);
-        bool ok;
-        QString limit;
-        if (size.width() >= 1920) {
-            ok = client.kb <= 120 * 1024;
-            limit = QStringLiteral("<= 120 MB");
-        } else {
-            ok = ratio <= 2.5;
-            limit = QStringLiteral("<= 2.5x");
-        }
+        const double toPosters = double(client.kb) / double(posters.kb);
+        const double toBare = double(client.kb) / double(bare.kb);
+        const double limit = size.width() >= 1920 ? 2.5 : 2.0;
+        const bool ok = toBare <= limit;
         pass = pass && ok;
-        std::printf("%-10s %9.1f MB %15.1f MB %6.2fx  %s %s   (%s)\n", qPrintable(text), client.kb / 1024.0,
-                    floor.kb / 1024.0, ratio, qPrintable(limit), ok ? "PASS" : "FAIL", qPrintable(client.extra));
+        std::printf("%-10s %7.1f MB %13.1f MB %9.1f MB %8.2fx %6.2fx  <= %.1fx %s  %s   (%s)\n", qPrintable(text),
+                    client.kb / 1024.0, posters.kb / 1024.0, bare.kb / 1024.0, toPosters, toBare, limit,
+                    ok ? "PASS" : "FAIL", qPrintable(load), qPrintable(client.extra));
         std::fflush(stdout);
     }
     return pass ? 0 : 1;

@@ -1,10 +1,12 @@
-// The floor for bench_poster_memory: the smallest Qt Widgets program that shows the same 400
-// posters in 20 rows at the same window size. Each poster is decoded once at the size it is
-// shown at and kept as a pixmap in a label; the program scrolls every poster into sight, lets
-// each frame paint, and prints its resident memory ("rss-kb <n>").
+// The floors for bench_poster_memory: the smallest Qt Widgets program that shows the same 400
+// posters in 20 rows at the same window size, or with --bare a plain window of that size and
+// nothing in it. Each poster is decoded once at the size it is shown at and kept as a pixmap in
+// a label; the program scrolls every poster into sight and lets each frame paint. Then it says it
+// has settled and waits for the benchmark to read its resident set (settled_child.h).
 //
-//   bench_poster_memory_reference [--size WxH]
+//   bench_poster_memory_reference [--size WxH] [--bare]
 #include "bench_pictures.h"
+#include "settled_child.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -25,18 +27,6 @@ namespace {
 
 using benchpictures::picture;
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,6 +37,17 @@ int main(int argc, char *argv[])
     const int at = int(args.indexOf(QStringLiteral("--size")));
     if (at >= 0 && at + 1 < args.size())
         size = QSize(args.at(at + 1).section('x', 0, 0).toInt(), args.at(at + 1).section('x', 1, 1).toInt());
+
+    if (args.contains(QStringLiteral("--bare"))) {
+        QWidget window;
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 2;
+        QTest::qWait(200);
+        benchchild::settledWaitForReading();
+        return 0;
+    }
 
     constexpr int kRows = 20, kTitles = 20;
     // The client's plain card: the poster is a seventh of the window wide, 1.3 times as high.
@@ -84,6 +85,6 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     }
     QTest::qWait(200);
-    std::printf("rss-kb %ld\n", residentKb());
+    benchchild::settledWaitForReading();
     return 0;
 }

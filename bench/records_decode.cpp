@@ -1,5 +1,5 @@
 // How fast answers decode into records, next to simdjson's bare parse of the same text.
-//   bench_records_decode [seconds per payload, default 0.8]
+//   bench_records_decode [seconds per payload, default 0.8] [only payloads whose name holds this]
 // Payloads: a catalogue page of 200 titles (10 rows of 20, as the paged listings send them),
 // the same page with every object's keys in alphabetical order (the reader's slow path), and a
 // home answer of 20 rows of 12 titles.
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -282,8 +283,12 @@ double secondsPerCall(const std::function<void()> &call, double budget)
     return spent.count() / calls;
 }
 
+const char *g_only = nullptr;
+
 void measure(const char *name, const QByteArray &body, qsizetype (*decode)(const QByteArray &), double budget)
 {
+    if (g_only && !std::strstr(name, g_only))
+        return;
     simdjson::dom::parser parser;
     const qsizetype titles = decode(body);
     const auto parseOnce = [&] {
@@ -310,6 +315,7 @@ void measure(const char *name, const QByteArray &body, qsizetype (*decode)(const
 int main(int argc, char **argv)
 {
     const double budget = argc > 1 ? std::max(0.05, std::atof(argv[1])) : 0.8;
+    g_only = argc > 2 ? argv[2] : nullptr;
     std::printf("simdjson %d.%d.%d, implementation %s\n", int(simdjson::SIMDJSON_VERSION_MAJOR),
                 int(simdjson::SIMDJSON_VERSION_MINOR), int(simdjson::SIMDJSON_VERSION_REVISION),
                 simdjson::get_active_implementation()->name().c_str());

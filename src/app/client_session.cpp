@@ -5,6 +5,7 @@
 #include "app/first_frame_snapshot.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
+#include "app/start_probe.h"
 #include "app/start_up.h"
 #include "platform/deep_link_source.h"
 #include "platform/font_configuration.h"
@@ -89,6 +90,7 @@ void ClientSession::begin()
     if (drawn)
         m_startUp->adoptWindow(std::move(m_window));
     m_startUp->run([](AppStores &stores) -> QWidget * { return new MyApp(stores); });
+    StartProbe::install(m_startUp->window());
     if (drawn)
         return;
     // This start drew its own first frame: the next one can show a picture of it.

@@ -5,6 +5,7 @@
 #include "model/json_reader.h"
 #include "network/network_call_controller.h"
 #include "platform/hosted_backend_client.h"
+#include "platform/start_trace.h"
 #include "routes/app_router.h"
 #include "routes/navigator.h"
 #include "utils/connecitivity_helper.h"
@@ -232,7 +233,9 @@ void AppProvider::initialzeChekToken(QWidget *context)
         = saved.isValid() ? std::optional<qint64>(saved.msecsTo(now())) : std::nullopt;
 
     // Precise: a coarse timer may fire up to 5 % early.
+    StartTrace::mark("token wait begins");
     QTimer::singleShot(kTokenDecisionDelayMs, Qt::PreciseTimer, this, [this, navigator, ageMs] {
+        StartTrace::mark("token wait ends");
         if (!navigator)
             return;
         guarded("AppProvider::initialzeChekToken", [&] {

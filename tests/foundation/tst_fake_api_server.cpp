@@ -114,6 +114,28 @@ private Q_SLOTS:
         QCOMPARE(missing->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     }
 
+    // A media-sized body goes out a piece at a time: it must arrive whole and in order, and the
+    // connection must carry the next answer after it.
+    void largeAnswerArrivesWholeThenTheNext()
+    {
+        QByteArray big(9 * 1024 * 1024 + 123, Qt::Uninitialized);
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = char((i * 7 + i / 4093) & 0xFF);
+        m_server.on("GET", QStringLiteral("/media/big.mp4"), ScriptedAnswer{200, big, "video/mp4"});
+        m_server.on("GET", QStringLiteral("/api/after"), ScriptedAnswer::json(R"({"ok":1})"));
+        for (int round = 0; round < 2; ++round) {
+            QScopedPointer<QNetworkReply> media(m_nam.get(request(QStringLiteral("/media/big.mp4"))));
+            waitFor(media.get(), 30000);
+            QCOMPARE(media->error(), QNetworkReply::NoError);
+            const QByteArray received = media->readAll();
+            QCOMPARE(received.size(), big.size());
+            QVERIFY(received == big);
+            QScopedPointer<QNetworkReply> after(m_nam.get(request(QStringLiteral("/api/after"))));
+            waitFor(after.get());
+            QCOMPARE(after->readAll(), QByteArray(R"({"ok":1})"));
+        }
+    }
+
     void delaysAndWithholdsAnswers()
     {
         ScriptedAnswer slow = ScriptedAnswer::json("{}");

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -104,7 +105,20 @@ ScriptedAnswer ScriptedAnswer::json(const QByteArray &body, int status)
 struct FakeApiServer::Connection
 {
     QByteArray buffer;
+    // What is still to go out of a large answer (and of any answered after it), front first.
+    QList<QByteArray> unsent;
+    qsizetype unsentOffset = 0;
 };
+
+namespace {
+
+// A body this large (a media file) goes out a piece at a time as the socket drains, so its first
+// bytes leave at once instead of after the whole of it is copied and encrypted into the
+// socket's buffer. Smaller answers are written whole, as always.
+constexpr qsizetype kStreamedBody = 4 * 1024 * 1024;
+constexpr qsizetype kStreamPiece = 256 * 1024;
+
+} // namespace
 
 struct FakeApiServer::Held
 {
@@ -204,6 +218,9 @@ void FakeApiServer::onNewConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_connections.insert(socket, new Connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { writeUnsent(socket); });
+        if (auto *tls = qobject_cast<QSslSocket *>(socket))
+            connect(tls, &QSslSocket::encryptedBytesWritten, this, [this, socket] { writeUnsent(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             delete m_connections.take(socket);
             socket->deleteLater();
@@ -409,7 +426,36 @@ void FakeApiServer::sendAnswer(QTcpSocket *socket, const ScriptedAnswer &answer)
     if (answer.status != 204)
         out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    if (answer.status != 204)
-        out += answer.body;
-    socket->write(out);
+    Connection *c = m_connections.value(socket);
+    const bool streamed = c && (answer.body.size() > kStreamedBody || !c->unsent.isEmpty());
+    if (!streamed) {
+        if (answer.status != 204)
+            out += answer.body;
+        socket->write(out);
+        return;
+    }
+    c->unsent.append(out);
+    if (answer.status != 204 && !answer.body.isEmpty())
+        c->unsent.append(answer.body); // shared, not copied
+    writeUnsent(socket);
+}
+
+void FakeApiServer::writeUnsent(QTcpSocket *socket)
+{
+    Connection *c = m_connections.value(socket);
+    if (!c)
+        return;
+    // Counting what waits encrypted too: a TLS socket encrypts whatever it is given at once.
+    const auto *tls = qobject_cast<QSslSocket *>(socket);
+    const auto waiting = [&] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    while (!c->unsent.isEmpty() && waiting() < kStreamPiece) {
+        const QByteArray &front = c->unsent.constFirst();
+        const qsizetype n = std::min(kStreamPiece, front.size() - c->unsentOffset);
+        socket->write(front.constData() + c->unsentOffset, n);
+        c->unsentOffset += n;
+        if (c->unsentOffset == front.size()) {
+            c->unsent.removeFirst();
+            c->unsentOffset = 0;
+        }
+    }
 }

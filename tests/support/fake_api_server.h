@@ -106,6 +106,7 @@ private:
     bool tryParse(Connection &c, RecordedRequest &out);
     void dispatch(QTcpSocket *socket, const RecordedRequest &request);
     void sendAnswer(QTcpSocket *socket, const ScriptedAnswer &answer);
+    void writeUnsent(QTcpSocket *socket);
 
     bool m_tls;
     QTcpServer *m_server = nullptr;

@@ -32,6 +32,10 @@ int main(int argc, char *argv[])
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
                                   QStringLiteral("port"), QString::number(TAVLION_SAMPLE_PORT));
     parser.addOption(portOption);
+    QCommandLineOption extraMediaOption(QStringLiteral("extra-media"),
+                                        QStringLiteral("Also serve this folder's <name>.mp4 files at /media/extra/."),
+                                        QStringLiteral("dir"));
+    parser.addOption(extraMediaOption);
     parser.process(app);
 
     FakeApiServer server(true);
@@ -51,6 +55,7 @@ int main(int argc, char *argv[])
                       QString::fromLatin1(readFile(QStringLiteral("aes.iv")).trimmed()),
                       QString::fromLatin1(readFile(QStringLiteral("suffix")).trimmed()),
                       QByteArrayLiteral("tavlion-sample-server-key-2026")};
+    ctx.extraMediaDir = parser.value(extraMediaOption);
     for (const auto &routes : SampleRoutes::all())
         routes.second(ctx);
 

@@ -22,6 +22,7 @@ struct SampleContext
     QString aesIv;
     QString keySuffix;
     QByteArray serverKey;        // the plain server key handed out by the version check
+    QString extraMediaDir;       // --extra-media: its <name>.mp4 files at /media/extra/<name>.mp4
 
     // {"data": data, "message": message} as the API wraps its answers.
     static ScriptedAnswer envelope(const QJsonValue &data, const QString &message = QString(), int status = 200);
