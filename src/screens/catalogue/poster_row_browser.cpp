@@ -15,8 +15,10 @@
 #include "utils/log.h"
 #include "utils/scroll_behavior.h"
 #include "utils/widgets/pull_to_refresh.h"
+#include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/scroll_bar_animator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +104,11 @@ void PosterRowBrowser::init(PosterRowBrowserOptions options)
         connect(store, &Store::changed, this, &PosterRowBrowser::onStoreChanged);
     connect(&m_provider, &Store::changed, this, [this] { m_controller->build(); });
     connect(m_controller, &PosterRowController::selectionChanged, this, &PosterRowBrowser::applySelection);
+    // The highlight follows the focus as well as the selection key (see applySelection).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!m_going && ((old && isAncestorOf(old)) || (now && isAncestorOf(now))))
+            applySelection();
+    });
     onStoreChanged();
 }
 
@@ -416,13 +423,45 @@ void PosterRowBrowser::applySelection()
         row = -1;
         column = -1;
     }
+    // Exactly one thing is drawn focused, and it is where the focus is. A row holding the focus
+    // shows the card the keys act on even where the key names none of its cards (a row just
+    // reached from the back button, a refresh or deletion that replaced the cards); nothing
+    // else of the page is highlighted then. While the side menu or another control beside the
+    // page holds the focus, the page shows no highlight; a page covered by another keeps its
+    // key's look for when it is back.
+    bool backShown = key == QLatin1String("backbtn");
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus)) {
+        const int focusedRow = rowIndexOf(focus);
+        RemoteFocusContainer *back = m_header ? m_header->backButton() : nullptr;
+        backShown = back && (focus == back || back->isAncestorOf(focus));
+        if (focusedRow < 0) {
+            row = -1;
+            column = -1;
+        } else if (row != focusedRow || column < 0) {
+            RowStrip *s = rowStrip(focusedRow);
+            const int count = s ? s->count() : 0;
+            row = count > 0 ? focusedRow : -1;
+            column = count > 0 ? qBound(0, m_controller->currentColumn(), count - 1) : -1;
+        }
+    } else if (focus && isVisible()) {
+        const Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->entryOf(focus) == navigator->entryOf(this)) {
+            row = -1;
+            column = -1;
+            backShown = false;
+        }
+    }
     if (m_highlightRow >= 0 && m_highlightRow != row) {
-        if (RowStrip *s = rowStrip(m_highlightRow))
+        if (RowStrip *s = rowStrip(m_highlightRow)) {
             s->setSelection(-1, false);
+            s->markSelection(-1);
+        }
     }
     m_highlightRow = row;
     if (RowStrip *s = rowStrip(row)) {
         s->setSelection(column, row == current);
+        s->markSelection(s->selectedColumn());
         if (!m_controller->options().centreStrip)
             keepCardInView(row, column);
     }
@@ -431,7 +470,7 @@ void PosterRowBrowser::applySelection()
             r->setHeight(rowTargetHeight(i), kRowMs);
     }
     if (m_header)
-        m_header->setBackSelected(key == QLatin1String("backbtn"));
+        m_header->setBackSelected(backShown);
 }
 
 void PosterRowBrowser::requestNextPage()

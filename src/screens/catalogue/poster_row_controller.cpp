@@ -263,6 +263,13 @@ bool PosterRowController::keyPress(int row, Key key)
 
 bool PosterRowController::handleKey(int row, Key key)
 {
+    // The keys act on the card drawn highlighted in this row, whatever refocused or rebuilt the
+    // row since it was chosen (a page closed above, a refresh, a deletion).
+    int shownRow = -1;
+    int shownColumn = -1;
+    const QString shown = m_selectionKey.isEmpty() ? m_rememberedKey : m_selectionKey;
+    if (locate(shown, &shownRow, &shownColumn) && shownRow == row && shownColumn >= 0)
+        m_currentColumn = shownColumn;
     setSelectionKey(bareKey(row));
     setCurrentRow(row);
     clearTapEnter();

@@ -278,12 +278,19 @@ void ChipPage::chipFocusChanged(ChipWidget *chip, int section, bool gained)
 {
     if (m_rebuilding)
         return;
-    // The first movie chip is the page's own focus element: it is highlighted as soon as the
-    // focus moves, in or out, without waiting for a key's release.
-    if (section == 0 && chip == firstMovieChip())
+    // The highlight is where the focus is: a chip that takes the focus (an arrow, a page
+    // closed above this one, the menu handing over) is drawn highlighted at once, and nothing
+    // stays highlighted when the focus leaves for the side menu.
+    Q_UNUSED(section)
+    if (gained) {
         setSelectionKey(chip->key());
-    if (gained)
         m_scroll->ensureWidgetVisible(chip, kScrollMargin, kScrollMargin);
+        return;
+    }
+    QWidget *now = QApplication::focusWidget();
+    if (now && now->window() == window() && !isAncestorOf(now) && isVisible()
+        && Navigator::of(this) && Navigator::of(this)->top() == Navigator::of(this)->entryOf(this))
+        setSelectionKey(QString());
 }
 
 void ChipPage::open(ChipWidget *chip, int section, bool byClick)

@@ -18,6 +18,7 @@
 #include "screens/live_tv/new_live_tv_dashboard.h"
 #include "screens/movie/movie_detail.h"
 #include "utils/log.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
@@ -343,6 +344,7 @@ void NewHome::applySelection(bool animate)
             t->layoutFor(W);
             t->setSelected(selected);
         }
+        FocusLook::set(t, selected);
     }
     setPillSelected(m_liveSeeMore, shown == QLatin1String("livess"));
     for (QPushButton *pill : std::as_const(m_rowSeeMore))

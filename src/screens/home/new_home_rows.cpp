@@ -174,6 +174,15 @@ bool NewHome::rowKey(int row, QKeyEvent *event)
     if (row < 0 || row >= rows.size())
         return false;
     const int m = int(rows.at(row).data ? rows.at(row).data->size() : 0);
+    // The keys act on the card drawn highlighted, whatever rebuilt or refocused the row since
+    // it was chosen (a page opened from it and closed again, a refresh of the rows).
+    const QString shown = m_selectedKey.isEmpty() ? m_rememberedKey : m_selectedKey;
+    for (int c = 0; c < m; ++c) {
+        if (cardKey(row, c) == shown) {
+            m_currentColumn = c;
+            break;
+        }
+    }
     m_selectedKey = rowTitle(row);
     m_currentRow = row + 3;
     if (m_app.tapEnter())

@@ -42,6 +42,17 @@ void follow(QWidget *element, const QString &key, Select select)
 
 } // namespace KeySelection
 
+void KeySelection::followFocus(QWidget *page, Select select)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, page, [page, select](QWidget *, QWidget *now) {
+        if (!now || !page->isAncestorOf(now))
+            return;
+        const QString key = focusedKey(page);
+        if (!key.isEmpty())
+            select(key);
+    });
+}
+
 void KeySelection::focusAfterShow(QWidget *page, QPointer<QWidget> &pending)
 {
     // The timer ends with the page, and with it the member `pending`.
