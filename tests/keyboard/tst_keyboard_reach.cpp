@@ -1,7 +1,6 @@
 #include "test_main.h"
 
-#include "focus_probe.h"
-#include "keyboard_fixture.h"
+#include "keyboard_walk.h"
 #include "screenshot.h"
 
 #include "network/api_service.h"
@@ -13,11 +12,15 @@
 #include "provider/live_tv_provider.h"
 #include "provider/movie_provider.h"
 #include "screens/dashboard/back_twice_guard.h"
+#include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/pushed_header.h"
+#include "screens/catalogue/row_strip.h"
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/dashboard/side_menu.h"
 #include "screens/focus_handover.h"
 #include "screens/live_tv/live_channel_views.h"
+#include "screens/gener/chip_section.h"
 #include "screens/recent/choice_dialog.h"
 #include "screens/title/details_panel.h"
 #include "player/resume_prompt.h"
@@ -27,6 +30,7 @@
 #include "utils/dialogs.h"
 #include "utils/widgets/app_dialog.h"
 #include "utils/widgets/keyboard_sheet.h"
+#include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/toast.h"
 
 #include <QLineEdit>
@@ -48,17 +52,6 @@ const char *contextName(Context c)
     case Context::AfterDeepLink: return "after a deep link";
     }
     return "?";
-}
-
-// Waits for the focus to settle inside the top entry; says where it is when it does not.
-bool settles(Fixture &f)
-{
-    QTest::qWait(1);
-    if (!QTest::qWaitFor([&] { return f.topHoldsFocus(); }, 10000)) {
-        qWarning().noquote() << "focus on" << f.focusDescription() << "with" << f.stack();
-        return false;
-    }
-    return true;
 }
 
 void prepare(Fixture &f, Context context)
@@ -104,45 +97,6 @@ enum class DialogKind {
     Details,
     LiveWebPlayer
 };
-
-// Exactly one control of the top page or dialog is drawn focused, where the focus is, in view.
-bool oneFocusLook(Fixture &f, QString *why)
-{
-    return FocusProbe::exactlyOneInView(f.navigator->top(), why);
-}
-
-#define VERIFY_ONE_FOCUS_LOOK(f)                                                                   \
-    do {                                                                                           \
-        QString why_;                                                                              \
-        QTRY_VERIFY2_WITH_TIMEOUT(oneFocusLook(f, &why_), qPrintable(why_), 5000);                 \
-    } while (false)
-
-// The signed-in dashboard of the sample service with its home rows in.
-Dashboard *openDashboard(Fixture &f)
-{
-    AppRouter::navigateToAndRemoveUntil(f.navigator, QStringLiteral("/dashboard"));
-    auto *dashboard = qobject_cast<Dashboard *>(f.navigator->top());
-    if (!dashboard)
-        return nullptr;
-    auto *home = qobject_cast<NewHome *>(dashboard->page());
-    if (!home || !QTest::qWaitFor([&] { return home->rowSectionCount() == 8; }, 20000))
-        return nullptr;
-    if (!QTest::qWaitFor([&] { return dashboard->menu()->hasFocus(); }, 5000))
-        return nullptr;
-    return dashboard;
-}
-
-// Every request of the client has had its answer (a dialog it opens is up by then).
-bool requestsAnswered(Fixture &f)
-{
-    return f.stores->networkAccessManager().findChildren<ApiService *>().isEmpty();
-}
-
-bool focusInPage(Dashboard *dashboard)
-{
-    QWidget *focus = QApplication::focusWidget();
-    return dashboard->page() && focus && dashboard->page()->isAncestorOf(focus);
-}
 
 } // namespace
 
@@ -228,7 +182,6 @@ private Q_SLOTS:
             {"resume prompt", DialogKind::Resume, "", true},
             {"history choice", DialogKind::HistoryChoice, "", true},
             {"details panel", DialogKind::Details, "", true},
-            {"live web player", DialogKind::LiveWebPlayer, "", true},
         };
         for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
             for (const Kind &k : kinds) {
@@ -340,128 +293,6 @@ private Q_SLOTS:
         VERIFY_ONE_FOCUS_LOOK(f);
     }
 
-    // Every side-menu entry as a keyboard user meets it: entered by Return and by Right, a move
-    // inside, the arrow toward the menu back to the menu, and Escape on the page back to the menu
-    // without the back-twice notice, which only Escape on the menu starts. After every step one
-    // control is drawn focused and it is in view. A page's own dialog (the payment notice, the
-    // go-premium popup) may open on entering; Escape closes it and the page holds the focus.
-    void everyEntryInAndOut_data()
-    {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<int>("enterKey");
-        for (int key : {int(Qt::Key_Return), int(Qt::Key_Right)}) {
-            for (int i = 0; i < DashboardEntries::kCount; ++i) {
-                QTest::newRow(qPrintable(DashboardEntries::all()[size_t(i)].label.trimmed()
-                                         + (key == Qt::Key_Return ? QStringLiteral(" by Return")
-                                                                   : QStringLiteral(" by Right"))))
-                    << i << key;
-            }
-        }
-    }
-
-    void everyEntryInAndOut()
-    {
-        QFETCH(int, entry);
-        QFETCH(int, enterKey);
-        Fixture f;
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        VERIFY_ONE_FOCUS_LOOK(f);
-
-        const int from = dashboard->selectedIndex();
-        for (int i = from; i < entry; ++i)
-            press(Qt::Key_Down);
-        for (int i = from; i > entry; --i)
-            press(Qt::Key_Up);
-        QTRY_COMPARE(dashboard->selectedIndex(), entry);
-        QTRY_COMPARE(f.navigator->top(), dashboard);
-        QVERIFY(dashboard->menu()->hasFocus());
-        VERIFY_ONE_FOCUS_LOOK(f);
-        // Let the page fill in (rows, forms) before the member comes in.
-        QTRY_VERIFY_WITH_TIMEOUT(ControlPageFocus::firstFocusableIn(dashboard->page()), 20000);
-
-        const auto enter = [&] {
-            press(enterKey);
-            QTRY_VERIFY_WITH_TIMEOUT(focusInPage(dashboard) || f.navigator->top() != dashboard, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(requestsAnswered(f), 15000);
-            if (f.navigator->top() != dashboard) {
-                // The page's own dialog, opened because the member came in.
-                QVERIFY(settles(f));
-                VERIFY_ONE_FOCUS_LOOK(f);
-                press(Qt::Key_Escape);
-                QTRY_COMPARE(f.navigator->top(), dashboard);
-                QTRY_VERIFY(focusInPage(dashboard) || dashboard->menu()->hasFocus());
-                if (!focusInPage(dashboard)) {
-                    press(enterKey);
-                    QTRY_VERIFY(focusInPage(dashboard));
-                }
-            }
-            QCOMPARE(f.navigator->top(), dashboard);
-            VERIFY_ONE_FOCUS_LOOK(f);
-        };
-        enter();
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_reach_entry_%1_%2")
-                                                      .arg(entry)
-                                                      .arg(enterKey == Qt::Key_Return ? "return" : "right"))
-                     .isEmpty());
-
-        // A move inside stays inside.
-        press(Qt::Key_Down);
-        QVERIFY(focusInPage(dashboard) || f.navigator->top() != dashboard);
-        QCOMPARE(f.navigator->top(), dashboard);
-        VERIFY_ONE_FOCUS_LOOK(f);
-
-        // The arrow toward the menu reaches it from wherever the move left the focus.
-        for (int i = 0; i < 12 && !dashboard->menu()->hasFocus(); ++i) {
-            press(Qt::Key_Left);
-            QCOMPARE(f.navigator->top(), dashboard);
-            VERIFY_ONE_FOCUS_LOOK(f);
-        }
-        QTRY_VERIFY2(dashboard->menu()->hasFocus(), qPrintable(f.focusDescription()));
-        QCOMPARE(dashboard->selectedIndex(), entry);
-        VERIFY_ONE_FOCUS_LOOK(f);
-
-        // Escape on the page returns to the menu first; only Escape on the menu starts the guard.
-        Toast::cancel();
-        enter();
-        if (QTest::currentTestFailed())
-            return;
-        press(Qt::Key_Escape);
-        QTRY_VERIFY2(dashboard->menu()->hasFocus(), qPrintable(f.focusDescription()));
-        QVERIFY(!Toast::current());
-        QCOMPARE(f.stack(), QStringList{"Dashboard"});
-        VERIFY_ONE_FOCUS_LOOK(f);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), BackTwiceGuard::toastText(1));
-        QCOMPARE(f.stack(), QStringList{"Dashboard"});
-        QVERIFY(dashboard->menu()->hasFocus());
-        VERIFY_ONE_FOCUS_LOOK(f);
-    }
-
-    // Down walks the whole menu from top to bottom: no page's dialog opens on the way, the menu
-    // keeps the focus and is the one control drawn focused.
-    void menuWalksTopToBottom()
-    {
-        Fixture f;
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        press(Qt::Key_Up);
-        QTRY_COMPARE(dashboard->selectedIndex(), int(DashboardEntries::kSearch));
-        for (int i = 1; i < DashboardEntries::kCount; ++i) {
-            press(Qt::Key_Down);
-            QTRY_COMPARE(dashboard->selectedIndex(), i);
-            // What the page asks for on being built has its time to arrive.
-            QTRY_VERIFY_WITH_TIMEOUT(ControlPageFocus::firstFocusableIn(dashboard->page()), 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(requestsAnswered(f), 15000);
-            QCOMPARE(f.stack(), QStringList{"Dashboard"});
-            QVERIFY2(dashboard->menu()->hasFocus(), qPrintable(f.focusDescription()));
-            VERIFY_ONE_FOCUS_LOOK(f);
-        }
-        QCOMPARE(dashboard->selectedIndex(), DashboardEntries::kCount - 1);
-    }
 
     // Each home row of the sample service ends with a See More tile that the arrow keys reach
     // and Enter opens: the row's whole listing is reachable by keyboard.
@@ -510,70 +341,6 @@ private Q_SLOTS:
         QVERIFY(settles(f));
     }
 
-    // Back from a row's See More listing, the highlighted tile is the one Return opens, and so
-    // is every card the arrows highlight after it.
-    void returnAfterSeeMoreOpensTheHighlightedCard_data()
-    {
-        QTest::addColumn<int>("stepsBack");
-        QTest::newRow("the See More tile") << 0;
-        QTest::newRow("the card before it") << 1;
-        QTest::newRow("three cards back") << 3;
-    }
-
-    void returnAfterSeeMoreOpensTheHighlightedCard()
-    {
-        QFETCH(int, stepsBack);
-        Fixture f;
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        auto *home = qobject_cast<NewHome *>(dashboard->page());
-        const HomeMovieDataResponse &data = f.stores->get<MovieProvider>().homeRows().at(0);
-        const QList<MovieInfo> cards = data.data.value_or(QList<MovieInfo>());
-        QVERIFY(cards.size() > stepsBack + 1);
-        const QString title = data.title.value_or(QStringLiteral("null"));
-
-        press(Qt::Key_Right);
-        QTRY_COMPARE(home->currentRow(), 1);
-        press(Qt::Key_Down);
-        press(Qt::Key_Down);
-        QTRY_COMPARE(home->currentRow(), 3);
-        for (qsizetype i = 0; i + 1 < cards.size(); ++i)
-            press(Qt::Key_Right);
-        const QString seeMore = title + QStringLiteral("null");
-        QCOMPARE(home->selectedKey(), seeMore);
-
-        press(Qt::Key_Return);
-        QTRY_COMPARE(f.stack().size(), 2);
-        QVERIFY(settles(f));
-        press(Qt::Key_Escape);
-        QTRY_COMPARE(f.stack(), QStringList{"Dashboard"});
-        QVERIFY(settles(f));
-        QTRY_COMPARE(home->selectedKey(), seeMore);
-        VERIFY_ONE_FOCUS_LOOK(f);
-
-        for (int i = 0; i < stepsBack; ++i)
-            press(Qt::Key_Left);
-        const MovieInfo &card = cards.at(cards.size() - 1 - stepsBack);
-        const QString id = card.id ? QString::number(*card.id) : QStringLiteral("null");
-        QTRY_COMPARE(home->selectedKey(), title + id);
-        VERIFY_ONE_FOCUS_LOOK(f);
-
-        press(Qt::Key_Return);
-        QTRY_COMPARE(f.stack().size(), 2);
-        QWidget *opened = f.navigator->top();
-        if (stepsBack == 0) {
-            QVERIFY2(!qobject_cast<MovieDetail *>(opened) && !qobject_cast<SerieSelection *>(opened),
-                     qPrintable(opened->objectName()));
-        } else if (auto *movie = qobject_cast<MovieDetail *>(opened)) {
-            QCOMPARE(movie->currentId(), id);
-        } else if (auto *series = qobject_cast<SerieSelection *>(opened)) {
-            QCOMPARE(series->currentId(), id);
-        } else {
-            QFAIL(qPrintable(QStringLiteral("opened %1").arg(opened->objectName())));
-        }
-        QVERIFY(settles(f));
-        VERIFY_ONE_FOCUS_LOOK(f);
-    }
 
     // The subscription notice after a start link: dismissed, the page the link opened holds the
     // focus again.
@@ -592,6 +359,23 @@ private Q_SLOTS:
         QCOMPARE(f.stack().last(), QStringLiteral("MovieDetail"));
         QVERIFY(settles(f));
     }
+
+    // The live web-player dialog as every other dialog above. Last of all: where the web view
+    // cannot start it must say so in a dialog of its own, and a fault there would end the whole
+    // program rather than one row.
+    void webPlayerDialog_data()
+    {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<DialogKind>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closesOnEscape");
+        for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(contextName(context)) + QStringLiteral(" live web player")))
+                << context << DialogKind::LiveWebPlayer << QStringLiteral("webPlayerBack") << true;
+        }
+    }
+
+    void webPlayerDialog() { everyDialog(); }
 };
 
 TAVLION_TEST_MAIN(TestKeyboardReach)

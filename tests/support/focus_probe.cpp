@@ -16,7 +16,8 @@ QList<QWidget *> drawnFocused(QWidget *top)
     QList<QWidget *> all{top};
     all += top->findChildren<QWidget *>();
     for (QWidget *w : std::as_const(all)) {
-        if (w->isVisible() && FocusLook::isDrawnFocused(w))
+        // A widget that hands its focus to a proxy (a scroll area's viewport) draws nothing.
+        if (w->isVisible() && !w->focusProxy() && FocusLook::isDrawnFocused(w))
             found.append(w);
     }
     return found;

@@ -261,6 +261,10 @@ void PosterRowBrowser::onStoreChanged()
         m_nextAfterFirst = false;
         requestNextPage();
     }
+    // A refresh or a deletion that took the focused row away leaves the focus on the page
+    // itself, which draws no highlight: the row the member was on (or the nearest) takes it.
+    if (hasFocus() && isVisible() && rowCount() > 0)
+        focusRow(qBound(0, m_controller->currentRow(), rowCount() - 1));
 }
 
 void PosterRowBrowser::readSizes()

@@ -12,6 +12,7 @@
 #include "utils/app_colors.h"
 #include "utils/widgets/directional_focus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,7 +84,7 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
     guard->setBeforeBack([this] { return backToMenu(); });
     // The menu shows its focused look exactly while it holds the focus, however it got it (an
     // arrow from the page, Escape, the page handing it back).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now && now == m_menu)
             setMenuFocused(true);
         else if (old == m_menu && now && isAncestorOf(now))
@@ -101,6 +102,8 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
 Dashboard::~Dashboard()
 {
+    // The children go after this body: the focus moving among them is no business of the menu.
+    disconnect(m_focusWatch);
     if (m_provider.scaffoldKey() == this)
         m_provider.setScaffoldKey(nullptr);
 }
@@ -228,7 +231,16 @@ void Dashboard::settleEntry()
     // A page that does not take the focus itself on this key (a form, a page of controls on
     // Right) gets it on its first control; a page with nothing to focus yet (rows still
     // loading) leaves it with the menu, which then shows that it holds it.
-    if (QWidget *first = ControlPageFocus::firstFocusableIn(m_page)) {
+    QWidget *first = nullptr;
+    for (QWidget *w = m_page ? m_page->nextInFocusChain() : nullptr; w && w != m_page; w = w->nextInFocusChain()) {
+        // A scroll area would take the focus for its scrolling only: the first control inside.
+        if (m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (first) {
         first->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         first->setFocus(Qt::OtherFocusReason);
         setMenuFocused(false);

@@ -85,4 +85,5 @@ private:
     PageBuilder m_pageBuilder;
     PremiumCheck m_premiumCheck;
     SubscriptionPopup m_subscriptionPopup;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -22,6 +22,7 @@
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,11 +154,20 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_live.getLiveTvsListGroup();
     m_movies.getHomeNewestMovies();
     m_selectedKey = QStringLiteral("banners");
+    // Nothing of the page is drawn highlighted while a control beside it (the side menu) holds
+    // the focus: one highlight at a time, where the focus is.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)) || old == this || now == this)
+            applySelection();
+    });
     relayout();
     onAppChanged();
 }
 
-NewHome::~NewHome() = default;
+NewHome::~NewHome()
+{
+    disconnect(m_focusWatch);
+}
 
 void NewHome::setClearMovieDetail(std::function<void()> clear)
 {
@@ -331,7 +341,12 @@ void NewHome::setSelectedKey(const QString &key)
 void NewHome::applySelection(bool animate)
 {
     // Nothing is highlighted while the side menu holds the focus.
-    const QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
+    QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus) && isVisible()) {
+        const Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->entryOf(focus) == navigator->entryOf(this))
+            shown.clear();
+    }
     const bool bannersShown = shown == QLatin1String("banners") && m_currentRow == 1;
     const int W = screenWidth();
     for (HomeTile *t : std::as_const(m_tiles)) {

@@ -110,6 +110,7 @@ private:
     bool m_idlePending = false;
     bool m_rebuilding = false;
     bool m_uiPending = false;
+    QMetaObject::Connection m_focusWatch;
 
     QScrollArea *m_pageScroll = nullptr;
     QWidget *m_content = nullptr;

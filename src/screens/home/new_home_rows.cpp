@@ -260,6 +260,16 @@ void NewHome::rowFocus(int row)
         return;
     if (m_app.tapEnter()) {
         setSelectedKey(m_rememberedKey);
+        // Back from the page it opened, the highlighted card is brought into view again.
+        const auto &rows = m_movies.homeRows();
+        const int m = row < rows.size() && rows.at(row).data ? int(rows.at(row).data->size()) : 0;
+        for (int c = 0; c < m; ++c) {
+            if (cardKey(row, c) == m_rememberedKey) {
+                m_currentColumn = c;
+                centreCard(row, c);
+                break;
+            }
+        }
         return;
     }
     m_currentRow = row + 3;

@@ -44,7 +44,10 @@ void follow(QWidget *element, const QString &key, Select select)
 
 void KeySelection::followFocus(QWidget *page, Select select)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, page, [page, select](QWidget *, QWidget *now) {
+    // The connection lives in a child made before the page's controls: the page deletes it
+    // first, so focus moves while the controls go never reach a page half taken down.
+    auto *watch = new QObject(page);
+    QObject::connect(qApp, &QApplication::focusChanged, watch, [page, select](QWidget *, QWidget *now) {
         if (!now || !page->isAncestorOf(now))
             return;
         const QString key = focusedKey(page);
