@@ -83,12 +83,12 @@ private Q_SLOTS:
             QCOMPARE(row->height(), EpisodeRow::kSlot);
         QCOMPARE(m_page->findChild<QLabel *>("titleText")->text(), QStringLiteral("Season 1"));
         QVERIFY(!m_page->findChild<QLabel *>("runtimeText"));
-        // Row 0 holds the focus; nothing is highlighted until the first key.
+        // Row 0 holds the focus and is the one control drawn highlighted.
         QTRY_VERIFY(m_page->rows().first()->hasFocus());
         QTRY_COMPARE(m_page->window()->focusWidget(), m_page->rows().first());
-        QCOMPARE(m_page->selectionKey(), QString());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
         for (TitleControl *c : m_page->findChildren<TitleControl *>())
-            QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+            QVERIFY2(c->isHighlighted() == (c == m_page->rows().first()), qPrintable(c->objectName()));
         Screenshot::save(m_window->window(), QStringLiteral("season_page_%1x%2").arg(size.width()).arg(size.height()));
         // The page asks for nothing of its own, the season id as an episode least of all.
         QTest::qWait(200);

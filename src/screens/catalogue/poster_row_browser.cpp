@@ -439,7 +439,15 @@ void PosterRowBrowser::applySelection()
         const int focusedRow = rowIndexOf(focus);
         RemoteFocusContainer *back = m_header ? m_header->backButton() : nullptr;
         backShown = back && (focus == back || back->isAncestorOf(focus));
-        if (focusedRow < 0) {
+        // The pointer resting on a control beside the rows (the delete-all button) holds the
+        // highlight there until the next key: that selection is the pointer's, not the focus's.
+        // So does the pointer on a card of another row.
+        const bool pointerElsewhere = (row < 0 && !key.isEmpty() && !key.contains(QLatin1Char(':'))
+                                       && key != QLatin1String("backbtn") && key != m_controller->bareKey(focusedRow))
+            || (m_controller->selectionByPointer() && row >= 0 && column >= 0);
+        if (pointerElsewhere) {
+            // The key's own look stands.
+        } else if (focusedRow < 0) {
             row = -1;
             column = -1;
         } else if (row != focusedRow || column < 0) {

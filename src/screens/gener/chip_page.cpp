@@ -281,16 +281,20 @@ void ChipPage::chipFocusChanged(ChipWidget *chip, int section, bool gained)
     // The highlight is where the focus is: a chip that takes the focus (an arrow, a page
     // closed above this one, the menu handing over) is drawn highlighted at once, and nothing
     // stays highlighted when the focus leaves for the side menu.
-    Q_UNUSED(section)
     if (gained) {
         setSelectionKey(chip->key());
         m_scroll->ensureWidgetVisible(chip, kScrollMargin, kScrollMargin);
         return;
     }
     QWidget *now = QApplication::focusWidget();
-    if (now && now->window() == window() && !isAncestorOf(now) && isVisible()
-        && Navigator::of(this) && Navigator::of(this)->top() == Navigator::of(this)->entryOf(this))
+    const Navigator *navigator = Navigator::of(this);
+    const bool beside = navigator && navigator->top() == navigator->entryOf(this);
+    if (now && now->window() == window() && !isAncestorOf(now) && isVisible() && beside)
         setSelectionKey(QString());
+    else if (!beside && section == 0 && chip == firstMovieChip())
+        // The first movie chip is the page's own focus element: left for a page above, it is
+        // the selection when the member comes back.
+        setSelectionKey(chip->key());
 }
 
 void ChipPage::open(ChipWidget *chip, int section, bool byClick)
