@@ -218,6 +218,63 @@ private Q_SLOTS:
         VERIFY_ONE_FOCUS_LOOK(f);
     }
 
+    // A See More round trip and the listing opened again from Home: Return there opens the card
+    // the listing draws highlighted (Right, Down, Down, Right to the See More tile, Return,
+    // Escape, Return, Return).
+    void returnInTheListingOpenedAgainOpensItsHighlightedCard()
+    {
+        Fixture f;
+        Dashboard *dashboard = openDashboard(f);
+        QVERIFY(dashboard);
+        auto *home = qobject_cast<NewHome *>(dashboard->page());
+        const qsizetype cards = f.stores->get<MovieProvider>().homeRows().at(0).data.value_or(QList<MovieInfo>()).size();
+        press(Qt::Key_Right);
+        QTRY_COMPARE(home->currentRow(), 1);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QTRY_COMPARE(home->currentRow(), 3);
+        for (qsizetype i = 0; i + 1 < cards; ++i)
+            press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.stack().size(), 2);
+        QVERIFY(settles(f));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(f.stack(), QStringList{"Dashboard"});
+        QVERIFY(settles(f));
+        VERIFY_ONE_FOCUS_LOOK(f);
+
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.stack().size(), 2);
+        auto *listing = qobject_cast<PosterRowBrowser *>(f.navigator->top());
+        QVERIFY2(listing, qPrintable(f.navigator->top()->objectName()));
+        QTRY_VERIFY_WITH_TIMEOUT(listing->rowCount() > 0, 20000);
+        QVERIFY(settles(f));
+        VERIFY_ONE_FOCUS_LOOK(f);
+        const QList<QWidget *> drawn = FocusProbe::drawnFocused(listing);
+        QCOMPARE(drawn.size(), 1);
+        auto *strip = qobject_cast<RowStrip *>(drawn.first());
+        if (!strip) {
+            // The back button is what the listing shows focused: Return goes back.
+            QCOMPARE(drawn.first(), static_cast<QWidget *>(listing->header()->backButton()));
+            press(Qt::Key_Return);
+            QTRY_COMPARE(f.stack(), QStringList{"Dashboard"});
+            return;
+        }
+        const QString shown = strip->keys().value(strip->selectedColumn());
+        QVERIFY(!shown.isEmpty());
+
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.stack().size(), 3);
+        QWidget *opened = f.navigator->top();
+        QString id;
+        if (auto *movie = qobject_cast<MovieDetail *>(opened))
+            id = movie->currentId();
+        else if (auto *series = qobject_cast<SerieSelection *>(opened))
+            id = series->currentId();
+        QVERIFY2(!id.isEmpty(), qPrintable(opened->objectName()));
+        QCOMPARE(shown.section(QLatin1Char(':'), -1), id);
+    }
+
     // A listing pushed above the dashboard (a row's See More, a genre's, a tag's or a
     // collection's titles): from its back button the first Down lands on the first row with its
     // first card drawn highlighted, the only highlight of the page.

@@ -65,8 +65,15 @@ bool exactlyOneInView(QWidget *top, QString *why)
     QWidget *one = drawn.first();
     if (!focus || (one != focus && !one->isAncestorOf(focus) && !focus->isAncestorOf(one)))
         return fail(QStringLiteral("drawn focused %1 is not where the focus is").arg(describe(drawn)) + where);
-    if (!inView(one))
-        return fail(QStringLiteral("%1 is drawn focused but out of view").arg(describe(drawn)) + where);
+    if (!inView(one)) {
+        const QRect part = FocusLook::lookRect(one);
+        const QPoint at = one->mapTo(one->window(), part.topLeft());
+        return fail(QStringLiteral("%1 is drawn focused but out of view (at %2,%3 %4x%5 in a %6x%7 window)")
+                        .arg(describe(drawn))
+                        .arg(at.x()).arg(at.y()).arg(part.width()).arg(part.height())
+                        .arg(one->window()->width()).arg(one->window()->height())
+                    + where);
+    }
     if (why)
         why->clear();
     return true;

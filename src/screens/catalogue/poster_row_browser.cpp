@@ -588,5 +588,8 @@ void PosterRowBrowser::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     readSizes();
     layoutRows();
-    tryAutofocus();
+    // After the navigator has given the page its first focus: the page is shown before that,
+    // with the focus still on the page it covers (rows held from an earlier visit are there
+    // already).
+    QTimer::singleShot(0, this, [this] { tryAutofocus(true); });
 }

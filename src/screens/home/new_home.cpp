@@ -287,7 +287,10 @@ void NewHome::onLiveChanged()
 
 void NewHome::onRowsChanged()
 {
-    // Until new rows arrive the old ones stay.
+    // Until new rows arrive the old ones stay. A change elsewhere in the store (a listing
+    // opened above loading its own titles) leaves the rows and the focused one as they are.
+    if (m_builtRows.isSharedWith(m_movies.homeRows()))
+        return;
     buildRows();
 }
 
