@@ -256,6 +256,9 @@ private Q_SLOTS:
         if (!strip) {
             // The back button is what the listing shows focused: Return goes back.
             QCOMPARE(drawn.first(), static_cast<QWidget *>(listing->header()->backButton()));
+            // No card beside it is drawn selected.
+            for (RowStrip *s : listing->findChildren<RowStrip *>())
+                QCOMPARE(s->selectedColumn(), -1);
             press(Qt::Key_Return);
             QTRY_COMPARE(f.stack(), QStringList{"Dashboard"});
             return;

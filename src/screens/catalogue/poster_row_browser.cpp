@@ -464,8 +464,11 @@ void PosterRowBrowser::applySelection()
             backShown = false;
         }
     }
-    if (m_highlightRow >= 0 && m_highlightRow != row) {
-        if (RowStrip *s = rowStrip(m_highlightRow)) {
+    // Any other strip drawing a card selected lets go of it (a row built with the key's card
+    // selected, before the focus was placed, included).
+    for (int i = 0; i < m_rows.size(); ++i) {
+        RowStrip *s = i == row ? nullptr : rowStrip(i);
+        if (s && (s->selectedColumn() >= 0 || i == m_highlightRow)) {
             s->setSelection(-1, false);
             s->markSelection(-1);
         }
