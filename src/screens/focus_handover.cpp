@@ -263,3 +263,54 @@ void ControlPageFocus::takeFocus()
     }
     m_takeFocusPending = false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// PageEntry
+
+namespace PageEntry {
+
+namespace {
+
+// Holds one page's waiting work as a child of the page, so it goes with the page.
+class EntryWork : public QObject
+{
+public:
+    EntryWork(QWidget *page, std::function<void()> work) : QObject(page), m_work(std::move(work))
+    {
+        setObjectName(QStringLiteral("pageEntryWork"));
+    }
+    void run()
+    {
+        std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        deleteLater();
+        if (work)
+            work();
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+void onEntered(QWidget *page, std::function<void()> work)
+{
+    if (page && work)
+        new EntryWork(page, std::move(work));
+}
+
+void entered(QWidget *page)
+{
+    if (!page)
+        return;
+    const QList<QObject *> children = page->findChildren<QObject *>(QStringLiteral("pageEntryWork"),
+                                                                     Qt::FindDirectChildrenOnly);
+    for (QObject *child : children) {
+        if (auto *work = dynamic_cast<EntryWork *>(child))
+            work->run();
+    }
+}
+
+} // namespace PageEntry
+

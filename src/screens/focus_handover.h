@@ -130,3 +130,14 @@ private:
     FirstControl m_firstControl;
     bool m_takeFocusPending = false;
 };
+
+// A dashboard page's own dialogs (the payment notice, the go-premium popup) wait until the member
+// enters the page (Right, Select or Enter on its menu entry, or a click on it): walking the side
+// menu past an entry builds its page but must not open a dialog over the menu. The page hands its
+// work to onEntered(); the dashboard calls entered() when the member comes in. Each piece of work
+// runs once per page.
+namespace PageEntry {
+void onEntered(QWidget *page, std::function<void()> work);
+void entered(QWidget *page);
+} // namespace PageEntry
+

@@ -358,7 +358,7 @@ private Q_SLOTS:
 
     void downOnLastRow_data() { kinds_data(); }
 
-    // Down on the last row leaves no card highlighted until the next key.
+    // Down on the last row keeps the card the keys act on highlighted.
     void downOnLastRow()
     {
         QFETCH(bool, movies);
@@ -375,7 +375,8 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         QVERIFY(page->row(2)->hasFocus());
         QCOMPARE(page->controller().selectionKey(), QStringLiteral("2"));
-        QCOMPARE(highlighted(page), 0);
+        QCOMPARE(highlighted(page), 1);
+        QCOMPARE(page->strip(2)->selectedColumn(), 0);
         press(Qt::Key_Right);
         QCOMPARE(highlighted(page), 1);
         QCOMPARE(page->controller().selectionKey(), QStringLiteral("2:10"));

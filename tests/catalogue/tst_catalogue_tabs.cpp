@@ -172,11 +172,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("firstRowTakesFocus");
         QTest::newRow("/movies") << "/movies" << kMovies << "Movies" << true;
-        QTest::newRow("/series") << "/series" << kSeries << "NewSeries" << false;
+        // The page itself would hold the focus and show nothing: its first row takes it.
+        QTest::newRow("/series") << "/series" << kSeries << "NewSeries" << true;
     }
 
-    // Opened by its route the tab asks page 0 too; only the Movies tab's first row takes the
-    // focus by itself, the Series tab keeps it in the page until a key moves it.
+    // Opened by its route the tab asks page 0 too, and its first row takes the focus (a page
+    // holding the focus itself would show no highlight).
     void routes()
     {
         QFETCH(QString, route);

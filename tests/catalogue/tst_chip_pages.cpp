@@ -357,8 +357,9 @@ private Q_SLOTS:
 
         if (focused == QLatin1String("sideMenu")) {
             QTRY_VERIFY(w.menuHasFocus());
-            // The chip that was left stays highlighted while the menu has the keyboard.
-            QCOMPARE(page->selectionKey(), start);
+            // Nothing of the page stays highlighted while the menu has the keyboard.
+            QCOMPARE(page->selectionKey(), QString());
+            QCOMPARE(highlighted(page), QStringList());
             return;
         }
         if (focused == QLatin1String("section 1")) {

@@ -53,13 +53,13 @@ private Q_SLOTS:
         QCOMPARE(d->page()->parentWidget()->objectName(), QStringLiteral("pageArea"));
         QCOMPARE(f.provider().scaffoldKey(), d);
 
-        // Selected with the dash, but not indented until a key reaches the menu.
+        // Selected with the dash, and drawn focused (indented) as the menu holds the focus.
         for (int i = 0; i < DashboardEntries::kCount; ++i) {
             SideMenuEntry *entry = f.menu()->entry(i);
             QCOMPARE(entry->isSelected(), i == 1);
-            QVERIFY(!entry->isIndented());
+            QTRY_COMPARE(entry->isIndented(), i == 1);
         }
-        QVERIFY(!d->menuFocused());
+        QTRY_VERIFY(d->menuFocused());
         SideMenuEntry *home = f.menu()->entry(1);
         QCOMPARE(home->iconSize(), 20);
         QCOMPARE(home->labelPixelSize(), 16);
@@ -135,8 +135,10 @@ private Q_SLOTS:
         QTest::newRow("up moves and keeps leftIndex")
             << 3 << false << "Up" << 2 << "SLIDER" << "SLIDER" << 3 << 0 << true << true
             << "Movies";
-        QTest::newRow("down onto live without premium asks")
-            << 3 << false << "Down" << 4 << "SLIDER" << "SLIDER" << 0 << 1 << true << true
+        // Walking the menu opens no page's dialog: the go-premium notice waits for the member
+        // to enter Live TV.
+        QTest::newRow("down onto live without premium does not ask")
+            << 3 << false << "Down" << 4 << "SLIDER" << "SLIDER" << 0 << 0 << true << true
             << "NewLiveTvDashboard";
         QTest::newRow("down onto live with premium does not ask")
             << 3 << true << "Down" << 4 << "SLIDER" << "SLIDER" << 0 << 0 << true << true
@@ -147,9 +149,12 @@ private Q_SLOTS:
         QTest::newRow("down onto movies and series does not ask")
             << 1 << false << "Down Down" << 3 << "SLIDER" << "SLIDER" << 0 << 0 << true << true
             << "NewSeries";
-        QTest::newRow("down past live asks once")
-            << 3 << false << "Down Down Up Down" << 5 << "SLIDER" << "SLIDER" << 0 << 1 << true
+        QTest::newRow("down past live does not ask")
+            << 3 << false << "Down Down Up Down" << 5 << "SLIDER" << "SLIDER" << 0 << 0 << true
             << true << "Bookmarks";
+        QTest::newRow("right into live without premium asks")
+            << 4 << false << "Right" << 4 << "UI" << "SLIDER" << 3 << 1 << true << true
+            << "NewLiveTvDashboard";
         // Enter is Select on the menu too.
         QTest::newRow("enter on a control page hands the focus over")
             << 10 << false << "Enter" << 10 << "UI" << "IDLE" << 3 << 0 << false << false
@@ -170,8 +175,9 @@ private Q_SLOTS:
         QTest::newRow("right on search hands the focus to the query field")
             << 0 << false << "Right" << 0 << "IDLE" << "IDLE" << 3 << 0 << false << false
             << "WindowSearch";
-        QTest::newRow("right on buy vip leaves the focus on the menu")
-            << 7 << false << "Right" << 7 << "UI" << "SLIDER" << 3 << 0 << true << true
+        // Right enters the page: a form that takes no focus on Right gets it on its first control.
+        QTest::newRow("right on buy vip hands the focus to the form")
+            << 7 << false << "Right" << 7 << "UI" << "SLIDER" << 3 << 0 << false << false
             << "SelectPackage";
         QTest::newRow("right then left from the empty query field goes back to the menu")
             << 0 << false << "Right Left" << 0 << "IDLE" << "IDLE" << 3 << 0 << true << true
@@ -278,7 +284,8 @@ private Q_SLOTS:
     void rightOnAPageThatTakesNoFocus_data()
     {
         QTest::addColumn<int>("entry");
-        QTest::newRow("buy vip") << 7;
+        // Buy VIP takes the focus on Right now (its form has controls); a listing without rows does not.
+        QTest::newRow("movies without rows") << 2;
     }
 
     void rightOnAPageThatTakesNoFocus()
@@ -401,7 +408,8 @@ private Q_SLOTS:
         // Every replaced page is gone; the last one stayed through the repeats on the last entry.
         for (int i = 0; i < 12; ++i)
             QVERIFY2(!previous.at(i), qPrintable(QString::number(i)));
-        QCOMPARE(f.popupCalls, 1);
+        // Passing Live TV asks for nothing: the notice waits for the member to enter the page.
+        QCOMPARE(f.popupCalls, 0);
         QCOMPARE(f.dashboard->selectedIndex(), 13);
         QCOMPARE(f.dashboard->pageIndex(), 13);
     }
@@ -474,6 +482,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.menuHasFocus());
         QTRY_VERIFY_WITH_TIMEOUT(!f.menu()->isSlidingIn(), 5000);
         f.moveTo(4);
+        QCOMPARE(f.popupCalls, 0);
+        // Entering Live TV asks.
+        f.press(Qt::Key_Right);
         QCOMPARE(f.popupCalls, 1);
         QCOMPARE(f.navigator->top()->objectName(), QStringLiteral("toPaymentDialog"));
         auto *premium = f.navigator->top()->findChild<QAbstractButton *>("premiumButton");

@@ -263,13 +263,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focusType");
         QTest::addColumn<QString>("focusEnterType");
 
+        // Right enters the page too: a page with a control gives it the focus (the settings
+        // page); the chip and contact pages, whose lists this fixture does not serve, have none
+        // to give and the menu keeps it.
         const QList<int> controls{9, 10, 11, 12, 13};
         for (int entry : controls) {
             const QString label = DashboardEntries::all()[size_t(entry)].label;
             QTest::addRow("%s: select", qPrintable(label))
                 << entry << "Select" << true << "UI" << "IDLE";
             QTest::addRow("%s: right", qPrintable(label))
-                << entry << "Right" << false << "UI" << "SLIDER";
+                << entry << "Right" << (entry == 9) << "UI" << "SLIDER";
             QTest::addRow("%s: enter", qPrintable(label))
                 << entry << "Enter" << true << "UI" << "IDLE";
         }

@@ -96,8 +96,9 @@ private Q_SLOTS:
         QTest::keyClick(dashboard->menu(), Qt::Key_Down);
         QVERIFY(dashboard->menuFocused());
 
+        // The menu keeps the focus, and with it its focused look, through the notice.
         QTest::keyClick(dashboard->menu(), Qt::Key_Escape);
-        QVERIFY(!dashboard->menuFocused());
+        QVERIFY(dashboard->menuFocused());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Press back twice to exit (1)"));
         QCOMPARE(closed, 0);
 

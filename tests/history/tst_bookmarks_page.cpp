@@ -74,8 +74,9 @@ private Q_SLOTS:
         QTest::newRow("1600x900") << QSize(1600, 900);
     }
 
-    // The first card is highlighted as soon as row 0 arrives, before the page has the focus;
-    // Left at column 0 gives the menu the focus with the row, Right brings it back to that row.
+    // The first card is the selection as soon as row 0 arrives; it is drawn highlighted once the
+    // page has the focus (the menu, holding it before, is the one thing drawn focused). Left at
+    // column 0 gives the menu the focus with the row, Right brings it back to that row.
     void firstHighlightAndHandOver()
     {
         QFETCH(QSize, size);
@@ -85,15 +86,16 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(rowsShown(page, 3), 10000);
         QCOMPARE(page->controller().selectionKey(), key(0, 1));
-        QCOMPARE(page->strip(0)->selectedColumn(), 0);
-        QCOMPARE(highlighted(page), 1);
         QVERIFY(dw.dashboard()->menu()->hasFocus());
+        QCOMPARE(highlighted(page), 0);
         QCOMPARE(page->cardWidth(), (page->windowWidth() - 90) / 7.5);
 
         hold(Qt::Key_Select);
         QTRY_VERIFY(page->row(0)->hasFocus());
         QTRY_COMPARE(int(dw.app().focusType()), int(FocusSelectType::IDLE));
         QCOMPARE(page->controller().selectionKey(), key(0, 1));
+        QTRY_COMPARE(page->strip(0)->selectedColumn(), 0);
+        QCOMPARE(highlighted(page), 1);
         QTRY_VERIFY(page->strip(0)->item(0));
         QTest::qWait(300); // posters
         Screenshot::save(dw.w().window(), QStringLiteral("bookmarks_%1x%2").arg(size.width()).arg(size.height()));

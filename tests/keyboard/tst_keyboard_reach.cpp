@@ -1,8 +1,9 @@
 #include "test_main.h"
 
-#include "keyboard_fixture.h"
+#include "keyboard_walk.h"
 #include "screenshot.h"
 
+#include "network/api_service.h"
 #include "provider/app_provider.h"
 #include "provider/loading_dialog.h"
 #include "provider/payment_subscribe_dialog.h"
@@ -11,11 +12,25 @@
 #include "provider/live_tv_provider.h"
 #include "provider/movie_provider.h"
 #include "screens/dashboard/back_twice_guard.h"
+#include "screens/catalogue/poster_row_browser.h"
+#include "screens/catalogue/pushed_header.h"
+#include "screens/catalogue/row_strip.h"
 #include "screens/dashboard/dashboard.h"
+#include "screens/dashboard/dashboard_entries.h"
+#include "screens/dashboard/side_menu.h"
+#include "screens/focus_handover.h"
+#include "screens/live_tv/live_channel_views.h"
+#include "screens/gener/chip_section.h"
+#include "screens/recent/choice_dialog.h"
+#include "screens/title/details_panel.h"
+#include "player/resume_prompt.h"
 #include "screens/home/new_home.h"
+#include "screens/movie/movie_detail.h"
+#include "screens/series/serie_selection.h"
 #include "utils/dialogs.h"
 #include "utils/widgets/app_dialog.h"
 #include "utils/widgets/keyboard_sheet.h"
+#include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/toast.h"
 
 #include <QLineEdit>
@@ -37,17 +52,6 @@ const char *contextName(Context c)
     case Context::AfterDeepLink: return "after a deep link";
     }
     return "?";
-}
-
-// Waits for the focus to settle inside the top entry; says where it is when it does not.
-bool settles(Fixture &f)
-{
-    QTest::qWait(1);
-    if (!QTest::qWaitFor([&] { return f.topHoldsFocus(); }, 10000)) {
-        qWarning().noquote() << "focus on" << f.focusDescription() << "with" << f.stack();
-        return false;
-    }
-    return true;
 }
 
 void prepare(Fixture &f, Context context)
@@ -87,7 +91,11 @@ enum class DialogKind {
     ForceLogout,
     Loading,
     PaymentSubscribe,
-    KeyboardSheet
+    KeyboardSheet,
+    Resume,
+    HistoryChoice,
+    Details,
+    LiveWebPlayer
 };
 
 } // namespace
@@ -171,6 +179,9 @@ private Q_SLOTS:
             {"waiting", DialogKind::Loading, "", false},
             {"payment subscribe", DialogKind::PaymentSubscribe, "okButton", true},
             {"keyboard sheet", DialogKind::KeyboardSheet, "", true},
+            {"resume prompt", DialogKind::Resume, "", true},
+            {"history choice", DialogKind::HistoryChoice, "", true},
+            {"details panel", DialogKind::Details, "", true},
         };
         for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
             for (const Kind &k : kinds) {
@@ -224,12 +235,47 @@ private Q_SLOTS:
         case DialogKind::KeyboardSheet:
             dialog = KeyboardSheet::open(page, field, [](bool) {});
             break;
+        case DialogKind::Resume:
+            dialog = showResumePrompt(page, [](std::optional<ResumeChoice>) {});
+            break;
+        case DialogKind::HistoryChoice:
+            dialog = showChoiceDialog(page, [](std::optional<QString>) {});
+            break;
+        case DialogKind::Details: {
+            auto *panel = new DetailsPanel(QStringLiteral("A quiet story."), QStringLiteral("A. Director"),
+                                           QStringLiteral("Drama, Calm"));
+            panel->setOnClose([nav = QPointer<Navigator>(f.navigator), panel](DetailsPanel::ClosedBy) {
+                if (nav)
+                    nav->remove(panel);
+            });
+            f.navigator->showDialog(panel);
+            panel->setFocus(Qt::OtherFocusReason);
+            dialog = panel;
+            break;
+        }
+        case DialogKind::LiveWebPlayer: {
+            // An address nothing serves: the dialog and its back button are what is checked.
+            auto *player = new LiveWebPlayerDialog(f.server().origin() + QStringLiteral("/none.mpd"), JsonMap(),
+                                                   QString(), QString(), QString());
+            Navigator::setDefaultFocus(player, player->backButton());
+            f.navigator->showDialog(player);
+            dialog = player;
+            break;
+        }
         }
         QVERIFY(dialog);
-        QCOMPARE(f.navigator->top(), dialog.data());
         QVERIFY(settles(f));
+        if (kind == DialogKind::LiveWebPlayer && f.navigator->top() != dialog.data()) {
+            // The web view could not start here: its error dialog says so above the player.
+            VERIFY_ONE_FOCUS_LOOK(f);
+            press(Qt::Key_Escape);
+            QTRY_COMPARE(f.navigator->top(), dialog.data());
+            QVERIFY(settles(f));
+        }
+        QCOMPARE(f.navigator->top(), dialog.data());
         if (!focused.isEmpty())
             QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        VERIFY_ONE_FOCUS_LOOK(f);
 
         press(Qt::Key_Escape);
         if (!closesOnEscape) {
@@ -244,7 +290,9 @@ private Q_SLOTS:
         else
             QCOMPARE(f.stack(), before);
         QVERIFY(settles(f));
+        VERIFY_ONE_FOCUS_LOOK(f);
     }
+
 
     // Each home row of the sample service ends with a See More tile that the arrow keys reach
     // and Enter opens: the row's whole listing is reachable by keyboard.
@@ -293,6 +341,7 @@ private Q_SLOTS:
         QVERIFY(settles(f));
     }
 
+
     // The subscription notice after a start link: dismissed, the page the link opened holds the
     // focus again.
     void premiumPopupAfterAStartLink()
@@ -310,6 +359,23 @@ private Q_SLOTS:
         QCOMPARE(f.stack().last(), QStringLiteral("MovieDetail"));
         QVERIFY(settles(f));
     }
+
+    // The live web-player dialog as every other dialog above. Last of all: where the web view
+    // cannot start it must say so in a dialog of its own, and a fault there would end the whole
+    // program rather than one row.
+    void webPlayerDialog_data()
+    {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<DialogKind>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closesOnEscape");
+        for (Context context : {Context::Fresh, Context::AfterPop, Context::AfterDeepLink}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(contextName(context)) + QStringLiteral(" live web player")))
+                << context << DialogKind::LiveWebPlayer << QStringLiteral("webPlayerBack") << true;
+        }
+    }
+
+    void webPlayerDialog() { everyDialog(); }
 };
 
 TAVLION_TEST_MAIN(TestKeyboardReach)

@@ -369,8 +369,9 @@ private Q_SLOTS:
         QCOMPARE(highlighted(page), 1);
     }
 
-    // A key the page does not handle leaves nothing highlighted until the next move.
-    void unhandledKeyClearsTheHighlight()
+    // A key the page does not handle leaves the row's selection key bare; the row that holds
+    // the focus still shows the tile the keys act on.
+    void unhandledKeyKeepsTheFocusedTile()
     {
         window();
         NewLiveTvDashboard *page = openPushed(fiveGroups());
@@ -380,7 +381,8 @@ private Q_SLOTS:
         hold(Qt::Key_A);
         QVERIFY(page->row(1)->hasFocus());
         QCOMPARE(page->selectionKey(), QStringLiteral("News"));
-        QCOMPARE(highlighted(page), 0);
+        QCOMPARE(highlighted(page), 1);
+        QCOMPARE(page->strip(1)->selectedColumn(), 1);
         hold(Qt::Key_Right);
         QCOMPARE(page->selectionKey(), QStringLiteral("News:12"));
         QCOMPARE(highlighted(page), 1);

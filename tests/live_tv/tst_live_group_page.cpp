@@ -304,14 +304,14 @@ private Q_SLOTS:
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(1)));
         QCOMPARE(m_page->controller().selectionKey(), tileKey(0, 1, 0));
         QCOMPARE(strip(1)->selectedColumn(), 0);
-        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(1)});
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{strip(1)});
         // Down past the first page reaches the rows of the second.
         for (int i = 0; i < 3; ++i)
             press(Qt::Key_Down);
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(4)));
         QTRY_VERIFY(strip(4));
         QCOMPARE(strip(4)->tile(0)->entry().id, std::optional<qint64>(entryId(1, 1, 0)));
-        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(4)});
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{strip(4)});
         Screenshot::save(m_w->window(), QStringLiteral("live_group_page_appended"));
     }
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         open({3}, size);
-        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{strip(0)});
         press(Qt::Key_Right);
         press(Qt::Key_Up);
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(0)));
         QCOMPARE(m_page->controller().selectionKey(), tileKey(0, 0, 0));
         QCOMPARE(strip(0)->selectedColumn(), 0);
-        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{strip(0)});
     }
 
     // The list's "Loading..." ends: a failed first page and an empty group say so, the back
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_page->row(0) && m_page->row(0)->isVisible(), 15000);
         QTRY_VERIFY(m_page->emptyLabel()->isHidden());
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(0)));
-        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->row(0)});
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{strip(0)});
     }
 
     // At the smallest window a match's kick-off stays inside its tile's frame.

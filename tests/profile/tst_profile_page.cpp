@@ -6,7 +6,11 @@
 #include "screens/profile/profile_screen.h"
 #include "screens/setting/custom_switch.h"
 #include "screens/setting/ping_code.h"
+#include "utils/widgets/directional_focus.h"
 #include "utils/widgets/remote_focus_container.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -337,7 +341,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.topName(), QStringLiteral("PaymentHistory"));
     }
 
-    // Up from the password button reaches the entry, Down the Adult row; Left clears the highlight.
+    // Up from the password button reaches the entry, Down the Adult row; Left at the page's edge
+    // leaves the page for the scope around it.
     void passwordArrows()
     {
         openPage();
@@ -352,7 +357,35 @@ private Q_SLOTS:
         QTRY_COMPARE(focusName(), QStringLiteral("paymentHistoryEntry"));
         m_page->passwordButton()->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(m_page->passwordButton()->hasFocus());
-        f.press(Qt::Key_Left);
+    }
+
+    // On the dashboard the page sits beside the side menu inside the dashboard's own arrow scope:
+    // the arrow toward the menu, at the page's edge, gives the menu the focus (the page's scope
+    // passes the key it cannot use outward), and Right comes back into the page.
+    void leftAtTheEdgeReachesTheMenuBeside()
+    {
+        auto *frame = new QWidget;
+        frame->setObjectName(QStringLiteral("Frame"));
+        auto *row = new QHBoxLayout(frame);
+        auto *menu = new QPushButton(QStringLiteral("Menu"), frame);
+        menu->setObjectName(QStringLiteral("menuStandIn"));
+        menu->setFixedWidth(120);
+        row->addWidget(menu);
+        m_page = new ProfileScreen(*f.stores, frame);
+        row->addWidget(m_page, 1);
+        DirectionalFocus::install(frame);
+        f.push(frame);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.server.count("GET", kAdult) == 1 && f.settled(), 15000);
+
+        m_page->passwordButton()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(m_page->passwordButton()->hasFocus());
+        for (int i = 0; i < 6 && focused() != menu; ++i) {
+            QVERIFY2(focused() && m_page->isAncestorOf(focused()), qPrintable(focusName()));
+            f.press(Qt::Key_Left);
+        }
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(menu));
+        f.press(Qt::Key_Right);
         QTRY_VERIFY(focused() && m_page->isAncestorOf(focused()));
     }
 

@@ -147,7 +147,10 @@ private Q_SLOTS:
             QCOMPARE(rows->controller().currentRow(), 0);
             QCOMPARE(rows->controller().currentColumn(), 0);
             QTRY_VERIFY(rowsShown(page, 2));
-            QCOMPARE(highlighted(rows), 0);
+            // The row that kept the focus shows its first card, the one the keys act on now.
+            QVERIFY(rows->row(1)->hasFocus());
+            QCOMPARE(highlighted(rows), 1);
+            QCOMPARE(rows->strip(1)->selectedColumn(), 0);
         } else {
             QCOMPARE(m_f->searches().size(), before);
             QCOMPARE(rows->controller().selectionKey(), selected);

@@ -177,10 +177,13 @@ private Q_SLOTS:
             QTRY_VERIFY(button->hasFocus());
             QVERIFY(button->isHighlighted());
         } else {
-            // Nothing is drawn highlighted until the user moves, but the keys still reach the page.
-            for (TitleControl *c : m_page->findChildren<TitleControl *>())
-                QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+            // The back button holds the focus and is the one control drawn highlighted; the keys
+            // reach the page.
             QTRY_VERIFY(focusInside(m_window->window()));
+            auto *back = child<TitleControl>("backButton");
+            QTRY_VERIFY(back->hasFocus());
+            for (TitleControl *c : m_page->findChildren<TitleControl *>())
+                QVERIFY2(c->isHighlighted() == (c == back), qPrintable(c->objectName()));
             press(Qt::Key_Escape);
             QTRY_COMPARE(m_window->topName(), QStringLiteral("root"));
         }

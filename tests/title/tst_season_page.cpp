@@ -83,12 +83,12 @@ private Q_SLOTS:
             QCOMPARE(row->height(), EpisodeRow::kSlot);
         QCOMPARE(m_page->findChild<QLabel *>("titleText")->text(), QStringLiteral("Season 1"));
         QVERIFY(!m_page->findChild<QLabel *>("runtimeText"));
-        // Row 0 holds the focus; nothing is highlighted until the first key.
+        // Row 0 holds the focus and is the one control drawn highlighted.
         QTRY_VERIFY(m_page->rows().first()->hasFocus());
         QTRY_COMPARE(m_page->window()->focusWidget(), m_page->rows().first());
-        QCOMPARE(m_page->selectionKey(), QString());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
         for (TitleControl *c : m_page->findChildren<TitleControl *>())
-            QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+            QVERIFY2(c->isHighlighted() == (c == m_page->rows().first()), qPrintable(c->objectName()));
         Screenshot::save(m_window->window(), QStringLiteral("season_page_%1x%2").arg(size.width()).arg(size.height()));
         // The page asks for nothing of its own, the season id as an episode least of all.
         QTest::qWait(200);
@@ -165,6 +165,36 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(marks(), (QList<bool>{true, false, false}), 15000);
         QCOMPARE(m_page->selectionKey(), QStringLiteral("0"));
         QTRY_VERIFY(m_page->rows().first()->hasFocus());
+    }
+
+    // Back from the episode's chooser (which reloads the series and rebuilds the rows), the
+    // episode that was played holds the focus again and is the one row drawn highlighted.
+    void backToTheEpisodePlayed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first") << 0;
+        QTest::newRow("third") << 2;
+    }
+    void backToTheEpisodePlayed()
+    {
+        QFETCH(int, row);
+        serve();
+        open();
+        QTRY_VERIFY(m_page->rows().first()->hasFocus());
+        for (int i = 0; i < row; ++i)
+            press(Qt::Key_Down);
+        QTRY_VERIFY(m_page->rows().at(row)->hasFocus());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(chooser());
+        const auto asked = calls(m_fx, "GET", "/api/tv-shows/42").size();
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->navigator().topPage(), m_page.data());
+        QTRY_VERIFY_WITH_TIMEOUT(calls(m_fx, "GET", "/api/tv-shows/42").size() > asked, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.allRequestsDone(), 15000);
+        QTRY_VERIFY(m_page->rows().size() == 3 && m_page->rows().at(row)->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QString::number(row));
+        for (EpisodeRow *r : m_page->rows())
+            QCOMPARE(r->isHighlighted(), r == m_page->rows().at(row));
     }
 
     // A reload that no longer holds the season leaves the panel empty, the back button focused.

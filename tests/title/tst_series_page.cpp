@@ -98,9 +98,10 @@ private Q_SLOTS:
         auto *first = m_page->findChildren<SeasonChip *>().first();
         QTRY_VERIFY(first->hasFocus());
         QVERIFY(first->isDrawnHighlighted());
-        QCOMPARE(m_page->selectionKey(), QStringLiteral("title"));
+        // The season that holds the focus is the one control drawn highlighted.
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("s421"));
         for (TitleControl *c : m_page->findChildren<TitleControl *>())
-            QVERIFY2(!c->isHighlighted(), qPrintable(c->objectName()));
+            QVERIFY2(c->isHighlighted() == (c == first), qPrintable(c->objectName()));
         QTRY_COMPARE(m_page->window()->focusWidget(), first);
         Screenshot::save(m_window->window(), QStringLiteral("series_page_%1x%2").arg(size.width()).arg(size.height()));
         activate(QStringLiteral("review_detail"), QStringLiteral("Enter"));

@@ -15,8 +15,10 @@
 #include "utils/log.h"
 #include "utils/scroll_behavior.h"
 #include "utils/widgets/pull_to_refresh.h"
+#include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/scroll_bar_animator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +104,11 @@ void PosterRowBrowser::init(PosterRowBrowserOptions options)
         connect(store, &Store::changed, this, &PosterRowBrowser::onStoreChanged);
     connect(&m_provider, &Store::changed, this, [this] { m_controller->build(); });
     connect(m_controller, &PosterRowController::selectionChanged, this, &PosterRowBrowser::applySelection);
+    // The highlight follows the focus as well as the selection key (see applySelection).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!m_going && ((old && isAncestorOf(old)) || (now && isAncestorOf(now))))
+            applySelection();
+    });
     onStoreChanged();
 }
 
@@ -254,6 +261,10 @@ void PosterRowBrowser::onStoreChanged()
         m_nextAfterFirst = false;
         requestNextPage();
     }
+    // A refresh or a deletion that took the focused row away leaves the focus on the page
+    // itself, which draws no highlight: the row the member was on (or the nearest) takes it.
+    if (hasFocus() && isVisible() && rowCount() > 0)
+        focusRow(qBound(0, m_controller->currentRow(), rowCount() - 1));
 }
 
 void PosterRowBrowser::readSizes()
@@ -416,13 +427,56 @@ void PosterRowBrowser::applySelection()
         row = -1;
         column = -1;
     }
-    if (m_highlightRow >= 0 && m_highlightRow != row) {
-        if (RowStrip *s = rowStrip(m_highlightRow))
+    // Exactly one thing is drawn focused, and it is where the focus is. A row holding the focus
+    // shows the card the keys act on even where the key names none of its cards (a row just
+    // reached from the back button, a refresh or deletion that replaced the cards); nothing
+    // else of the page is highlighted then. While the side menu or another control beside the
+    // page holds the focus, the page shows no highlight; a page covered by another keeps its
+    // key's look for when it is back.
+    bool backShown = key == QLatin1String("backbtn");
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus)) {
+        const int focusedRow = rowIndexOf(focus);
+        RemoteFocusContainer *back = m_header ? m_header->backButton() : nullptr;
+        backShown = back && (focus == back || back->isAncestorOf(focus));
+        // The pointer resting on a control beside the rows (the delete-all button) holds the
+        // highlight there until the next key: that selection is the pointer's, not the focus's.
+        // So does the pointer on a card of another row.
+        const bool pointerElsewhere = (row < 0 && !key.isEmpty() && !key.contains(QLatin1Char(':'))
+                                       && key != QLatin1String("backbtn") && key != m_controller->bareKey(focusedRow))
+            || (m_controller->selectionByPointer() && row >= 0 && column >= 0);
+        if (pointerElsewhere) {
+            // The key's own look stands.
+        } else if (focusedRow < 0) {
+            row = -1;
+            column = -1;
+        } else if (row != focusedRow || column < 0) {
+            RowStrip *s = rowStrip(focusedRow);
+            const int count = s ? s->count() : 0;
+            row = count > 0 ? focusedRow : -1;
+            column = count > 0 ? qBound(0, m_controller->currentColumn(), count - 1) : -1;
+        }
+    } else if (focus && isVisible()) {
+        const Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->entryOf(focus) == navigator->entryOf(this)) {
+            row = -1;
+            column = -1;
+            backShown = false;
+        }
+    }
+    // Any other strip drawing a card selected lets go of it (a row built with the key's card
+    // selected, before the focus was placed, included).
+    for (int i = 0; i < m_rows.size(); ++i) {
+        RowStrip *s = i == row ? nullptr : rowStrip(i);
+        if (s && (s->selectedColumn() >= 0 || i == m_highlightRow)) {
             s->setSelection(-1, false);
+            s->markSelection(-1);
+        }
     }
     m_highlightRow = row;
     if (RowStrip *s = rowStrip(row)) {
         s->setSelection(column, row == current);
+        s->markSelection(s->selectedColumn());
         if (!m_controller->options().centreStrip)
             keepCardInView(row, column);
     }
@@ -431,7 +485,7 @@ void PosterRowBrowser::applySelection()
             r->setHeight(rowTargetHeight(i), kRowMs);
     }
     if (m_header)
-        m_header->setBackSelected(key == QLatin1String("backbtn"));
+        m_header->setBackSelected(backShown);
 }
 
 void PosterRowBrowser::requestNextPage()
@@ -537,5 +591,8 @@ void PosterRowBrowser::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     readSizes();
     layoutRows();
-    tryAutofocus();
+    // After the navigator has given the page its first focus: the page is shown before that,
+    // with the focus still on the page it covers (rows held from an earlier visit are there
+    // already).
+    QTimer::singleShot(0, this, [this] { tryAutofocus(true); });
 }

@@ -110,7 +110,9 @@ private:
     void layoutRows();
     void applySelection();
     void keepCardInView(int row, int column);
-    void tryAutofocus();
+    // `shown`: just after the page's first show, when the focus in the header is the one the
+    // navigator gave it, not a key's.
+    void tryAutofocus(bool shown = false);
     // `offset` moved as little as needed to show the focused row whole.
     int keepRowInView(int offset) const;
     // Up and Down that no handler took: the row above or below, the header from the first row.

@@ -38,7 +38,7 @@ void PosterRowBrowser::keepCardInView(int rowIndex, int column)
         r->animateTo(qBound(0, to, r->maximumOffset()), kRowMs, QEasingCurve::InOutCubic);
 }
 
-void PosterRowBrowser::tryAutofocus()
+void PosterRowBrowser::tryAutofocus(bool shown)
 {
     if (m_autofocusDone || !m_controller->options().rowZeroAutofocus || !isVisible() || !row(0))
         return;
@@ -46,7 +46,7 @@ void PosterRowBrowser::tryAutofocus()
     // Only when nothing else holds the focus: the page itself held it while it was empty, or
     // the header had it as the page opened and no key has gone there since.
     QWidget *focus = QApplication::focusWidget();
-    const bool opening = m_header && focus && m_header->isAncestorOf(focus) && !m_header->wasKeyed();
+    const bool opening = m_header && focus && m_header->isAncestorOf(focus) && (shown || !m_header->wasKeyed());
     if (!focus || focus == this || !focus->isVisible() || opening)
         row(0)->setFocus(Qt::OtherFocusReason);
 }

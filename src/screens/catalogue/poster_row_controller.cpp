@@ -164,10 +164,20 @@ bool PosterRowController::locate(const QString &key, int *row, int *column) cons
 
 void PosterRowController::setSelectionKey(const QString &key)
 {
-    if (key == m_selectionKey)
-        return;
+    const bool changed = key != m_selectionKey || m_byPointer;
     m_selectionKey = key;
-    Q_EMIT selectionChanged();
+    m_byPointer = false;
+    if (changed)
+        Q_EMIT selectionChanged();
+}
+
+void PosterRowController::setPointerSelection(const QString &key)
+{
+    const bool changed = key != m_selectionKey || !m_byPointer;
+    m_selectionKey = key;
+    m_byPointer = true;
+    if (changed)
+        Q_EMIT selectionChanged();
 }
 
 void PosterRowController::setCurrentRow(int row)
@@ -263,6 +273,13 @@ bool PosterRowController::keyPress(int row, Key key)
 
 bool PosterRowController::handleKey(int row, Key key)
 {
+    // The keys act on the card drawn highlighted in this row, whatever refocused or rebuilt the
+    // row since it was chosen (a page closed above, a refresh, a deletion).
+    int shownRow = -1;
+    int shownColumn = -1;
+    const QString shown = m_selectionKey.isEmpty() ? m_rememberedKey : m_selectionKey;
+    if (locate(shown, &shownRow, &shownColumn) && shownRow == row && shownColumn >= 0)
+        m_currentColumn = shownColumn;
     setSelectionKey(bareKey(row));
     setCurrentRow(row);
     clearTapEnter();
@@ -484,7 +501,7 @@ void PosterRowController::pointerEntered(int row, int column)
 {
     if (!m_options.hoverKeepsCurrentRow)
         setCurrentRow(row);
-    setSelectionKey(cardKey(row, column));
+    setPointerSelection(cardKey(row, column));
 }
 
 void PosterRowController::pointerSelected(int row, const QString &key)
@@ -492,7 +509,7 @@ void PosterRowController::pointerSelected(int row, const QString &key)
     if (row < 0 || row >= m_ids.size())
         return;
     setCurrentRow(row);
-    setSelectionKey(key);
+    setPointerSelection(key);
 }
 
 void PosterRowController::clicked(int row, int column)

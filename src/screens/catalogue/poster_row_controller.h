@@ -95,6 +95,8 @@ public:
     bool locate(const QString &key, int *row, int *column) const;
 
     const QString &selectionKey() const { return m_selectionKey; }
+    // The selection was made by the pointer resting on a card, not by a key or the focus.
+    bool selectionByPointer() const { return m_byPointer; }
     const QString &rememberedKey() const { return m_rememberedKey; }
     int currentRow() const { return m_currentRow; }
     int currentColumn() const { return m_currentColumn; }
@@ -136,6 +138,7 @@ Q_SIGNALS:
 
 private:
     bool handleKey(int row, Key key);
+    void setPointerSelection(const QString &key);
     void liveScrollListener(int rowCount);
     // The card key at (row, column), or the See More key for a last See More entry.
     QString keyAt(int row, int column) const;
@@ -151,6 +154,7 @@ private:
     IdRows m_ids;
     bool m_hasMore = false;
     QString m_selectionKey;
+    bool m_byPointer = false;
     QString m_rememberedKey;
     int m_currentRow = 0;
     int m_currentColumn = 0;

@@ -1,6 +1,7 @@
 #include "screens/catalogue/pushed_header.h"
 
 #include "utils/theme.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/widget_fonts.h"
 
@@ -95,6 +96,7 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setFocusPolicy(Qt::StrongFocus);
     m_back->setFixedSize(m_face->size());
+    FocusLook::set(m_back, false);
     m_back->setOnActivate([this] {
         m_keyed = true;
         if (onBack)
@@ -123,5 +125,6 @@ void PushedHeader::setBackSelected(bool selected)
     if (selected == m_backSelected)
         return;
     m_backSelected = selected;
+    FocusLook::set(m_back, selected);
     m_face->update();
 }

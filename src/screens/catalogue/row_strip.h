@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "utils/widgets/focus_look.h"
+
 #include <functional>
 
 // The cards of one browser row, whatever they are (poster cards, live tiles). The strip never
@@ -27,6 +29,13 @@ public:
     virtual QRectF cardBox(int column) const = 0;
     // Lets go of pictures while the row is far from sight; cards ask again when shown.
     virtual void releasePictures() { }
+
+    // The strip is drawn focused while it draws a card selected; the card is the part in view.
+    void markSelection(int column)
+    {
+        FocusLook::set(this, column >= 0);
+        FocusLook::setRect(this, column >= 0 ? cardBox(column).toAlignedRect() : QRect());
+    }
 
     std::function<void(int column)> onClick;
     std::function<void(int column)> onHover;

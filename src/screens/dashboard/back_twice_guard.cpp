@@ -54,8 +54,12 @@ bool BackTwiceGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     // The release is swallowed too: the side menu takes every key event that reaches it as a
     // sign that it is in use. Holding the key is one request, not a quick pair.
-    if (type == QEvent::KeyPress && !key->isAutoRepeat())
-        guarded("dashboard: back", [this] { requestBack(); });
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        guarded("dashboard: back", [this] {
+            if (!m_beforeBack || !m_beforeBack())
+                requestBack();
+        });
+    }
     return true;
 }
 

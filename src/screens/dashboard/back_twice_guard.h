@@ -38,6 +38,9 @@ public:
         return m_lastBackPress;
     }
     void setClock(Clock clock);
+    // Runs before a back key is counted; true when it used the key for something else (the
+    // dashboard takes the focus from its page back to the menu first).
+    void setBeforeBack(std::function<bool()> beforeBack) { m_beforeBack = std::move(beforeBack); }
 
     static QString toastText(int count);
 
@@ -49,6 +52,7 @@ private:
 
     QPointer<QWidget> m_dashboard;
     std::function<void()> m_onRequest;
+    std::function<bool()> m_beforeBack;
     Clock m_clock;
     int m_backPressCount = 0;
     std::optional<std::chrono::microseconds> m_lastBackPress;

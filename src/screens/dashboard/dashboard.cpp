@@ -8,9 +8,11 @@
 #include "screens/dashboard/dashboard_entries.h"
 #include "screens/dashboard/side_menu.h"
 #include "screens/dashboard/sidebar_controller.h"
+#include "screens/focus_handover.h"
 #include "utils/app_colors.h"
 #include "utils/widgets/directional_focus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +79,17 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
     // The start-up work (profile, subscription, deep links) and the back-twice exit.
     DashboardStartUp::run(this, stores);
-    auto *guard = new BackTwiceGuard(this, [this] { setMenuFocused(false); });
+    // The menu keeps its focused look through the back-twice notice: it still holds the focus.
+    auto *guard = new BackTwiceGuard(this);
+    guard->setBeforeBack([this] { return backToMenu(); });
+    // The menu shows its focused look exactly while it holds the focus, however it got it (an
+    // arrow from the page, Escape, the page handing it back).
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && now == m_menu)
+            setMenuFocused(true);
+        else if (old == m_menu && now && isAncestorOf(now))
+            setMenuFocused(false);
+    });
     // A back request that reaches the dashboard itself (a page's own back control) is the
     // same request as Escape on it.
     Navigator::setBackHook(this, [guard] {
@@ -90,6 +102,8 @@ Dashboard::Dashboard(AppStores &stores, QWidget *parent)
 
 Dashboard::~Dashboard()
 {
+    // The children go after this body: the focus moving among them is no business of the menu.
+    disconnect(m_focusWatch);
     if (m_provider.scaffoldKey() == this)
         m_provider.setScaffoldKey(nullptr);
 }
@@ -189,8 +203,62 @@ void Dashboard::tapEntry(int index)
     m_provider.updateFocus(FocusSelectType::UI);
     m_provider.updateFocusEnter(FocusSelectType::UI);
     m_sidebarController->selectIndex(index);
+    PageEntry::entered(m_page);
     if (index >= DashboardEntries::kHome && index <= DashboardEntries::kLiveTv)
         offerPremium();
+}
+
+void Dashboard::enterPage(bool offerPremiumHere)
+{
+    PageEntry::entered(m_page);
+    if (offerPremiumHere)
+        offerPremium();
+    // The page's own hand-over runs after the frame; this runs after it.
+    QPointer<Dashboard> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->settleEntry();
+    });
+}
+
+void Dashboard::settleEntry()
+{
+    if (!isVisible() || isCovered())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (m_page && focus && m_page->isAncestorOf(focus))
+        return;
+    // A page that does not take the focus itself on this key (a form, a page of controls on
+    // Right) gets it on its first control; a page with nothing to focus yet (rows still
+    // loading) leaves it with the menu, which then shows that it holds it.
+    QWidget *first = nullptr;
+    for (QWidget *w = m_page ? m_page->nextInFocusChain() : nullptr; w && w != m_page; w = w->nextInFocusChain()) {
+        // A scroll area would take the focus for its scrolling only: the first control inside.
+        if (m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (first) {
+        first->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        first->setFocus(Qt::OtherFocusReason);
+        setMenuFocused(false);
+        return;
+    }
+    requestMenuFocus();
+    setMenuFocused(m_menu->hasFocus());
+}
+
+bool Dashboard::backToMenu()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!m_page || !focus || !m_page->isAncestorOf(focus))
+        return false;
+    m_provider.updateFocus(FocusSelectType::SLIDER);
+    requestMenuFocus();
+    setMenuFocused(m_menu->hasFocus());
+    return true;
 }
 
 void Dashboard::desktopDrawer(QKeyEvent *event)
@@ -221,8 +289,6 @@ void Dashboard::desktopDrawer(QKeyEvent *event)
             select(m_selectedIndex + 1);
             if (m_selectedIndex >= kScrollTurn)
                 m_menu->scrollToBottom();
-            if (m_selectedIndex == DashboardEntries::kLiveTv)
-                offerPremium();
         }
         setMenuFocused(true);
         m_provider.resetLeftIndexOnly();
@@ -230,6 +296,7 @@ void Dashboard::desktopDrawer(QKeyEvent *event)
     case Qt::Key_Right:
         setMenuFocused(false);
         m_provider.updateFocus(FocusSelectType::UI);
+        enterPage(m_selectedIndex == DashboardEntries::kLiveTv);
         break;
     case Qt::Key_Select:
     case Qt::Key_Return:
@@ -239,13 +306,7 @@ void Dashboard::desktopDrawer(QKeyEvent *event)
         setMenuFocused(false);
         m_provider.updateFocus(FocusSelectType::UI);
         m_provider.updateFocusEnter(FocusSelectType::ONLYENTER);
-        // A page that takes no focus (search, the payment form, a page still loading its rows)
-        // would leave the keyboard with nothing focused: the menu keeps it then.
-        QPointer<Dashboard> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self && !QApplication::focusWidget())
-                self->requestMenuFocus();
-        });
+        enterPage(m_selectedIndex == DashboardEntries::kLiveTv);
         break;
     }
     case Qt::Key_Left:

@@ -65,6 +65,12 @@ private:
     void requestMenuFocus();
     bool isCovered() const;
     void offerPremium();
+    // The member came into the page (Right, Select, Enter or a click): the page's own dialogs
+    // may open now, and a page that took no focus of its own gets it on its first control.
+    void enterPage(bool offerPremiumHere);
+    void settleEntry();
+    // Escape while the page holds the focus: the focus goes back to the menu.
+    bool backToMenu();
 
     AppStores &m_stores;
     AppProvider &m_provider;
@@ -79,4 +85,5 @@ private:
     PageBuilder m_pageBuilder;
     PremiumCheck m_premiumCheck;
     SubscriptionPopup m_subscriptionPopup;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -5,6 +5,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/directional_focus.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/widget_fonts.h"
 
 #include <QKeyEvent>
@@ -227,6 +228,8 @@ SideMenu::~SideMenu() = default;
 
 void SideMenu::setLook(int selectedIndex, bool menuFocused)
 {
+    // The menu is drawn focused exactly while its selected entry shows the focused look.
+    FocusLook::set(this, menuFocused);
     for (SideMenuEntry *entry : std::as_const(m_entries)) {
         const bool selected = entry->index() == selectedIndex;
         entry->setLook(selected,

@@ -278,12 +278,23 @@ void ChipPage::chipFocusChanged(ChipWidget *chip, int section, bool gained)
 {
     if (m_rebuilding)
         return;
-    // The first movie chip is the page's own focus element: it is highlighted as soon as the
-    // focus moves, in or out, without waiting for a key's release.
-    if (section == 0 && chip == firstMovieChip())
+    // The highlight is where the focus is: a chip that takes the focus (an arrow, a page
+    // closed above this one, the menu handing over) is drawn highlighted at once, and nothing
+    // stays highlighted when the focus leaves for the side menu.
+    if (gained) {
         setSelectionKey(chip->key());
-    if (gained)
         m_scroll->ensureWidgetVisible(chip, kScrollMargin, kScrollMargin);
+        return;
+    }
+    QWidget *now = QApplication::focusWidget();
+    const Navigator *navigator = Navigator::of(this);
+    const bool beside = navigator && navigator->top() == navigator->entryOf(this);
+    if (now && now->window() == window() && !isAncestorOf(now) && isVisible() && beside)
+        setSelectionKey(QString());
+    else if (!beside && section == 0 && chip == firstMovieChip())
+        // The first movie chip is the page's own focus element: left for a page above, it is
+        // the selection when the member comes back.
+        setSelectionKey(chip->key());
 }
 
 void ChipPage::open(ChipWidget *chip, int section, bool byClick)

@@ -1,6 +1,7 @@
 #include "screens/gener/chip_section.h"
 
 #include "utils/widgets/radial_gradient_new_container.h"
+#include "utils/widgets/focus_look.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -20,6 +21,7 @@ ChipWidget::ChipWidget(const MovieCategory &entry, const QString &key, const Chi
     , m_key(key)
     , m_look(look)
 {
+    FocusLook::set(this, false);
     setObjectName(QStringLiteral("chip_") + key);
     setCursor(Qt::PointingHandCursor);
     m_tile = new RadialGradientNewContainer(entry.name.value_or(QString()), look.baseColor,
@@ -44,6 +46,7 @@ bool ChipWidget::isHighlighted() const
 
 void ChipWidget::setHighlighted(bool highlighted)
 {
+    FocusLook::set(this, highlighted);
     if (highlighted == m_tile->isHighlighted())
         return;
     m_tile->setHighlighted(highlighted);

@@ -7,6 +7,7 @@
 #include "screens/home/tile_row_layout.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/directional_focus.h"
+#include "utils/widgets/focus_look.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ HomeSection::HomeSection(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setProperty(DirectionalFocus::kHandlesArrowsProperty, true);
     ActivationKeys::markHandled(this);
+    // The row never draws the highlight itself: its selected tile or card does.
+    FocusLook::set(this, false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = HomeCommon::bareScrollArea(this, QStringLiteral("sectionStrip"));

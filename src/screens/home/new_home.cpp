@@ -18,9 +18,11 @@
 #include "screens/live_tv/new_live_tv_dashboard.h"
 #include "screens/movie/movie_detail.h"
 #include "utils/log.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/shimmer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,11 +154,20 @@ NewHome::NewHome(AppStores &stores, QWidget *parent)
     m_live.getLiveTvsListGroup();
     m_movies.getHomeNewestMovies();
     m_selectedKey = QStringLiteral("banners");
+    // Nothing of the page is drawn highlighted while a control beside it (the side menu) holds
+    // the focus: one highlight at a time, where the focus is.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)) || old == this || now == this)
+            applySelection();
+    });
     relayout();
     onAppChanged();
 }
 
-NewHome::~NewHome() = default;
+NewHome::~NewHome()
+{
+    disconnect(m_focusWatch);
+}
 
 void NewHome::setClearMovieDetail(std::function<void()> clear)
 {
@@ -276,7 +287,10 @@ void NewHome::onLiveChanged()
 
 void NewHome::onRowsChanged()
 {
-    // Until new rows arrive the old ones stay.
+    // Until new rows arrive the old ones stay. A change elsewhere in the store (a listing
+    // opened above loading its own titles) leaves the rows and the focused one as they are.
+    if (m_builtRows.isSharedWith(m_movies.homeRows()))
+        return;
     buildRows();
 }
 
@@ -330,7 +344,12 @@ void NewHome::setSelectedKey(const QString &key)
 void NewHome::applySelection(bool animate)
 {
     // Nothing is highlighted while the side menu holds the focus.
-    const QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
+    QString shown = m_app.focusType() == FocusSelectType::SLIDER ? QString() : m_selectedKey;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus) && isVisible()) {
+        const Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->entryOf(focus) == navigator->entryOf(this))
+            shown.clear();
+    }
     const bool bannersShown = shown == QLatin1String("banners") && m_currentRow == 1;
     const int W = screenWidth();
     for (HomeTile *t : std::as_const(m_tiles)) {
@@ -343,6 +362,7 @@ void NewHome::applySelection(bool animate)
             t->layoutFor(W);
             t->setSelected(selected);
         }
+        FocusLook::set(t, selected);
     }
     setPillSelected(m_liveSeeMore, shown == QLatin1String("livess"));
     for (QPushButton *pill : std::as_const(m_rowSeeMore))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/category_models.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -82,6 +84,8 @@ private:
     void keepSelectionInSight();
     void liveScrollTo(int column);
     void centreCard(int row, int column);
+    // centreCard() once the row's new strip has been laid out.
+    void centreWhenLaidOut(int row, int column);
     void animatePage(int target);
     void focusSection(HomeSection *section);
 
@@ -103,6 +107,10 @@ private:
 
     QString m_selectedKey;
     QString m_rememberedKey;
+    // The rows the page shows, shared with the store's list until the store replaces it.
+    QList<HomeMovieDataResponse> m_builtRows;
+    // The card a key opened, until its row has the focus back.
+    QString m_openedKey;
     int m_currentRow = 1;
     int m_previousRow = 0;
     int m_currentColumn = 0;
@@ -110,6 +118,7 @@ private:
     bool m_idlePending = false;
     bool m_rebuilding = false;
     bool m_uiPending = false;
+    QMetaObject::Connection m_focusWatch;
 
     QScrollArea *m_pageScroll = nullptr;
     QWidget *m_content = nullptr;

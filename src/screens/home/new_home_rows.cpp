@@ -34,6 +34,7 @@
 void NewHome::buildRows()
 {
     const QList<HomeMovieDataResponse> &rows = m_movies.homeRows();
+    m_builtRows = rows;
     m_rowsPlaceholders->setVisible(rows.isEmpty());
 
     // The focused row, to give the focus back to the same place after the rebuild.
@@ -133,6 +134,10 @@ void NewHome::buildRows()
             const int count = int(rows.at(focusedRow).data.value_or(QList<MovieInfo>()).size());
             if (m_currentColumn >= count)
                 m_currentColumn = 0;
+            // The new strip starts at its beginning: the selected card is brought into view
+            // once the strip has its width.
+            if (cardKey(focusedRow, m_currentColumn) == m_selectedKey)
+                centreWhenLaidOut(focusedRow, m_currentColumn);
         } else {
             m_currentRow = 1;
             m_currentColumn = 0;
@@ -174,8 +179,18 @@ bool NewHome::rowKey(int row, QKeyEvent *event)
     if (row < 0 || row >= rows.size())
         return false;
     const int m = int(rows.at(row).data ? rows.at(row).data->size() : 0);
+    // The keys act on the card drawn highlighted, whatever rebuilt or refocused the row since
+    // it was chosen (a page opened from it and closed again, a refresh of the rows).
+    const QString shown = m_selectedKey.isEmpty() ? m_rememberedKey : m_selectedKey;
+    for (int c = 0; c < m; ++c) {
+        if (cardKey(row, c) == shown) {
+            m_currentColumn = c;
+            break;
+        }
+    }
     m_selectedKey = rowTitle(row);
     m_currentRow = row + 3;
+    m_openedKey.clear();
     if (m_app.tapEnter())
         m_app.updateTapEnter(false);
     m_currentColumn = m > 0 ? qBound(0, m_currentColumn, m - 1) : 0;
@@ -217,6 +232,7 @@ bool NewHome::rowKey(int row, QKeyEvent *event)
         m_app.updateTapEnter(true);
         m_selectedKey = cardKey(row, m_currentColumn);
         m_rememberedKey = m_selectedKey;
+        m_openedKey = m_selectedKey;
         applySelection();
         const MovieInfo &x = rows.at(row).data->at(m_currentColumn);
         if (isSeeMore(x))
@@ -249,8 +265,23 @@ void NewHome::rowFocus(int row)
 {
     if (m_rebuilding || row < 0 || row >= m_rowSections.size())
         return;
-    if (m_app.tapEnter()) {
+    // Back from the page a key opened: the page above may have ended tapEnter with keys of its
+    // own, but the card that was opened is still the one to show and act on.
+    const bool back = !m_openedKey.isEmpty() && m_rowSections.at(row)->hasFocus();
+    if (back)
+        m_rememberedKey = std::exchange(m_openedKey, QString());
+    if (m_app.tapEnter() || back) {
         setSelectedKey(m_rememberedKey);
+        // Back from the page it opened, the highlighted card is brought into view again.
+        const auto &rows = m_movies.homeRows();
+        const int m = row < rows.size() && rows.at(row).data ? int(rows.at(row).data->size()) : 0;
+        for (int c = 0; c < m; ++c) {
+            if (cardKey(row, c) == m_rememberedKey) {
+                m_currentColumn = c;
+                centreCard(row, c);
+                break;
+            }
+        }
         return;
     }
     m_currentRow = row + 3;
@@ -261,6 +292,44 @@ void NewHome::rowFocus(int row)
     applySelection();
     if (m_rowSections.at(row)->hasFocus())
         followScroll();
+}
+
+namespace {
+
+// Runs its work once, at the first resize of the widget it watches, and goes.
+class AtFirstResize : public QObject
+{
+public:
+    AtFirstResize(QWidget *watched, std::function<void()> work) : QObject(watched), m_work(std::move(work))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && m_work) {
+            // After the layout pass that resized it, when the scroll range is known.
+            QTimer::singleShot(0, parent(), std::exchange(m_work, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+void NewHome::centreWhenLaidOut(int row, int column)
+{
+    HomeSection *sec = m_rowSections.at(row);
+    const QString key = cardKey(row, column);
+    new AtFirstResize(sec->strip(), [this, row, column, key] {
+        if (row < m_rowSections.size() && m_selectedKey == key)
+            centreCard(row, column);
+    });
 }
 
 void NewHome::centreCard(int row, int column)

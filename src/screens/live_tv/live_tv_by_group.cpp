@@ -121,12 +121,7 @@ bool LiveTvByGroup::eventFilter(QObject *watched, QEvent *event)
 
 void LiveTvByGroup::updateFocusLooks()
 {
+    // A row's strip answers for its tiles (it draws the selected one); the back button here.
     if (PushedHeader *h = header())
         LiveFocusLook::set(h->backButton(), h->isBackSelected());
-    for (int i = 0; i < rowCount(); ++i) {
-        HomeSection *r = row(i);
-        RowStrip *s = rowStrip(i);
-        if (r)
-            LiveFocusLook::set(r, r->hasFocus() && s && s->selectedColumn() >= 0);
-    }
 }

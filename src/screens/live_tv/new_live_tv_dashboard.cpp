@@ -78,6 +78,10 @@ NewLiveTvDashboard::NewLiveTvDashboard(AppStores &stores, bool isFromHome, QWidg
     connect(&m_live, &Store::changed, this, &NewLiveTvDashboard::onStoreChanged);
     connect(&m_app, &Store::changed, this, [this] { m_controller->build(); });
     connect(m_controller, &PosterRowController::selectionChanged, this, &NewLiveTvDashboard::applySelection);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!m_going && ((old && isAncestorOf(old)) || (now && isAncestorOf(now))))
+            applySelection();
+    });
     // Groups still held from an earlier visit show at once; the reply replaces them.
     onStoreChanged();
     LiveDashRefresh::listStat(this, m_live);
@@ -367,14 +371,33 @@ void NewLiveTvDashboard::applySelection()
         return;
     const QString &key = m_controller->selectionKey();
     const int current = m_controller->currentRow();
+    // One highlight, where the focus is: a focused row whose key names none of its tiles shows
+    // the tile the keys act on; the side menu holding the focus leaves the page unhighlighted.
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusInside = focus && isAncestorOf(focus);
+    int focusedRow = -1;
+    for (int i = 0; focusInside && i < m_rows.size() && i < rowCount(); ++i) {
+        if (m_rows[i].section && (m_rows[i].section == focus || m_rows[i].section->isAncestorOf(focus)))
+            focusedRow = i;
+    }
+    const Navigator *navigator = Navigator::of(this);
+    const bool focusBeside = focus && !focusInside && isVisible() && navigator
+        && navigator->entryOf(focus) == navigator->entryOf(this);
     for (int i = 0; i < m_rows.size() && i < rowCount(); ++i) {
         Row &r = m_rows[i];
-        r.strip->setSelection(int(r.strip->keys().indexOf(key)), i == current);
+        int column = int(r.strip->keys().indexOf(key));
+        if (focusBeside || (focusInside && i != focusedRow))
+            column = -1;
+        else if (i == focusedRow && column < 0 && r.strip->count() > 0)
+            column = qBound(0, m_controller->currentColumn(), r.strip->count() - 1);
+        r.strip->setSelection(column, i == current);
+        r.strip->markSelection(r.strip->selectedColumn());
         r.section->setHeight(rowTargetHeight(i), kRowMs);
         stylePill(r.pill, !key.isEmpty() && key == pillKey(rowTitle(i)));
     }
     if (m_header)
-        m_header->setBackSelected(key == QLatin1String("backbtn"));
+        m_header->setBackSelected(focusInside ? (m_header->backButton() == focus || m_header->backButton()->isAncestorOf(focus))
+                                              : !focusBeside && key == QLatin1String("backbtn"));
 }
 
 void NewLiveTvDashboard::rowFocusChanged(int row)

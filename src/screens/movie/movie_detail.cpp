@@ -78,6 +78,10 @@ MovieDetail::MovieDetail(AppStores &stores, std::optional<QString> movieId, QWid
     store.getMovieDetail(m_currentId);
     m_key = QStringLiteral("watch");
     store.getMoviesYouMayLike(m_currentId);
+    KeySelection::followFocus(this, [this](const QString &key) {
+        m_key = key;
+        applyHighlight();
+    });
     rebuild();
 }
 
@@ -157,7 +161,10 @@ void MovieDetail::rebuild()
 {
     // The element that held the focus keeps it across a rebuild of the content; coming from the
     // loading view, the content starts afresh (the Watch button takes the focus).
-    const QString keepFocus = m_view == View::Content ? focusedKey(this) : QString();
+    // Rebuilt while a page above covers it, the element that had the focus last (its key) is
+    // the one that gets it back.
+    const QString focusedNow = focusedKey(this);
+    const QString keepFocus = m_view == View::Content ? (focusedNow.isEmpty() ? m_key : focusedNow) : QString();
     const int pageScroll = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     const QHash<QString, int> rowScrolls = TitlePage::discardBody(m_body);
     m_scroll = nullptr;
@@ -197,7 +204,7 @@ void MovieDetail::rebuild()
     QWidget *fallback = withKey(m_body, m_view == View::Content && withKey(m_body, QStringLiteral("watch"))
                                             ? QStringLiteral("watch")
                                             : QStringLiteral("backbtn"));
-    Navigator::setDefaultFocus(this, fallback);
+    Navigator::setDefaultFocus(this, focus ? focus : fallback);
     if (focus && isVisible())
         focus->setFocus(Qt::OtherFocusReason);
     if (m_view == View::Content)

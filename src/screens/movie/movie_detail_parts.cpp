@@ -8,6 +8,7 @@
 #include "utils/log.h"
 #include "utils/scroll_behavior.h"
 #include "utils/theme.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/image_view.h"
 #include "utils/widgets/remote_focus_container.h"
 
@@ -87,7 +88,8 @@ public:
         setObjectName(QStringLiteral("castTile"));
         setCursor(Qt::PointingHandCursor);
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        // Room around the picture for the highlight's frame: the picture paints over its own box.
+        column->setContentsMargins(kFrame, kFrame, kFrame, 0);
         column->setSpacing(4);
         m_picture = new ImageView(this);
         m_picture->setFixedSize(100, 100);
@@ -118,12 +120,15 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::accent, 1));
+        p.setPen(QPen(AppColors::accent, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(m_picture->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const qreal out = kFrame - 1.0;
+        p.drawRoundedRect(QRectF(m_picture->geometry()).adjusted(-out, -out, out, out), 8 + out, 8 + out);
     }
 
 private:
+    static constexpr int kFrame = 3;
+
     ImageView *m_picture;
 };
 
@@ -345,14 +350,19 @@ QWidget *heading(const QString &text, QWidget *parent)
 void highlight(QWidget *root, const QString &key)
 {
     root->setProperty("currentKey", key);
+    // One element is drawn highlighted: the one that holds the focus when one of them does (the
+    // page's key can lag behind a focus move that no key event followed), else the page's key.
+    const QString focused = KeySelection::focusedKey(root);
+    const QString shown = focused.isEmpty() ? key : focused;
     for (QWidget *w : root->findChildren<QWidget *>()) {
         const QVariant own = w->property(kKeyProperty);
         if (!own.isValid())
             continue;
-        const bool on = own.toString() == key;
+        const bool on = own.toString() == shown;
         if (auto *control = qobject_cast<TitleControl *>(w)) {
-            control->setHighlighted(on || (own.toString() == QLatin1String("watch") && control->hasFocus()));
+            control->setHighlighted(on);
         } else if (auto *box = qobject_cast<RemoteFocusContainer *>(w)) {
+            FocusLook::set(box, on);
             if (auto *chipLabel = dynamic_cast<ChipLabel *>(box->child()))
                 chipLabel->setHighlighted(on);
             else if (auto *tile = dynamic_cast<CastTile *>(box->child())) {

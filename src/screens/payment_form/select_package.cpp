@@ -117,7 +117,12 @@ SelectPackage::SelectPackage(AppStores &stores, bool showHeader, QWidget *parent
     provider.getPaymentPackages();
     provider.getPaymentInfo();
     provider.getSubmitStatus();
-    provider.getPaymentProcess(this);
+    // The payment notice is a dialog: on the dashboard it waits until the member enters the
+    // page, so walking the side menu past "Buy VIP" opens nothing over the menu.
+    if (m_showHeader)
+        provider.getPaymentProcess(this);
+    else
+        PageEntry::onEntered(this, [this] { app().getPaymentProcess(this); });
     refresh();
 }
 

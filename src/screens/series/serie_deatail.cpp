@@ -100,6 +100,7 @@ SerieDeatail::SerieDeatail(AppStores &stores, QString seasonId, QString seasonNa
 {
     setObjectName(QStringLiteral("SerieDeatail"));
     TitlePage::dressWithColumn(this, AppColors::background);
+    KeySelection::followFocus(this, [this](const QString &key) { setKey(key); });
     connect(&m_stores.get<SeriesDetailProvider>(), &Store::changed, this, [this] {
         if (isVisible())
             rebuild();
@@ -184,7 +185,9 @@ void SerieDeatail::rebuild()
         focus = back;
     // Asked for while the page is not shown: taken when it is.
     m_pendingFocus = focus && !isVisible() ? focus : nullptr;
-    Navigator::setDefaultFocus(this, rows.isEmpty() ? static_cast<QWidget *>(back) : rows.first());
+    // Coming back to the page (from the episode's link chooser) the focus goes to the row that
+    // had it, which this rebuild may have replaced.
+    Navigator::setDefaultFocus(this, focus ? focus : rows.isEmpty() ? static_cast<QWidget *>(back) : rows.first());
     if (focus && isVisible())
         focus->setFocus(Qt::OtherFocusReason);
     if (m_list) {

@@ -63,6 +63,10 @@ SerieSelection::SerieSelection(AppStores &stores, std::optional<QString> seriesI
 
     m_currentId = m_seriesId.value_or(QString());
     m_key = QStringLiteral("title");
+    KeySelection::followFocus(this, [this](const QString &key) {
+        m_key = key;
+        applyHighlight();
+    });
     SeriesDetailProvider &store = m_stores.get<SeriesDetailProvider>();
     // Whatever series the store held is not this one: the spinner shows until it arrives. An
     // opener that emptied it already is not told twice.
@@ -196,7 +200,8 @@ void SerieSelection::rebuild()
         focus = firstSeason ? firstSeason : back;
     // Asked for while the page is not shown: taken when it is.
     m_pendingFocus = focus && !isVisible() ? focus : nullptr;
-    Navigator::setDefaultFocus(this, firstSeason ? firstSeason : back);
+    // Back on top after a page above closed, the element that had the focus gets it again.
+    Navigator::setDefaultFocus(this, focus ? focus : firstSeason ? firstSeason : back);
     if (focus && isVisible())
         focus->setFocus(Qt::OtherFocusReason);
     if (m_view == View::Content) {

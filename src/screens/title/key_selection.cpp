@@ -42,6 +42,20 @@ void follow(QWidget *element, const QString &key, Select select)
 
 } // namespace KeySelection
 
+void KeySelection::followFocus(QWidget *page, Select select)
+{
+    // The connection lives in a child made before the page's controls: the page deletes it
+    // first, so focus moves while the controls go never reach a page half taken down.
+    auto *watch = new QObject(page);
+    QObject::connect(qApp, &QApplication::focusChanged, watch, [page, select](QWidget *, QWidget *now) {
+        if (!now || !page->isAncestorOf(now))
+            return;
+        const QString key = focusedKey(page);
+        if (!key.isEmpty())
+            select(key);
+    });
+}
+
 void KeySelection::focusAfterShow(QWidget *page, QPointer<QWidget> &pending)
 {
     // The timer ends with the page, and with it the member `pending`.

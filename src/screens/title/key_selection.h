@@ -27,6 +27,11 @@ QWidget *withKey(QWidget *root, const QString &key);
 // `select` with `key` before the element handles the event. Ends with the element.
 void follow(QWidget *element, const QString &key, Select select);
 
+// Whenever the focus moves onto an element of `page` that has a selection key, `select` gets
+// that key: the highlight follows the focus even where no key event follows the move (a
+// rebuild, a page closed above, a click). Ends with the page.
+void followFocus(QWidget *page, Select select);
+
 // Call from a page's showEvent: the element the page chose before it was shown (`pending`, a
 // member of `page`) takes the focus just after the show, over the navigator's first focusable
 // control, and `pending` is cleared.

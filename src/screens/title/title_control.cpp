@@ -1,6 +1,7 @@
 #include "screens/title/title_control.h"
 
 #include "utils/widgets/activation_keys.h"
+#include "utils/widgets/focus_look.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@ TitleControl::TitleControl(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     // The application-wide activation binding leaves these keys to the control.
     ActivationKeys::markHandled(this);
+    FocusLook::set(this, false);
 }
 
 void TitleControl::setHighlighted(bool highlighted)
@@ -18,6 +20,7 @@ void TitleControl::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
+    FocusLook::set(this, highlighted);
     update();
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -112,16 +113,17 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         if (!focus || (receiver != focus && !receiver->isAncestorOf(focus)))
             return false;
-        QWidget *scope = scopeOf(focus);
-        if (!scope)
-            return false;
-        if (receiver == scope) {
-            if (!move(scope, focus, direction))
+        // Every scope from the focus outward gets its turn as the key travels up: an inner scope
+        // (a page, a panel) that has nothing in that direction lets the key pass to the scope
+        // around it (the dashboard), so the arrow toward the side menu reaches the menu.
+        if (isScope(receiver)) {
+            if (!move(receiver, focus, direction))
                 return false;
             key->accept();
             return true;
         }
-        if (!scope->isAncestorOf(receiver) || !passesArrowsOn(receiver, receiver == focus))
+        QWidget *scope = scopeOf(receiver);
+        if (!scope || !passesArrowsOn(receiver, receiver == focus, direction))
             return false;
         // Deliver the key as if the receiver had left it unhandled.
         QWidget *parent = receiver->parentWidget();
@@ -137,10 +139,21 @@ protected:
 private:
     using QObject::QObject;
 
-    static bool passesArrowsOn(QWidget *receiver, bool isFocus)
+    static bool passesArrowsOn(QWidget *receiver, bool isFocus, Direction direction)
     {
         if (receiver->property(kHandlesArrowsProperty).toBool())
             return false;
+        // A text field keeps Left and Right while its cursor can move; at its edge the arrow
+        // leaves it (Left from an empty search field reaches the side menu).
+        if (auto *edit = qobject_cast<QLineEdit *>(receiver)) {
+            if (!isFocus || edit->hasSelectedText())
+                return false;
+            if (direction == Direction::Left)
+                return edit->cursorPosition() == 0;
+            if (direction == Direction::Right)
+                return edit->cursorPosition() == edit->text().size();
+            return false;
+        }
         if (auto *button = qobject_cast<QAbstractButton *>(receiver))
             return !button->autoExclusive() && !button->group();
         // A scroll area around the focused control would scroll instead; an item view or a scroll

@@ -9,8 +9,9 @@ class QKeyEvent;
 // desktop. A scope (a page, a dialog, the side menu) is a widget marked with install(); inside it
 // an arrow key that the focused control leaves unhandled moves the focus to the nearest focusable
 // widget of the scope in that direction, preferring widgets that overlap the focused one on the
-// other axis. The focus never leaves the scope this way; with nothing in that direction the key
-// travels on to the scope's own handlers.
+// other axis. With nothing in that direction the key travels on to the scope's own handlers and
+// then to the scope around it, which moves the focus in its turn (scopes nest: a page inside the
+// dashboard, whose menu lies to the left of every page).
 //
 // Buttons and scroll areas would otherwise take arrow keys for themselves (buttons walk the tab
 // order, scroll areas scroll): inside a scope they let them pass. A control that wants the arrow
