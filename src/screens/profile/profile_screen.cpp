@@ -310,8 +310,9 @@ ProfileScreen::ProfileScreen(AppStores &stores, QWidget *parent) : QWidget(paren
     ActivationKeys::markHandled(m_payment);
     m_payment->installEventFilter(this);
     connect(m_payment, &ProfileField::clicked, this, &ProfileScreen::openPaymentHistory);
+    // Inset by 0.2 of the width on each side (resizeEvent sets their width).
     for (ProfileField *row : {m_email, m_name, m_expiry, m_premium, m_payment})
-        layout->addWidget(row);
+        layout->addWidget(row, 0, Qt::AlignHCenter);
 
     auto *password = new PasswordButton;
     m_password = password;
