@@ -1,5 +1,6 @@
 #include "profile_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "app/activation_keys.h"
 #include "routes/app_router.h"
@@ -462,6 +463,94 @@ private Q_SLOTS:
         openPage();
         QVERIFY(storedLugi());
         QVERIFY(!m_page->adultBox()->isVisible());
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // What a member sees at two window sizes w x h, read from what the page paints: the page
+    // 0xFF262730 under the 0xFF37393F wave that meets the sides at 0.9 h and reaches down to
+    // 0.95 h in the middle; the read-only rows inset by 0.2 w on each side; "VIP" in black on the
+    // accent; "Payment history" in the accent, underlined, framed in the accent while selected;
+    // the password button framed in the accent with white text and 1.2 / 0.9 times as large
+    // while selected, faded otherwise; the Adult row 0.45 w wide, framed in the accent while
+    // selected, its switch reading "Off" in red.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        f.window->resize(size);
+        openPage();
+        QTRY_COMPARE(m_page->size(), size);
+        QTRY_COMPARE(focusName(), QStringLiteral("paymentHistoryEntry"));
+        const qreal w = size.width();
+        const qreal h = size.height();
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        PaintRecord page = PaintRecord::of(m_page);
+        const bool background = page.filledArea(QColor(0x26, 0x27, 0x30)).contains(QRectF(1, 1, w - 2, h - 2));
+        QVERIFY(background);
+        const QList<PaintedItem> waves = page.filled(QColor(0x37, 0x39, 0x3F));
+        QVERIFY(!waves.isEmpty());
+        QVERIFY2(nearRect(waves.first().rect, QRectF(0, 0, w, h * 0.95), 1),
+                 qPrintable(QStringLiteral("%1 %2").arg(waves.first().rect.width()).arg(waves.first().rect.bottom())));
+
+        for (const char *name : {"emailField", "nameField", "expiryField", "premiumField", "paymentHistoryEntry"}) {
+            ProfileField *row = m_page->field(QString::fromLatin1(name));
+            // 0.6 w wide in the middle of what the scroll view shows (its thin bar aside).
+            QVERIFY2(qAbs(row->width() - w * 0.6) <= 1, name);
+            const int shown = m_page->scrollArea()->viewport()->width();
+            QVERIFY(shown >= w - 6);
+            const int left = row->mapTo(m_page->scrollArea()->viewport(), QPoint(0, 0)).x();
+            QVERIFY2(qAbs(left - (shown - row->width()) / 2.0) <= 1, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(left)));
+        }
+
+        const PaintRecord vip = PaintRecord::of(m_page->vipBadge());
+        QCOMPARE(vip.text(QStringLiteral("VIP")).colour.rgba(), QColor(Qt::black).rgba());
+        QVERIFY(!vip.filled(accent).isEmpty());
+
+        const PaintRecord payment = PaintRecord::of(m_page->paymentEntry());
+        const PaintedItem link = payment.text(QStringLiteral("Payment history"));
+        QCOMPARE(link.colour.rgba(), accent.rgba());
+        QVERIFY(link.font.underline());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("payment"));
+        QVERIFY(!payment.outlined(accent).isEmpty());
+
+        const auto passwordBox = [this](const QColor &ink) {
+            const PaintRecord painted = PaintRecord::of(m_page->passwordButton());
+            const QList<PaintedItem> frames = painted.outlined(ink);
+            const PaintedItem text = painted.text(QStringLiteral("Change Password"));
+            return qMakePair(frames.isEmpty() ? QRectF() : frames.first().rect, text.colour);
+        };
+        const QColor faded(255, 255, 255, 150);
+        const auto [plainBox, plainInk] = passwordBox(faded);
+        QVERIFY(plainBox.isValid());
+        QCOMPARE(plainInk.rgba(), faded.rgba());
+
+        f.press(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), QStringLiteral("changePasswordButton"));
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("changePwd"));
+        QVERIFY(PaintRecord::of(m_page->paymentEntry()).outlined(accent).isEmpty());
+        const auto [selectedBox, selectedInk] = passwordBox(accent);
+        QVERIFY(selectedBox.isValid());
+        QCOMPARE(selectedInk.rgba(), QColor(Qt::white).rgba());
+        QVERIFY(qAbs(selectedBox.width() / plainBox.width() - 1.2 / 0.9) < 0.01);
+        QVERIFY(qAbs(selectedBox.height() / plainBox.height() - 1.2 / 0.9) < 0.01);
+        QCOMPARE(selectedBox.center(), plainBox.center());
+
+        QWidget *adult = m_page->adultBox();
+        QTRY_VERIFY(adult->isVisible());
+        QVERIFY(qAbs(adult->width() - w * 0.45) <= 1);
+        QVERIFY(PaintRecord::of(adult).outlined(accent).isEmpty());
+        const PaintRecord off = PaintRecord::of(m_page->adultSwitch());
+        QCOMPARE(off.text(QStringLiteral("Off")).colour.rgba(), QColor(0xF4, 0x43, 0x36).rgba());
+        QVERIFY(PaintRecord::of(m_page).hasText(QStringLiteral("Adult")));
+        f.press(Qt::Key_Down);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("lugyi"));
+        QVERIFY(!PaintRecord::of(adult).outlined(accent).isEmpty());
     }
 };
 
