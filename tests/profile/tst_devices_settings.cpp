@@ -467,11 +467,15 @@ private Q_SLOTS:
     void settingsLooks_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("900x600") << QSize(900, 600);
-        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::addColumn<bool>("besideMenu");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << false;
+            QTest::addRow("beside the side menu %dx%d", size.width(), size.height()) << size << true;
+        }
     }
 
-    // What a member sees on the settings page at two window widths w, read from what it paints:
+    // What a member sees on the settings page at two window widths w, alone and beside the side
+    // menu, read from what it paints:
     // the page 0xFF37393F; the rows "Watch", "Login Devices" and "Logout" in boxes 0.8 w wide,
     // the highlighted one at full size and framed in the accent, the others at 0.9; the Watch
     // switch reading "On" in green while nothing is stored; the footer lines centred; no back
@@ -479,16 +483,27 @@ private Q_SLOTS:
     void settingsLooks()
     {
         QFETCH(QSize, size);
+        QFETCH(bool, besideMenu);
         f.window->resize(size);
-        SettingWidget *page = openSettings();
-        QTRY_COMPARE(page->size(), size);
+        SettingWidget *page = nullptr;
+        if (besideMenu) {
+            page = new SettingWidget(*f.stores, false);
+            f.push(proftest::besideMenu(page).entry);
+            QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value() && f.settled(), 15000);
+            f.app().updateFocusEnter(FocusSelectType::ONLYENTER); // Select on the side menu
+        } else {
+            page = openSettings();
+        }
+        QTRY_COMPARE(f.window->size(), size);
         QTRY_COMPARE(focusName(), QStringLiteral("watchRow"));
         QTRY_VERIFY(page->devicesRow()->isVisible());
         const qreal w = size.width();
+        const qreal pw = page->width();
+        QCOMPARE(pw < w, besideMenu);
         const QColor accent(0xFE, 0xF1, 0x02);
 
         const PaintRecord painted = PaintRecord::of(page);
-        const bool background = painted.filledArea(QColor(0x37, 0x39, 0x3F)).contains(QRectF(1, 1, w - 2, size.height() - 2));
+        const bool background = painted.filledArea(QColor(0x37, 0x39, 0x3F)).contains(QRectF(1, 1, pw - 2, page->height() - 2));
         QVERIFY(background);
         QVERIFY(!page->findChild<QAbstractButton *>(QStringLiteral("backButton")));
 
@@ -516,7 +531,7 @@ private Q_SLOTS:
             const PaintedItem text = PaintRecord::of(label).text(label->text());
             QVERIFY2(!text.text.isEmpty(), line);
             const qreal centre = label->mapTo(page, text.rect.center().toPoint()).x();
-            QVERIFY2(qAbs(centre - w / 2) <= 3, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(line)).arg(centre)));
+            QVERIFY2(qAbs(centre - pw / 2) <= 3, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(line)).arg(centre)));
         }
     }
 
