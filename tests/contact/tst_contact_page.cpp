@@ -333,6 +333,7 @@ private Q_SLOTS:
             for (const PaintedItem &item : ring.items)
                 QVERIFY((item.colour.isValid() && item.colour.rgb() == accent.rgb()) || (item.outline.isValid() && item.outline.rgb() == accent.rgb()));
             QVERIFY(page.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }).isEmpty());
+            QTRY_VERIFY(m_page->hasFocus()); // the page holds the focus itself meanwhile
             return;
         }
 
@@ -342,7 +343,8 @@ private Q_SLOTS:
         QCOMPARE(pictures.size(), 1);
         QVERIFY(nearRect(pictures.first().rect, QRectF(0, 0, 70, 70), 1));
 
-        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("web"));
+        QTRY_VERIFY(m_page->row("web")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
         const QStringList keys{"web", "viber", "telegram", "facebookPage", "fbgroup", "email", "ticktok"};
         const QStringList texts{f.origin() + "/site/from-server", "+959400000123", "@tavlion_support", "TL App Page",
                                 "TL App User Group", "support@tavlion.example", "https://tiktok.example/@tavlion"};
