@@ -1,5 +1,6 @@
 #include "../payment/payment_screen_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "provider/contact_us_provider.h"
 #include "screens/contact/contact_addresses.h"
@@ -285,6 +286,87 @@ private Q_SLOTS:
         QCOMPARE(m_page->row("email")->text(), QStringLiteral("new@tavlion.example"));
         QCOMPARE(m_page->row("viber")->text(), QString());
         QCOMPARE(f.server.count("GET", kContact), 2);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("loaded");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("loading %dx%d", size.width(), size.height()) << size << false;
+            QTest::addRow("loaded %dx%d", size.width(), size.height()) << size << true;
+        }
+    }
+
+    // What a member sees at two window widths w, read from what the page paints: the page
+    // 0xFF37393F; while loading only the accent spinner, centred; then the 70 by 70 logo and the
+    // seven rows, bars 0.8 w by 40 of 0xFF262730, 20 apart, the highlighted one at 1.1 and the
+    // others at 0.9, showing their texts (the web site underlined, the fixed Facebook labels).
+    void looks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, loaded);
+        f.window->resize(size);
+        if (!loaded) {
+            ScriptedAnswer a = data(QJsonObject());
+            a.withhold = true;
+            f.server.on("GET", kContact, a);
+            f.waitForRequests = false;
+        }
+        openPage(loaded);
+        QTRY_COMPARE(m_page->size(), size);
+        const qreal w = size.width();
+        const QColor accent(0xFE, 0xF1, 0x02);
+        const PaintRecord page = PaintRecord::of(m_page);
+        const bool background = page.filledArea(QColor(0x37, 0x39, 0x3F)).contains(QRectF(1, 1, w - 2, size.height() - 2));
+        QVERIFY(background);
+
+        auto *spinner = m_page->findChild<QWidget *>(QStringLiteral("contactSpinner"));
+        QCOMPARE(spinner->isVisible(), !loaded);
+        if (!loaded) {
+            QTRY_COMPARE_WITH_TIMEOUT(f.server.count("GET", kContact), 1, 15000);
+            const QPoint centre = spinner->mapTo(m_page, spinner->rect().center());
+            QVERIFY2(qAbs(centre.x() - size.width() / 2) <= 2, qPrintable(QString::number(centre.x())));
+            QVERIFY2(qAbs(centre.y() - size.height() / 2) <= 2, qPrintable(QString::number(centre.y())));
+            const PaintRecord ring = PaintRecord::of(spinner);
+            QVERIFY(!ring.items.isEmpty());
+            for (const PaintedItem &item : ring.items)
+                QVERIFY((item.colour.isValid() && item.colour.rgb() == accent.rgb()) || (item.outline.isValid() && item.outline.rgb() == accent.rgb()));
+            QVERIFY(page.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }).isEmpty());
+            QTRY_VERIFY(m_page->hasFocus()); // the page holds the focus itself meanwhile
+            return;
+        }
+
+        QWidget *logo = m_page->findChild<QWidget *>(QStringLiteral("logo"));
+        QCOMPARE(logo->size(), QSize(70, 70));
+        const QList<PaintedItem> pictures = PaintRecord::of(logo).where([](const PaintedItem &i) { return i.kind == PaintedItem::Picture; });
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(nearRect(pictures.first().rect, QRectF(0, 0, 70, 70), 1));
+
+        QTRY_VERIFY(m_page->row("web")->hasFocus());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
+        const QStringList keys{"web", "viber", "telegram", "facebookPage", "fbgroup", "email", "ticktok"};
+        const QStringList texts{f.origin() + "/site/from-server", "+959400000123", "@tavlion_support", "TL App Page",
+                                "TL App User Group", "support@tavlion.example", "https://tiktok.example/@tavlion"};
+        qreal previousCentre = -1;
+        for (int i = 0; i < keys.size(); ++i) {
+            ContactRow *row = m_page->row(keys.at(i));
+            const PaintRecord r = PaintRecord::of(row);
+            const QList<PaintedItem> bars = r.filled(QColor(0x26, 0x27, 0x30));
+            QCOMPARE(bars.size(), 1);
+            const qreal scale = i == 0 ? 1.1 : 0.9;
+            const QRectF bar = bars.first().rect;
+            QVERIFY2(qAbs(bar.width() - w * 0.8 * scale) <= 1, qPrintable(QStringLiteral("%1: %2").arg(keys.at(i)).arg(bar.width())));
+            QVERIFY2(qAbs(bar.height() - 40 * scale) <= 0.5, qPrintable(QStringLiteral("%1: %2").arg(keys.at(i)).arg(bar.height())));
+            const PaintedItem text = r.text(texts.at(i));
+            QVERIFY2(!text.text.isEmpty(), qPrintable(r.allTexts().join(QLatin1Char(','))));
+            QVERIFY(bar.contains(text.rect.center()));
+            QCOMPARE(text.font.underline(), i == 0);
+            const qreal centre = row->mapTo(m_page, bar.center().toPoint()).y();
+            if (previousCentre >= 0)
+                QVERIFY2(qAbs(centre - previousCentre - (40 + 20)) <= 1, qPrintable(QStringLiteral("%1: %2").arg(keys.at(i)).arg(centre - previousCentre)));
+            previousCentre = centre;
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // fake API answering the bookmark pages over HTTPS, real key and pointer events.
 
 #include "history_fixture.h"
+#include "row_page_looks.h"
 #include "screenshot.h"
 #include "test_main.h"
 
@@ -323,6 +324,30 @@ private Q_SLOTS:
         QCOMPARE(page->controller().selectionKey(), key(1, 23));
         QCOMPARE(page->controller().columnOf(12, page->controller().selectionKey()), -1);
         QCOMPARE(highlighted(page), 1);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // What a member sees at two window widths w: rows and cards as every poster-row page draws
+    // them at this page's card width (w - 90) / 7.5, the first bookmark highlighted, the page on
+    // its background and nothing above the rows (no header, no title).
+    void looks()
+    {
+        QFETCH(QSize, size);
+        DashboardWindow &dw = window(size);
+        serve(dw.w(), kBookmarks, pagesOf(1, 3, 9));
+        Bookmarks *page = openFocused(dw, 3);
+        QVERIFY(page);
+        const qreal w = size.width();
+        const QStringList faults = rowPageLookFaults(page, (w - 90) / 7.5);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QVERIFY(!page->header());
+        QVERIFY(!page->emptyLabel() || !page->emptyLabel()->isVisible());
     }
 };
 

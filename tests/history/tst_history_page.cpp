@@ -2,6 +2,7 @@
 // the fake API answering the history pages and deletions over HTTPS, real key and pointer events.
 
 #include "history_fixture.h"
+#include "row_page_looks.h"
 #include "screenshot.h"
 #include "test_main.h"
 
@@ -451,6 +452,60 @@ private Q_SLOTS:
         hold(Qt::Key_Right);
         QVERIFY(!button->isSelected());
         QCOMPARE(page->controller().selectionKey(), key(0, 2));
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // What a member sees at two window widths w: rows and cards as every poster-row page draws
+    // them at this page's card width w / 7.5; above them the refresh strip, 10 high and of no
+    // width in the middle, and the "Delete all" box at the right: 150 by 40, white at 0.9 with
+    // its icon and text in 0xFF1F2022, the accent at 1.1 while it is highlighted.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        DashboardWindow &dw = window(size);
+        serve(dw.w(), kRecent, pagesOf(1, 3, 9));
+        RecentHistory *page = openFocused(dw, 3);
+        QVERIFY(page);
+        const qreal w = size.width();
+        const QStringList faults = rowPageLookFaults(page, w / 7.5);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        RefreshStrip *strip = page->refreshStrip();
+        QCOMPARE(strip->size(), QSize(0, 10));
+        QVERIFY(qAbs(strip->mapTo(page, QPoint(0, 0)).x() - page->width() / 2) <= 1);
+
+        DeleteAllButton *button = page->deleteAllButton();
+        const QRect buttonInPage(button->mapTo(page, QPoint(0, 0)), button->size());
+        QVERIFY2(buttonInPage.left() > page->width() / 2, qPrintable(QString::number(buttonInPage.left())));
+        QVERIFY(buttonInPage.bottom() < page->row(0)->mapTo(page, QPoint(0, 0)).y());
+        const QColor dark(0x1F, 0x20, 0x22);
+        for (const bool selected : {false, true}) {
+            if (selected) {
+                hold(Qt::Key_Up); // from row 0 onto the button
+                QTRY_VERIFY(button->isSelected());
+            }
+            QCOMPARE(button->isSelected(), selected);
+            const PaintRecord painted = PaintRecord::of(button);
+            const qreal scale = selected ? 1.1 : 0.9;
+            const QList<PaintedItem> boxes = painted.filled(selected ? QColor(0xFE, 0xF1, 0x02) : QColor(Qt::white));
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(nearRect(boxes.first().rect, QRectF(QPointF(0, 0), QSizeF(150 * scale, 40 * scale))
+                                                       .translated(QRectF(button->rect()).center() - QPointF(75 * scale, 20 * scale))),
+                     qPrintable(QStringLiteral("%1 %2").arg(boxes.first().rect.width()).arg(boxes.first().rect.height())));
+            const PaintedItem text = painted.text(QStringLiteral("Delete all"));
+            QCOMPARE(text.colour.rgba(), dark.rgba());
+            QVERIFY(boxes.first().rect.contains(text.rect));
+            const QList<PaintedItem> inks = painted.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            QCOMPARE(inks.size(), 2); // the icon and the text
+            for (const PaintedItem &ink : inks)
+                QCOMPARE(ink.colour.rgba(), dark.rgba());
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "live_dash_fixture.h"
 #include "screenshot.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "provider/app_provider.h"
 #include "screens/catalogue/pushed_header.h"
@@ -598,6 +599,96 @@ private Q_SLOTS:
         QTRY_COMPARE(page->rowCount(), 0);
         QVERIFY(page->loadingLabel()->isVisible());
         QTRY_VERIFY(focusInside(m_dashboard));
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("tab %dx%d", size.width(), size.height()) << false << size;
+            QTest::addRow("pushed %dx%d", size.width(), size.height()) << true << size;
+        }
+    }
+
+    // What a member sees at two window widths w, read from what the page paints: the background
+    // 0xFF262730; the current row's strip w / 6 high and the others w / 6.9 x 0.87; each row's
+    // title at size 16 in white and its "See More >" pill at size 16, white on 0xFF262730, black
+    // on the accent while the pointer selects it; the pushed form's header with "Live TV" centred
+    // beside the back button, drawn in the accent with a grey chevron, 1.2 / 0.9 times as large
+    // while it is selected; no header in the tab form.
+    void looks()
+    {
+        QFETCH(bool, pushed);
+        QFETCH(QSize, size);
+        window(size);
+        NewLiveTvDashboard *page = openForm(pushed, fiveGroups());
+        QVERIFY(page);
+        if (pushed)
+            QTRY_VERIFY(page->row(0)->hasFocus());
+        const qreal w = size.width();
+        QCOMPARE(page->windowWidth(), w);
+        const QColor accent(0xFE, 0xF1, 0x02);
+        const QColor background(0x26, 0x27, 0x30);
+
+        const PaintRecord painted = PaintRecord::of(page);
+        const bool filled = painted.filledArea(background).contains(QRectF(1, 1, page->width() - 2, page->height() - 2));
+        QVERIFY(filled);
+
+        const int current = qRound(w / 6);
+        const int other = qRound(w / 6.9 * 0.87);
+        QTRY_COMPARE(page->row(0)->height(), current);
+        QTRY_COMPARE(page->row(1)->height(), other);
+
+        const QStringList titles{"Sports", "News", "Kids", "Music", "Docs"};
+        for (int i = 0; i < 2; ++i) {
+            auto *title = page->row(i)->parentWidget()->findChild<QLabel *>(QStringLiteral("rowTitle"));
+            QVERIFY(title);
+            const PaintedItem text = PaintRecord::of(title).text(titles.at(i));
+            QVERIFY(!text.text.isEmpty());
+            QCOMPARE(text.font.pixelSize(), 16);
+            QCOMPARE(text.colour.rgba(), QColor(Qt::white).rgba());
+            const PaintRecord pill = PaintRecord::of(page->pill(i));
+            const PaintedItem label = pill.text(QStringLiteral("See More >"));
+            QCOMPARE(label.font.pixelSize(), 16);
+            QCOMPARE(label.colour.rgba(), QColor(Qt::white).rgba());
+            QVERIFY(!pill.filled(background).isEmpty());
+        }
+        QTest::mouseMove(page->pill(0), page->pill(0)->rect().center());
+        QTRY_COMPARE(page->selectionKey(), NewLiveTvDashboard::pillKey(QStringLiteral("Sports")));
+        QTest::mouseMove(page->pill(1), page->pill(1)->rect().center());
+        QTRY_COMPARE(page->selectionKey(), NewLiveTvDashboard::pillKey(QStringLiteral("News")));
+        const PaintRecord lit = PaintRecord::of(page->pill(1));
+        QCOMPARE(lit.text(QStringLiteral("See More >")).colour.rgba(), QColor(Qt::black).rgba());
+        QVERIFY(!lit.filled(accent).isEmpty());
+
+        QCOMPARE(page->header() != nullptr, pushed);
+        if (!pushed)
+            return;
+        const auto back = [page] {
+            const PaintRecord r = PaintRecord::of(page->header()->backButton());
+            const QList<PaintedItem> faces = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
+            const QList<PaintedItem> glyphs = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            return qMakePair(faces.value(0), glyphs.value(0));
+        };
+        const auto [face, chevron] = back();
+        QCOMPARE(face.colour.rgba(), accent.rgba());
+        const QColor grey = chevron.colour;
+        QVERIFY2(qAbs(grey.red() - grey.blue()) < 16 && grey.red() > 64 && grey.red() < 192, qPrintable(grey.name()));
+        const PaintRecord header = PaintRecord::of(page->header());
+        const PaintedItem title = header.text(QStringLiteral("Live TV"));
+        QVERIFY(!title.text.isEmpty());
+        const int backRight = page->header()->backButton()->geometry().right();
+        QVERIFY2(qAbs(title.rect.center().x() - (backRight + page->header()->width()) / 2.0) <= 3,
+                 qPrintable(QString::number(title.rect.center().x())));
+        page->header()->backButton()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(page->header()->backButton()->hasFocus());
+        hold(Qt::Key_Shift); // a key released on the button selects it
+        QTRY_COMPARE(page->selectionKey(), QStringLiteral("backbtn"));
+        const auto [litFace, litChevron] = back();
+        QCOMPARE(litFace.colour.rgba(), accent.rgba());
+        QVERIFY2(qAbs(litFace.rect.width() / face.rect.width() - 1.2 / 0.9) < 0.01, qPrintable(QString::number(litFace.rect.width())));
+        QCOMPARE(litFace.rect.center(), face.rect.center());
     }
 };
 

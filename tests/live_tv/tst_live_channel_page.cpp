@@ -3,6 +3,7 @@
 // from its module as the client opens it; the web engine draws off screen here).
 
 #include "live_fixture.h"
+#include "paint_record.h"
 #include "clear_key_clip.h"
 #include "screenshot.h"
 
@@ -628,6 +629,103 @@ private Q_SLOTS:
         Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_error_%1").arg(wrongKey ? "key" : "timeout"));
         press(Qt::Key_Return);
         QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("match");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("channel %dx%d", size.width(), size.height()) << size << false;
+            QTest::addRow("match %dx%d", size.width(), size.height()) << size << true;
+        }
+    }
+
+    // What a member sees at two window sizes w x h, read from what the page paints: the right
+    // column (2 parts of 5) a 0xFF1F2022 panel as high as the window; a channel's logo 0.195 w by
+    // 0.13 w, a match's block 0.25 w high with its 0xFF1F2022 panel w / 8 x 1.4 high, "VS" in the
+    // accent on Material blue 500 and "Live On  :" in the accent; the banner text white on
+    // 0xFFF90000; the selected link black on the accent, the others white, labelled "server,
+    // resolution"; "Premium Link" in the accent; "Live Link (Update)" on Material green 500; the
+    // back button's chevron white at 0.9; the description in white.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, match);
+        QJsonObject data = detail(threeLinks(), match);
+        data.insert("banner_text", "LIVE NOW");
+        data.insert("is_show_premium_btn", 1);
+        open(data, size);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+        const qreal w = size.width();
+        const qreal h = size.height();
+        const QColor accent(0xFE, 0xF1, 0x02);
+        const QColor panel(0x1F, 0x20, 0x22);
+        const QColor white(Qt::white);
+
+        const PaintRecord page = PaintRecord::of(m_page);
+        bool column = false;
+        for (const PaintedItem &fill : page.filled(panel))
+            column = column || nearRect(fill.rect, QRectF(w * 3 / 5, 0, w * 2 / 5, h), 2);
+        QVERIFY(column);
+
+        const PaintRecord header = PaintRecord::of(m_page->detailHeader());
+        const PaintedItem banner = header.text(QStringLiteral("LIVE NOW"));
+        QCOMPARE(banner.colour.rgba(), white.rgba());
+        bool badge = false;
+        for (const PaintedItem &fill : header.filled(QColor(0xF9, 0x00, 0x00)))
+            badge = badge || fill.rect.contains(banner.rect.center());
+        QVERIFY(badge);
+        if (match) {
+            QCOMPARE(m_page->detailHeader()->height(), qRound(w * 0.25));
+            QList<PaintedItem> panels = header.filled(panel);
+            QCOMPARE(panels.size(), 1);
+            QVERIFY(qAbs(panels.first().rect.height() - w / 8 * 1.4) <= 1);
+            const PaintedItem vs = header.text(QStringLiteral("VS"));
+            QCOMPARE(vs.colour.rgba(), accent.rgba());
+            bool blue = false;
+            for (const PaintedItem &fill : header.filled(QColor(0x21, 0x96, 0xF3)))
+                blue = blue || fill.rect.contains(vs.rect.center());
+            QVERIFY(blue);
+            QVERIFY(header.hasText(QStringLiteral("Premier League")));
+            const PaintedItem liveOn = PaintRecord::of(m_page->liveOnLabel()).text(m_page->liveOnLabel()->text());
+            QVERIFY(liveOn.text.startsWith(QStringLiteral("Live On  :")));
+            QCOMPARE(liveOn.colour.rgba(), accent.rgba());
+        } else {
+            QWidget *logo = nullptr;
+            for (QWidget *child : m_page->detailHeader()->findChildren<QWidget *>()) {
+                if (child->isVisible() && child->inherits("ImageView"))
+                    logo = child;
+            }
+            QVERIFY(logo);
+            QCOMPARE(logo->size(), QSize(qRound(w * 0.195), qRound(w * 0.13)));
+            QVERIFY(!m_page->liveOnLabel()->isVisible());
+        }
+
+        const QStringList labels{"S1, 1080p", "S2, 720p", "S3, 480p"};
+        for (int i = 0; i < 3; ++i) {
+            const PaintRecord row = PaintRecord::of(m_page->linkRows().at(i));
+            const PaintedItem label = row.text(labels.at(i));
+            QVERIFY2(!label.text.isEmpty(), qPrintable(row.allTexts().join(QLatin1Char(','))));
+            QCOMPARE(label.colour.rgba(), (i == 0 ? QColor(Qt::black) : white).rgba());
+            QCOMPARE(!row.filled(accent).isEmpty(), i == 0);
+        }
+        const PaintRecord premium = PaintRecord::of(m_page->premiumButton());
+        QCOMPARE(premium.text(QStringLiteral("Premium Link")).colour.rgba(), accent.rgba());
+        const PaintRecord refresh = PaintRecord::of(m_page->refreshButton());
+        QVERIFY(refresh.hasText(QStringLiteral("Live Link (Update)")));
+        QVERIFY(!refresh.filled(QColor(0x4C, 0xAF, 0x50)).isEmpty());
+
+        const PaintRecord back = PaintRecord::of(m_page->backButton());
+        const QList<PaintedItem> chevrons = back.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+        QCOMPARE(chevrons.size(), 1);
+        QCOMPARE(chevrons.first().colour.rgba(), white.rgba());
+        QCOMPARE(m_page->backButton()->scale(), 0.9);
+
+        const PaintRecord description = PaintRecord::of(m_page->description());
+        QCOMPARE(description.joinedText(), QStringLiteral("Live all day."));
+        for (const PaintedItem &piece : description.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }))
+            QCOMPARE(piece.colour.rgba(), white.rgba());
     }
 };
 

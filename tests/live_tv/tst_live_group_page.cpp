@@ -5,6 +5,7 @@
 #include "live_fixture.h"
 #include "screenshot.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "provider/app_provider.h"
 #include "provider/live_tv_provider.h"
@@ -417,6 +418,62 @@ private Q_SLOTS:
         press(key);
         QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
         QTRY_VERIFY(focus() == m_w->navigator()->topPage());
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // What a member sees at two window widths w, read from what the page paints: the background
+    // 0xFF262730; the strip of 10 at the top; the header with the group's title centred beside
+    // the back button, drawn in the accent with a grey chevron, 1.2 / 0.9 times as large while
+    // selected; the current row w / 6 high and the others w / 6.9 x 0.87.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        open({3}, size);
+        const qreal w = size.width();
+        QCOMPARE(m_page->windowWidth(), w);
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        const PaintRecord painted = PaintRecord::of(m_page);
+        const bool filled = painted.filledArea(QColor(0x26, 0x27, 0x30)).contains(QRectF(1, 1, m_page->width() - 2, m_page->height() - 2));
+        QVERIFY(filled);
+        QWidget *top = m_page->header()->topFocusStop();
+        QVERIFY(top && top->isVisible());
+        QCOMPARE(top->height(), 10);
+        QVERIFY(top->mapTo(m_page, QPoint(0, 0)).y() <= m_page->header()->backButton()->mapTo(m_page, QPoint(0, 0)).y());
+
+        QTRY_VERIFY(m_page->row(1));
+        QTRY_COMPARE(m_page->row(0)->height(), qRound(w / 6));
+        QTRY_COMPARE(m_page->row(1)->height(), qRound(w / 6.9 * 0.87));
+
+        const PaintedItem title = PaintRecord::of(m_page->header()).text(kGroup);
+        QVERIFY(!title.text.isEmpty());
+        const int backRight = m_page->header()->backButton()->geometry().right();
+        QVERIFY2(qAbs(title.rect.center().x() - (backRight + m_page->header()->width()) / 2.0) <= 3,
+                 qPrintable(QString::number(title.rect.center().x())));
+
+        const auto back = [this] {
+            const PaintRecord r = PaintRecord::of(m_page->header()->backButton());
+            const QList<PaintedItem> faces = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
+            const QList<PaintedItem> glyphs = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            return qMakePair(faces.value(0), glyphs.value(0));
+        };
+        const auto [face, chevron] = back();
+        QCOMPARE(face.colour.rgba(), accent.rgba());
+        const QColor grey = chevron.colour;
+        QVERIFY2(qAbs(grey.red() - grey.blue()) < 16 && grey.red() > 64 && grey.red() < 192, qPrintable(grey.name()));
+        m_page->header()->backButton()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(m_page->header()->backButton()->hasFocus());
+        press(Qt::Key_Shift); // a key released on the button selects it
+        QTRY_COMPARE(m_page->controller().selectionKey(), QStringLiteral("backbtn"));
+        const auto [litFace, litChevron] = back();
+        QCOMPARE(litFace.colour.rgba(), accent.rgba());
+        QVERIFY2(qAbs(litFace.rect.width() / face.rect.width() - 1.2 / 0.9) < 0.01, qPrintable(QString::number(litFace.rect.width())));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "payment_screen_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "provider/payment_subscribe_dialog.h"
 #include "screens/payment_form/payment_form_parts.h"
@@ -843,6 +844,81 @@ private Q_SLOTS:
         f.pressOk();
         QTRY_VERIFY(f.top() == m_page);
         QTRY_VERIFY(f.window->focusWidget() && m_page->isAncestorOf(f.window->focusWidget()));
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("showHeader");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("pushed %dx%d", size.width(), size.height()) << size << true;
+            QTest::addRow("side menu %dx%d", size.width(), size.height()) << size << false;
+        }
+    }
+
+    // What a member sees at two window sizes, read from what the form paints: the pushed form's
+    // header with a white left arrow and "Payment Form", none from the side menu; the section
+    // titles in their order; the package box, the platform box and the screenshot box of the
+    // form's full width, the screenshot box 300 high with the chosen package's description;
+    // "Choose Image" and "Submit" filled white, and with the accent while they hold the focus.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, showHeader);
+        f.open();
+        f.window->resize(size);
+        f.app().getProfile(f.navigator);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value(), 15000);
+        m_page = f.push(new SelectPackage(*f.stores, showHeader));
+        QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 15000);
+        QTRY_COMPARE(m_page->size(), size);
+        QTRY_COMPARE(f.focusName(), QStringLiteral("transactionFrame"));
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        auto *back = m_page->findChild<PaymentBackButton *>(QStringLiteral("backButton"));
+        QCOMPARE(back && back->isVisible(), showHeader);
+        const PaintRecord page = PaintRecord::of(m_page);
+        QCOMPARE(page.hasText(QStringLiteral("Payment Form")), showHeader);
+        if (showHeader) {
+            const QList<PaintedItem> arrow = PaintRecord::of(back).where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            QCOMPARE(arrow.size(), 1);
+            QCOMPARE(arrow.first().colour.rgba(), QColor(Qt::white).rgba());
+        }
+
+        const QStringList titles{QStringLiteral("Select Premium Package"), QStringLiteral("Select Platform"),
+                                 QStringLiteral("Payment Info"), kEnterTransaction.mid(QStringLiteral("Please enter ").size())};
+        int above = -1;
+        for (const QString &title : titles) {
+            QLabel *label = nullptr;
+            for (QLabel *l : m_page->findChildren<QLabel *>()) {
+                if (l->text() == title && l->isVisible())
+                    label = l;
+            }
+            QVERIFY2(label && PaintRecord::of(label).joinedText() == title, qPrintable(title));
+            const int top = label->mapTo(m_page, QPoint(0, 0)).y();
+            QVERIFY2(top > above, qPrintable(title));
+            above = top;
+        }
+
+        QWidget *packages = child<QWidget>("packageBox");
+        const int formWidth = packages->width();
+        QVERIFY(formWidth > 0);
+        QCOMPARE(child<QWidget>("platformBox")->width(), formWidth);
+        QCOMPARE(screenshotBox()->width(), formWidth);
+        QCOMPARE(screenshotBox()->height(), 300);
+        QVERIFY(PaintRecord::of(screenshotBox()).hasText(QStringLiteral("Every movie, series and live channel for 30 days.")));
+
+        for (PaymentButton *button : {chooseImage(), submitButton()}) {
+            QCOMPARE(PaintRecord::of(button).filled(QColor(Qt::white)).size(), 1);
+            QVERIFY(PaintRecord::of(button).filled(accent).isEmpty());
+            QVERIFY(PaintRecord::of(button).hasText(button->text()));
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+            QCOMPARE(PaintRecord::of(button).filled(accent).size(), 1);
+            QVERIFY(PaintRecord::of(button).filled(QColor(Qt::white)).isEmpty());
+        }
+        QCOMPARE(chooseImage()->text(), QStringLiteral("Choose Image"));
+        QCOMPARE(submitButton()->text(), QStringLiteral("Submit"));
     }
 };
 

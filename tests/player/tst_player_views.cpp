@@ -8,6 +8,7 @@
 #include "player/volume_button.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QtTest>
 
 class TestPlayerViews : public QObject
@@ -220,10 +221,12 @@ private Q_SLOTS:
                                   QPoint(int(std::lround(slider->width() * expected / 100)), slider->height() / 2));
                 QVERIFY(!volume->isMuted());
             } else {
+                // Held weakly: once the hidden bars' button is deleted, a new one may take its address.
+                const QPointer<VolumeButton> hidden = volume;
                 QVERIFY(r.hideBars());
                 r.controls()->onHover();
                 VolumeButton *fresh = r.controls()->volumeButton();
-                QVERIFY(fresh && fresh != volume);
+                QVERIFY(fresh && fresh != hidden.data());
                 QVERIFY(!fresh->isMuted());
                 QCOMPARE(fresh->volumeBeforeMute(), 0.0);
                 QCOMPARE(fresh->volume(), 0.0);

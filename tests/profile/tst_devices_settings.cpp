@@ -1,5 +1,6 @@
 #include "profile_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "app/activation_keys.h"
 
@@ -9,6 +10,7 @@
 #include "utils/widgets/remote_focus_container.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QRegularExpression>
 
 using namespace proftest;
@@ -460,6 +462,148 @@ private Q_SLOTS:
         f.press(Qt::Key_Down);
         QTRY_COMPARE(focusName(), QStringLiteral("logoutBox"));
         QCOMPARE(page->selectionKey(), QStringLiteral("loggOut"));
+    }
+
+    void settingsLooks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("besideMenu");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << false;
+            QTest::addRow("beside the side menu %dx%d", size.width(), size.height()) << size << true;
+        }
+    }
+
+    // What a member sees on the settings page at two window widths w, alone and beside the side
+    // menu, read from what it paints:
+    // the page 0xFF37393F; the rows "Watch", "Login Devices" and "Logout" in boxes 0.8 w wide,
+    // the highlighted one at full size and framed in the accent, the others at 0.9; the Watch
+    // switch reading "On" in green while nothing is stored; the footer lines centred; no back
+    // control.
+    void settingsLooks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, besideMenu);
+        f.window->resize(size);
+        SettingWidget *page = nullptr;
+        if (besideMenu) {
+            page = new SettingWidget(*f.stores, false);
+            f.push(proftest::besideMenu(page).entry);
+            QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value() && f.settled(), 15000);
+            f.app().updateFocusEnter(FocusSelectType::ONLYENTER); // Select on the side menu
+        } else {
+            page = openSettings();
+        }
+        QTRY_COMPARE(f.window->size(), size);
+        QTRY_COMPARE(focusName(), QStringLiteral("watchRow"));
+        QTRY_VERIFY(page->devicesRow()->isVisible());
+        const qreal w = size.width();
+        const qreal pw = page->width();
+        QCOMPARE(pw < w, besideMenu);
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        const PaintRecord painted = PaintRecord::of(page);
+        const bool background = painted.filledArea(QColor(0x37, 0x39, 0x3F)).contains(QRectF(1, 1, pw - 2, page->height() - 2));
+        QVERIFY(background);
+        QVERIFY(!page->findChild<QAbstractButton *>(QStringLiteral("backButton")));
+
+        const struct { SettingRow *row; QString text; bool selected; } rows[] = {
+            {page->watchRow(), QStringLiteral("Watch"), true},
+            {page->devicesRow(), QStringLiteral("Login Devices"), false},
+            {page->logoutRow(), QStringLiteral("Logout"), false},
+        };
+        for (const auto &[row, text, selected] : rows) {
+            const PaintRecord r = PaintRecord::of(row);
+            QVERIFY2(r.hasText(text), qPrintable(r.allTexts().join(QLatin1Char(','))));
+            const QList<PaintedItem> boxes = r.filled(QColor(0x26, 0x27, 0x30));
+            QVERIFY(!boxes.isEmpty());
+            const qreal scale = selected ? 1.0 : 0.9;
+            QVERIFY2(qAbs(boxes.first().rect.width() - w * 0.8 * scale) <= 2.5,
+                     qPrintable(QStringLiteral("%1: %2").arg(text).arg(boxes.first().rect.width())));
+            QCOMPARE(!r.outlined(accent).isEmpty(), selected);
+        }
+        const PaintRecord watchSwitch = PaintRecord::of(page->watchSwitch());
+        QCOMPARE(watchSwitch.text(QStringLiteral("On")).colour.rgba(), QColor(0x4C, 0xAF, 0x50).rgba());
+
+        for (const char *line : {"footerName", "footerVersion", "footerRights", "footerReserved"}) {
+            auto *label = page->findChild<QLabel *>(QString::fromLatin1(line));
+            QVERIFY2(label && label->isVisible(), line);
+            const PaintedItem text = PaintRecord::of(label).text(label->text());
+            QVERIFY2(!text.text.isEmpty(), line);
+            const qreal centre = label->mapTo(page, text.rect.center().toPoint()).x();
+            QVERIFY2(qAbs(centre - pw / 2) <= 3, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(line)).arg(centre)));
+        }
+    }
+
+    void devicesLooks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // What a member sees on the devices page at two window sizes w x h: the 0xFF37393F wave
+    // meeting the sides at 0.8 h and reaching 0.9 h in the middle; the back button a circle of
+    // the accent with a 0xFF1F2022 chevron at 1.2 while highlighted, of 0xFF262730 with a white
+    // one at 0.9 otherwise; the devices picture and "Login Devices"; the list 0.8 w wide of white
+    // cards, the highlighted one glowing in the accent, each with "Last login :" and a red
+    // "Logout this device".
+    void devicesLooks()
+    {
+        QFETCH(QSize, size);
+        f.window->resize(size);
+        DevicesList *page = openDevices();
+        QTRY_COMPARE(page->size(), size);
+        QTRY_COMPARE(focusName(), QStringLiteral("devicesBackButton"));
+        const qreal w = size.width();
+        const qreal h = size.height();
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        const PaintRecord painted = PaintRecord::of(page);
+        const QList<PaintedItem> waves = painted.filled(QColor(0x37, 0x39, 0x3F));
+        QVERIFY(!waves.isEmpty());
+        QVERIFY2(nearRect(waves.first().rect, QRectF(0, 0, w, h * 0.9), 1), qPrintable(QString::number(waves.first().rect.bottom())));
+        QVERIFY(painted.hasText(QStringLiteral("Login Devices")));
+        QVERIFY(!painted.where([](const PaintedItem &i) { return i.kind == PaintedItem::Picture; }).isEmpty());
+
+        const auto backLook = [page]() {
+            const PaintRecord r = PaintRecord::of(page->backButton());
+            const QList<PaintedItem> shapes = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
+            const QList<PaintedItem> texts = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            return qMakePair(shapes.value(0), texts.value(0));
+        };
+        f.press(Qt::Key_Shift); // a key released on the button highlights it
+        QTRY_COMPARE(page->selectionKey(), QStringLiteral("backbtn"));
+        const auto [lit, litIcon] = backLook();
+        QCOMPARE(lit.colour.rgba(), accent.rgba());
+        QCOMPARE(litIcon.colour.rgba(), QColor(0x1F, 0x20, 0x22).rgba());
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(page->rowBox(0)->containsFocus());
+        QTRY_COMPARE(page->selectionKey(), QStringLiteral("0"));
+        const auto [plain, plainIcon] = backLook();
+        QCOMPARE(plain.colour.rgba(), QColor(0x26, 0x27, 0x30).rgba());
+        QCOMPARE(plainIcon.colour.rgba(), QColor(Qt::white).rgba());
+        QVERIFY2(qAbs(lit.rect.width() / plain.rect.width() - 1.2 / 0.9) < 0.01, qPrintable(QString::number(lit.rect.width())));
+
+        QCOMPARE(page->cards().size(), 3);
+        auto *list = page->findChild<QScrollArea *>();
+        QVERIFY(list);
+        QCOMPARE(list->width(), qRound(w * 0.8));
+        for (DeviceCard *card : page->cards()) {
+            QVERIFY(list->isAncestorOf(card));
+            const PaintRecord r = PaintRecord::of(card);
+            QVERIFY(!r.filled(QColor(Qt::white)).isEmpty());
+            QCOMPARE(card->isGlowing(), card->index() == 0);
+            const bool glow = !r.where([&accent](const PaintedItem &i) {
+                                    return i.outline.isValid() && i.outline.rgb() == accent.rgb();
+                                }).isEmpty();
+            QCOMPARE(glow, card->index() == 0);
+            QVERIFY(r.hasText(QStringLiteral("Last login :")));
+            const PaintedItem logout = r.text(QStringLiteral("Logout this device"));
+            QVERIFY(!logout.text.isEmpty());
+            QVERIFY2(logout.colour.red() > 180 && logout.colour.green() < 90 && logout.colour.blue() < 90,
+                     qPrintable(logout.colour.name()));
+        }
     }
 };
 

@@ -1,10 +1,12 @@
 #include "profile_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "screens/setting/ping_code.h"
 #include "screens/setting/tl_keyboard_pin.h"
 #include "utils/widgets/pin_code_field.h"
 #include "utils/widgets/toast.h"
+#include "utils/widgets/virtual_keyboard_widget.h"
 
 #include <QFile>
 #include <QLabel>
@@ -325,6 +327,83 @@ private Q_SLOTS:
         QMutexLocker lock(&g_logMutex);
         QVERIFY(!g_log.join(QLatin1Char('\n')).contains(QStringLiteral("1234")));
         QVERIFY(!g_log.join(QLatin1Char('\n')).contains(QStringLiteral("1243")));
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const char *kind : {"PingCode", "TlKeyboardPin"}) {
+            for (const QSize &size : {QSize(900, 600), QSize(1280, 720)})
+                QTest::addRow("%s %dx%d", kind, size.width(), size.height()) << QString::fromLatin1(kind) << size;
+        }
+    }
+
+    // What a member sees on either screen at two window sizes w x h, read from what it paints:
+    // the header's arrow and "Enter PIN Code" white, in the accent while the header holds the
+    // focus; the prompt "Please enter this 4-digit code" in white; four boxes of 50 by 50, 8 apart
+    // and centred, with the next box's accent cursor line 22 by 1, 9 above its bottom, on the
+    // screen with the keyboard; the numeric keyboard 0.4 h wide and 0.3 h high on the other.
+    void looks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        f.window->resize(size);
+        openScreen(kind);
+        QTRY_COMPARE(m_screen->size(), size);
+        const QColor accent(0xFE, 0xF1, 0x02);
+        const QColor white(Qt::white);
+
+        const PaintRecord screen = PaintRecord::of(m_screen);
+        QCOMPARE(screen.text(QStringLiteral("Please enter this 4-digit code")).colour.rgba(), white.rgba());
+
+        PinCodeField *field = m_screen->pinField();
+        QCOMPARE(field->cellCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(field->cellRect(i).size(), QSize(50, 50));
+            if (i > 0)
+                QCOMPARE(field->cellRect(i).left() - field->cellRect(i - 1).right() - 1, 8);
+        }
+        const QRect cells = field->cellRect(0).united(field->cellRect(3));
+        QVERIFY(qAbs(field->mapTo(m_screen, cells.center()).x() - size.width() / 2) <= 1);
+        const PaintRecord painted = PaintRecord::of(field);
+        const QList<PaintedItem> boxes = painted.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape && i.outline.isValid(); });
+        QCOMPARE(boxes.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(nearRect(boxes.at(i).rect, QRectF(field->cellRect(i)), 1));
+
+        if (kind == QLatin1String("PingCode")) {
+            QCOMPARE(focusName(), QStringLiteral("pinField"));
+            QCOMPARE(boxes.first().outline.rgba(), accent.rgba());
+            const QList<PaintedItem> cursor = painted.filled(accent);
+            QCOMPARE(cursor.size(), 1);
+            const QRectF cell(field->cellRect(0));
+            QVERIFY2(nearRect(cursor.first().rect, QRectF(cell.center().x() - 11, cell.bottom() - 9 - 1, 22, 1), 1),
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(cursor.first().rect.width()).arg(cursor.first().rect.height())
+                                    .arg(cell.bottom() - cursor.first().rect.bottom())));
+        } else {
+            auto *keyboard = tlScreen()->sheet()->findChild<VirtualKeyboardWidget *>();
+            QVERIFY(keyboard);
+            QCOMPARE(keyboard->size(), QSizeF(size.height() * 0.4, size.height() * 0.3).toSize());
+        }
+
+        const auto header = [this] {
+            const PaintRecord r = PaintRecord::of(m_screen->header());
+            const QList<PaintedItem> inks = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            return qMakePair(r.text(QStringLiteral("Enter PIN Code")).colour, inks.value(0).colour);
+        };
+        const auto [plainTitle, plainArrow] = header();
+        QCOMPARE(plainTitle.name(QColor::HexArgb), white.name(QColor::HexArgb));
+        QCOMPARE(plainArrow.name(QColor::HexArgb), white.name(QColor::HexArgb));
+        if (kind != QLatin1String("PingCode")) {
+            f.press(Qt::Key_Escape); // the sheet goes, the field keeps the focus
+            QTRY_VERIFY(!tlScreen()->sheet() || !tlScreen()->sheet()->isVisible());
+        }
+        m_screen->header()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(m_screen->header()->hasFocus());
+        const auto [litTitle, litArrow] = header();
+        QCOMPARE(litTitle.rgba(), accent.rgba());
+        QCOMPARE(litArrow.rgba(), accent.rgba());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "profile_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "app/activation_keys.h"
 #include "routes/app_router.h"
@@ -495,6 +496,109 @@ private Q_SLOTS:
         openPage();
         QVERIFY(storedLugi());
         QVERIFY(!m_page->adultBox()->isVisible());
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("besideMenu");
+        for (const QSize &size : {QSize(900, 600), QSize(1280, 720)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << false;
+            QTest::addRow("beside the side menu %dx%d", size.width(), size.height()) << size << true;
+        }
+    }
+
+    // What a member sees at two window sizes w x h, alone and beside the side menu, read from what
+    // the page paints: the page 0xFF262730 under the 0xFF37393F wave that meets the sides at 0.9 h and reaches down to
+    // 0.95 h in the middle; the read-only rows inset by 0.2 w on each side; "VIP" in black on the
+    // accent; "Payment history" in the accent, underlined, framed in the accent while selected;
+    // the password button framed in the accent with white text and 1.2 / 0.9 times as large
+    // while selected, faded otherwise; the Adult row 0.45 w wide, framed in the accent while
+    // selected, its switch reading "Off" in red.
+    void looks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, besideMenu);
+        f.window->resize(size);
+        if (besideMenu) {
+            m_page = new ProfileScreen(*f.stores);
+            f.push(proftest::besideMenu(m_page).entry);
+            QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(f.server.count("GET", kAdult) == 1 && f.settled(), 15000);
+            f.app().updateFocusEnter(FocusSelectType::ONLYENTER); // Select on the side menu
+        } else {
+            openPage();
+        }
+        QTRY_COMPARE(f.window->size(), size);
+        QTRY_COMPARE(focusName(), QStringLiteral("paymentHistoryEntry"));
+        const qreal w = size.width();
+        const qreal pw = m_page->width();
+        const qreal h = m_page->height();
+        QCOMPARE(pw < w, besideMenu);
+        const QColor accent(0xFE, 0xF1, 0x02);
+
+        PaintRecord page = PaintRecord::of(m_page);
+        const bool background = page.filledArea(QColor(0x26, 0x27, 0x30)).contains(QRectF(1, 1, pw - 2, h - 2));
+        QVERIFY(background);
+        const QList<PaintedItem> waves = page.filled(QColor(0x37, 0x39, 0x3F));
+        QVERIFY(!waves.isEmpty());
+        QVERIFY2(nearRect(waves.first().rect, QRectF(0, 0, pw, h * 0.95), 1),
+                 qPrintable(QStringLiteral("%1 %2").arg(waves.first().rect.width()).arg(waves.first().rect.bottom())));
+
+        for (const char *name : {"emailField", "nameField", "expiryField", "premiumField", "paymentHistoryEntry"}) {
+            ProfileField *row = m_page->field(QString::fromLatin1(name));
+            // 0.2 w in from each side of the page, in the middle of what the scroll view shows
+            // (its thin bar aside).
+            QVERIFY2(qAbs(row->width() - (pw - w * 0.4)) <= 1, qPrintable(QStringLiteral("%1 %2 wide").arg(QLatin1String(name)).arg(row->width())));
+            const int shown = m_page->scrollArea()->viewport()->width();
+            QVERIFY(shown >= pw - 6);
+            const int left = row->mapTo(m_page->scrollArea()->viewport(), QPoint(0, 0)).x();
+            QVERIFY2(qAbs(left - (shown - row->width()) / 2.0) <= 1, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(left)));
+        }
+
+        const PaintRecord vip = PaintRecord::of(m_page->vipBadge());
+        QCOMPARE(vip.text(QStringLiteral("VIP")).colour.rgba(), QColor(Qt::black).rgba());
+        QVERIFY(!vip.filled(accent).isEmpty());
+
+        const PaintRecord payment = PaintRecord::of(m_page->paymentEntry());
+        const PaintedItem link = payment.text(QStringLiteral("Payment history"));
+        QCOMPARE(link.colour.rgba(), accent.rgba());
+        QVERIFY(link.font.underline());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("payment"));
+        QVERIFY(!payment.outlined(accent).isEmpty());
+
+        const auto passwordBox = [this](const QColor &ink) {
+            const PaintRecord painted = PaintRecord::of(m_page->passwordButton());
+            const QList<PaintedItem> frames = painted.outlined(ink);
+            const PaintedItem text = painted.text(QStringLiteral("Change Password"));
+            return qMakePair(frames.isEmpty() ? QRectF() : frames.first().rect, text.colour);
+        };
+        const QColor faded(255, 255, 255, 150);
+        const auto [plainBox, plainInk] = passwordBox(faded);
+        QVERIFY(plainBox.isValid());
+        QCOMPARE(plainInk.rgba(), faded.rgba());
+
+        f.press(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), QStringLiteral("changePasswordButton"));
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("changePwd"));
+        QVERIFY(PaintRecord::of(m_page->paymentEntry()).outlined(accent).isEmpty());
+        const auto [selectedBox, selectedInk] = passwordBox(accent);
+        QVERIFY(selectedBox.isValid());
+        QCOMPARE(selectedInk.rgba(), QColor(Qt::white).rgba());
+        QVERIFY(qAbs(selectedBox.width() / plainBox.width() - 1.2 / 0.9) < 0.01);
+        QVERIFY(qAbs(selectedBox.height() / plainBox.height() - 1.2 / 0.9) < 0.01);
+        QCOMPARE(selectedBox.center(), plainBox.center());
+
+        QWidget *adult = m_page->adultBox();
+        QTRY_VERIFY(adult->isVisible());
+        QVERIFY(qAbs(adult->width() - w * 0.45) <= 1);
+        QVERIFY(PaintRecord::of(adult).outlined(accent).isEmpty());
+        const PaintRecord off = PaintRecord::of(m_page->adultSwitch());
+        QCOMPARE(off.text(QStringLiteral("Off")).colour.rgba(), QColor(0xF4, 0x43, 0x36).rgba());
+        QVERIFY(PaintRecord::of(m_page).hasText(QStringLiteral("Adult")));
+        f.press(Qt::Key_Down);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("lugyi"));
+        QVERIFY(!PaintRecord::of(adult).outlined(accent).isEmpty());
     }
 };
 

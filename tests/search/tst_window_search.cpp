@@ -5,10 +5,12 @@
 #include "search_fixture.h"
 #include "screenshot.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "screens/catalogue/poster_row_controller.h"
 #include "screens/dashboard/side_menu.h"
 #include "screens/search/window_search.h"
+#include "utils/theme.h"
 
 #include <QLineEdit>
 
@@ -632,6 +634,26 @@ private Q_SLOTS:
         press(Qt::Key_Right);
         QTest::qWait(400); // the highlight's animation
         QVERIFY(!Screenshot::save(m_f->window(), QStringLiteral("window_search_results_") + tag).isEmpty());
+    }
+
+    void hintLook_data() { screenSizeRows(); }
+
+    // The empty query field's hint "  Type here to search" is drawn in 0xFFF6F8FC at 80 % in the
+    // medium body style.
+    void hintLook()
+    {
+        QFETCH(QSize, size);
+        WindowSearch *page = open(size);
+        QVERIFY(page);
+        QLineEdit *field = page->queryField();
+        const PaintRecord empty = PaintRecord::of(field);
+        const PaintedItem hint = empty.text(QStringLiteral("  Type here to search"));
+        QVERIFY2(!hint.text.isEmpty(), qPrintable(empty.allTexts().join(QLatin1Char('|'))));
+        QColor expected(0xF6, 0xF8, 0xFC);
+        expected.setAlphaF(0.8f);
+        QVERIFY2(qAbs(hint.colour.alpha() - expected.alpha()) <= 1 && hint.colour.rgb() == expected.rgb(),
+                 qPrintable(QStringLiteral("%1 at %2").arg(hint.colour.name()).arg(hint.colour.alpha())));
+        QCOMPARE(hint.font.pixelSize(), Themes::current().textTheme.bodyMedium.font.pixelSize());
     }
 };
 

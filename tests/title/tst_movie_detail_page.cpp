@@ -1,5 +1,6 @@
 #include "title_page_fixture.h"
 #include "test_main.h"
+#include "paint_record.h"
 
 #include "model/json_reader.h"
 #include "screens/movie/movie_detail.h"
@@ -521,6 +522,50 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         QTRY_VERIFY(m_page->selectionKey().endsWith(QLatin1String("sug")));
         QVERIFY(focusInside(m_page));
+    }
+
+    void actionBoxes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    // Each action button is drawn as a box 60 high in 0xFF262730, and in the accent at 1.1 times
+    // its size (66 high) while highlighted, about the same centre.
+    void actionBoxes()
+    {
+        QFETCH(QSize, size);
+        serve();
+        open(size);
+        const QColor accent(0xFE, 0xF1, 0x02);
+        const QColor rest(0x26, 0x27, 0x30);
+        const auto box = [this, &accent, &rest](const QString &name) {
+            const PaintRecord r = PaintRecord::of(child(name));
+            const QList<PaintedItem> boxes = r.where([&](const PaintedItem &i) {
+                return i.kind == PaintedItem::Shape && (i.colour.rgba() == accent.rgba() || i.colour.rgba() == rest.rgba());
+            });
+            return boxes.value(0);
+        };
+        const QList<QPair<QString, QString>> buttons = {{QStringLiteral("watch"), QStringLiteral("watchButton")}, {QStringLiteral("review_detail"), QStringLiteral("reviewsButton")}, {QStringLiteral("bookmark"), QStringLiteral("bookmarkButton")}};
+        for (const auto &[key, name] : buttons) {
+            focusOn(key);
+            const PaintedItem lit = box(name);
+            QVERIFY2(lit.colour.rgba() == accent.rgba(), qPrintable(name));
+            QVERIFY2(qAbs(lit.rect.height() - 66) <= 0.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(lit.rect.height())));
+            for (const auto &[otherKey, other] : buttons) {
+                if (other == name)
+                    continue;
+                const PaintedItem plain = box(other);
+                QVERIFY2(plain.colour.rgba() == rest.rgba(), qPrintable(other));
+                QVERIFY2(qAbs(plain.rect.height() - 60) <= 0.5, qPrintable(QStringLiteral("%1: %2").arg(other).arg(plain.rect.height())));
+            }
+            const QString next = buttons.value((buttons.indexOf(qMakePair(key, name)) + 1) % buttons.size()).first;
+            focusOn(next);
+            const PaintedItem plain = box(name);
+            QVERIFY(qAbs(lit.rect.width() / plain.rect.width() - 1.1) < 0.01);
+            QCOMPARE(lit.rect.center(), plain.rect.center());
+        }
     }
 };
 

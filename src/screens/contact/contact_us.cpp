@@ -85,7 +85,12 @@ void ContactRow::setOnSelectKey(std::function<void()> action)
 QSize ContactRow::sizeHint() const
 {
     // Room for the larger look, so the column never moves when the selection does.
-    return {qCeil(m_barWidth * 1.1) + 2, qCeil(kBarHeight * 1.1) + 2};
+    return {qCeil(m_barWidth * 1.1) + 2, rowHeight()};
+}
+
+int ContactRow::rowHeight()
+{
+    return qCeil(kBarHeight * 1.1) + 2;
 }
 
 void ContactRow::paintEvent(QPaintEvent *)
@@ -145,7 +150,7 @@ ContactUs::ContactUs(AppStores &stores, QWidget *parent) : QWidget(parent), m_st
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 20);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     m_spinner = new CircularProgressIndicator(AppColors::accent);
     m_spinner->setObjectName(QStringLiteral("contactSpinner"));
@@ -231,22 +236,27 @@ QWidget *ContactUs::buildColumn()
     const auto viber = [this] { openViber(); };
     const auto nothing = std::function<void()>();
 
+    // Each row keeps room above and below its bar for the larger look; the bars themselves stand
+    // kRowGap apart.
+    const int rowGap = kRowGap - (ContactRow::rowHeight() - ContactRow::kBarHeight);
     m_webRow = addRow(QStringLiteral("web"), 0xF0AC, false, open("website"), openConfigured(config.webSiteUrl));
     m_webRow->installEventFilter(this);
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     addRow(QStringLiteral("viber"), 0xF409, true, viber, viber);
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     addRow(QStringLiteral("telegram"), 0xF2C6, true, openConfigured(config.telegramChannelUrl),
            openConfigured(config.telegramChannelUrl));
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     addRow(QStringLiteral("facebookPage"), 0xF082, true, open("facebook_page"), open("facebook_page"));
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     addRow(QStringLiteral("fbgroup"), 0xF09A, true, open("facebook_group"), open("facebook_group"));
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     // The e-mail row only takes the highlight: there is no mail program to hand the address to.
     addRow(QStringLiteral("email"), 0xF0E0, false, nothing, nothing);
-    layout->addSpacing(kRowGap);
+    layout->addSpacing(rowGap);
     addRow(QStringLiteral("ticktok"), 0xE07B, true, open("tiktok"), open("tiktok"));
+    // Room below the last row; the spinner alone stays centred.
+    layout->addSpacing(20);
     return m_column;
 }
 

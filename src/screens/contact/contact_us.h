@@ -21,6 +21,8 @@ class ContactRow : public QAbstractButton
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 40;
+    // The row's height: room for the bar at its larger look.
+    static int rowHeight();
 
     ContactRow(const QString &key, char32_t glyph, bool brandGlyph, bool underlined, QWidget *parent = nullptr);
 

@@ -310,8 +310,9 @@ ProfileScreen::ProfileScreen(AppStores &stores, QWidget *parent) : QWidget(paren
     ActivationKeys::markHandled(m_payment);
     m_payment->installEventFilter(this);
     connect(m_payment, &ProfileField::clicked, this, &ProfileScreen::openPaymentHistory);
+    // Inset by 0.2 of the width on each side (resizeEvent sets their width).
     for (ProfileField *row : {m_email, m_name, m_expiry, m_premium, m_payment})
-        layout->addWidget(row);
+        layout->addWidget(row, 0, Qt::AlignHCenter);
 
     auto *password = new PasswordButton;
     m_password = password;
@@ -532,11 +533,13 @@ void ProfileScreen::resizeEvent(QResizeEvent *event)
     m_background->setGeometry(rect());
     m_background->lower();
     m_scroll->setGeometry(rect());
-    const int inset = qRound(width() * 0.2);
+    // The insets and the Adult row are parts of the window's width, also beside the side menu.
+    const int screenWidth = window()->width();
+    const int inset = qRound(screenWidth * 0.2);
     const int rowWidth = qMax(200, width() - 2 * inset);
     for (ProfileField *row : {m_email, m_name, m_expiry, m_premium, m_payment})
         row->setFixedWidth(rowWidth);
-    m_adultBox->setFixedWidth(qRound(width() * 0.45));
+    m_adultBox->setFixedWidth(qMin(width(), qRound(screenWidth * 0.45)));
     m_adultRow->setFixedHeight(50);
 }
 

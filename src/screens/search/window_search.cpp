@@ -65,7 +65,9 @@ WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
     fieldPal.setColor(QPalette::Text, Qt::white); // the cursor is drawn in the text colour
     fieldPal.setColor(QPalette::PlaceholderText, kHint);
     m_field->setPalette(fieldPal);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white; }"));
+    // No text colour in the style sheet: one there would also draw the hint, in that colour at half
+    // strength, instead of the palette's hint colour.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->installEventFilter(this);
     boxRow->addWidget(m_field);
     column->addWidget(m_box, 0, Qt::AlignHCenter);

@@ -331,7 +331,8 @@ void SettingWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
-    const int boxWidth = qRound(width() * 0.8);
+    // A part of the window's width, also beside the side menu.
+    const int boxWidth = qMin(width(), qRound(window()->width() * 0.8));
     for (SettingRow *row : {m_watchRow, m_devicesRow, m_logoutRow})
         row->setBoxWidth(boxWidth);
 }
