@@ -269,6 +269,30 @@ private Q_SLOTS:
         QCOMPARE(m_page->selectionKey(), QStringLiteral("web"));
     }
 
+    // The selected bar is drawn selected only while the page holds the focus: with the focus
+    // back on the side menu the menu's entry is the one highlight; coming back shows the same bar.
+    void selectedBarOnlyWhileThePageHasTheFocus()
+    {
+        openPage();
+        QWidget *outside = new QWidget(f.window.get());
+        outside->setFocusPolicy(Qt::StrongFocus);
+        outside->setGeometry(0, 0, 1, 1);
+        outside->show();
+        focusTarget("viber")->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(focusTarget("viber")->hasFocus());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Up);
+        QTRY_COMPARE(m_page->selectionKey(), QStringLiteral("viber"));
+        QTRY_VERIFY(m_page->row("viber")->isSelected());
+        outside->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(outside->hasFocus());
+        QTRY_VERIFY(!m_page->row("viber")->isSelected());
+        QCOMPARE(m_page->row("viber")->scale(), 0.9);
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("viber"));
+        focusTarget("viber")->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(m_page->row("viber")->isSelected());
+    }
+
     // A second visit shows the earlier data at once, then the new answer replaces it.
     void secondVisit()
     {

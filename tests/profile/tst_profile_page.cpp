@@ -306,6 +306,27 @@ private Q_SLOTS:
         QCOMPARE(m_page->selectionKey(), QStringLiteral("payment"));
     }
 
+    // The selected row is drawn selected only while the page holds the focus: with the focus
+    // back on the side menu the menu is the one highlight; coming back shows the same row.
+    void selectedRowOnlyWhileThePageHasTheFocus()
+    {
+        auto *page = new ProfileScreen(*f.stores);
+        m_page = page;
+        MenuAndPage pair = besideMenu(page);
+        f.push(pair.entry);
+        QTRY_VERIFY_WITH_TIMEOUT(f.settled() && f.app().profileData().has_value(), 15000);
+        f.app().updateFocusEnter(FocusSelectType::ONLYENTER);
+        QTRY_COMPARE(focusName(), QStringLiteral("paymentHistoryEntry"));
+        auto *payment = static_cast<ProfileField *>(m_page->paymentEntry());
+        QTRY_VERIFY(payment->isFramed());
+        pair.menu->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(pair.menu->hasFocus());
+        QTRY_VERIFY(!payment->isFramed());
+        QCOMPARE(m_page->selectionKey(), QStringLiteral("payment"));
+        payment->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(payment->isFramed());
+    }
+
     void paymentAndPasswordKeys_data()
     {
         QTest::addColumn<int>("activation");

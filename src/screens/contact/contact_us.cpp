@@ -132,6 +132,7 @@ void ContactRow::keyPressEvent(QKeyEvent *event)
 ContactUs::ContactUs(AppStores &stores, QWidget *parent) : QWidget(parent), m_stores(stores)
 {
     setObjectName(QStringLiteral("ContactUs"));
+    connect(qApp, &QApplication::focusChanged, this, [this] { showSelection(); });
     // The page holds the focus itself while its rows are still loading.
     setFocusPolicy(Qt::StrongFocus);
     DirectionalFocus::install(this);
@@ -300,11 +301,18 @@ void ContactUs::rebuild()
 
 void ContactUs::setSelectionKey(const QString &key)
 {
-    if (key == m_selectionKey)
-        return;
     m_selectionKey = key;
+    showSelection();
+}
+
+// The selected bar is drawn selected only while the page holds the focus: once the focus went
+// back to the side menu, the menu's entry is the one highlight. The key stays for the return.
+void ContactUs::showSelection()
+{
+    const QWidget *focus = window()->focusWidget();
+    const QString shown = focus && (focus == this || isAncestorOf(focus)) ? m_selectionKey : QString();
     for (ContactRow *row : std::as_const(m_rows))
-        row->setSelected(row->key() == key);
+        row->setSelected(row->key() == shown);
 }
 
 bool ContactUs::eventFilter(QObject *watched, QEvent *event)

@@ -80,6 +80,7 @@ private:
                        std::function<void()> onSelect);
     void rebuild();
     void setSelectionKey(const QString &key);
+    void showSelection();
     QString member(const char *name) const;
     void openViber() const;
 

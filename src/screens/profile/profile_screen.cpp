@@ -280,6 +280,7 @@ ProfileScreen::ProfileScreen(AppStores &stores, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("ProfileScreen"));
     DirectionalFocus::install(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { showSelection(); });
     m_background = new WaveBackground(AppColors::darkGrey, 0.9, this);
     m_scroll = transparentScroll(this);
 
@@ -401,9 +402,21 @@ void ProfileScreen::rebuild()
 void ProfileScreen::setSelectionKey(const QString &key)
 {
     m_selectionKey = key;
-    m_payment->setFramed(key == kPaymentKey);
-    static_cast<PasswordButton *>(m_password)->setSelected(key == kPasswordKey);
-    static_cast<AdultRow *>(m_adultRow)->setSelected(key == kAdultKey);
+    showSelection();
+}
+
+// The selected row is drawn selected only while the page holds the focus: once the focus went
+// back to the side menu (or to a dialog above), the menu's entry is the one highlight. The key
+// stays, so coming back shows the same row again.
+void ProfileScreen::showSelection()
+{
+    if (!m_payment || !m_password || !m_adultRow)
+        return; // still being built
+    const QWidget *focus = window()->focusWidget();
+    const QString shown = focus && (focus == this || isAncestorOf(focus)) ? m_selectionKey : QString();
+    m_payment->setFramed(shown == kPaymentKey);
+    static_cast<PasswordButton *>(m_password)->setSelected(shown == kPasswordKey);
+    static_cast<AdultRow *>(m_adultRow)->setSelected(shown == kAdultKey);
 }
 
 void ProfileScreen::storeLugi(bool value)

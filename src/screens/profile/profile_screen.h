@@ -81,6 +81,7 @@ private:
     AppProvider &app() const;
     void rebuild();
     void setSelectionKey(const QString &key);
+    void showSelection();
     void callLugi();
     void storeLugi(bool value);
     void checkPingCode();
