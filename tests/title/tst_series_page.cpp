@@ -1,6 +1,7 @@
 #include "series_fixture.h"
 #include "title_page_fixture.h"
 #include "test_main.h"
+#include "action_box_check.h"
 #include "paint_record.h"
 
 #include "screens/gener/series_by_tags.h"
@@ -452,41 +453,15 @@ private Q_SLOTS:
         QTest::newRow("1280x720") << QSize(1280, 720);
     }
 
-    // Each action button is drawn as a box 60 high in 0xFF262730, and in the accent at 1.1 times
-    // its size (66 high) while highlighted, about the same centre.
+    // The action buttons' boxes: 60 high at rest, 1.1 times (66) in the accent while highlighted.
     void actionBoxes()
     {
         QFETCH(QSize, size);
         serve();
         open(size);
-        const QColor accent(0xFE, 0xF1, 0x02);
-        const QColor rest(0x26, 0x27, 0x30);
-        const auto box = [this, &accent, &rest](const QString &name) {
-            const PaintRecord r = PaintRecord::of(child(name));
-            const QList<PaintedItem> boxes = r.where([&](const PaintedItem &i) {
-                return i.kind == PaintedItem::Shape && (i.colour.rgba() == accent.rgba() || i.colour.rgba() == rest.rgba());
-            });
-            return boxes.value(0);
-        };
-        const QList<QPair<QString, QString>> buttons = {{QStringLiteral("review_detail"), QStringLiteral("reviewsButton")}, {QStringLiteral("bookmark"), QStringLiteral("bookmarkButton")}};
-        for (const auto &[key, name] : buttons) {
-            focusOn(key);
-            const PaintedItem lit = box(name);
-            QVERIFY2(lit.colour.rgba() == accent.rgba(), qPrintable(name));
-            QVERIFY2(qAbs(lit.rect.height() - 66) <= 0.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(lit.rect.height())));
-            for (const auto &[otherKey, other] : buttons) {
-                if (other == name)
-                    continue;
-                const PaintedItem plain = box(other);
-                QVERIFY2(plain.colour.rgba() == rest.rgba(), qPrintable(other));
-                QVERIFY2(qAbs(plain.rect.height() - 60) <= 0.5, qPrintable(QStringLiteral("%1: %2").arg(other).arg(plain.rect.height())));
-            }
-            const QString next = buttons.value((buttons.indexOf(qMakePair(key, name)) + 1) % buttons.size()).first;
-            focusOn(next);
-            const PaintedItem plain = box(name);
-            QVERIFY(qAbs(lit.rect.width() / plain.rect.width() - 1.1) < 0.01);
-            QCOMPARE(lit.rect.center(), plain.rect.center());
-        }
+        titletest::checkActionBoxes({{QStringLiteral("review_detail"), QStringLiteral("reviewsButton")}, {QStringLiteral("bookmark"), QStringLiteral("bookmarkButton")}},
+                                    [this](const QString &key) { focusOn(key); },
+                                    [this](const QString &name) { return child(name); });
     }
 };
 
