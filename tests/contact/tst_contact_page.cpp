@@ -39,8 +39,12 @@ class TestContactPage : public QObject
     void openPage(bool waitForData = true)
     {
         m_page = f.push(new ContactUs(*f.stores));
-        if (waitForData)
+        if (waitForData) {
             QTRY_VERIFY_WITH_TIMEOUT(m_page->row("web")->isVisible(), 15000);
+            // The web-site row takes the focus a turn of the event loop after the rows show;
+            // a click before that would see its selection moved back to the web site.
+            QTRY_VERIFY(m_page->row("web")->hasFocus());
+        }
     }
 
     QWidget *focusTarget(const QString &key) const
