@@ -19,6 +19,9 @@
 #include "utils/share_preference_util.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +64,9 @@ public:
         app = new MyApp(*stores, window.get());
         layout->addWidget(app);
         navigator = app->navigator();
+        // The pointer rests away from the window, as a keyboard user's does: a tile shown under a
+        // resting pointer takes the hover, and the walk would then follow the pointer.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
