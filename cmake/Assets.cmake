@@ -29,7 +29,9 @@ endforeach()
 
 file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_custom_target(tavlion_assets ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${TAVLION_ASSET_DIR}
+  # Whatever a build leaves unchanged stays untouched: tests and the client may be reading it.
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DDEST=${TAVLION_ASSET_DIR}
+          -DSKIP=drm_player.html -P ${CMAKE_SOURCE_DIR}/cmake/CopyAssets.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_FONT_FILES} ${TAVLION_ASSET_DIR}/fonts/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLION_ASSET_DIR}/raw
@@ -42,5 +44,5 @@ add_custom_target(tavlion_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLION_PLAYER_LIBRARY_LICENSE}
           ${TAVLION_ASSET_DIR}/licenses/shaka-player-LICENSE
   DEPENDS ${_asset_sources} ${TAVLION_FONT_FILES} ${TAVLION_PLAYER_LIBRARY}
-          ${CMAKE_SOURCE_DIR}/cmake/InlinePlayerScript.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/InlinePlayerScript.cmake ${CMAKE_SOURCE_DIR}/cmake/CopyAssets.cmake
   COMMENT "Assembling the asset folder")
