@@ -165,6 +165,9 @@ void PlayerScreen::onResumeCheckDue()
     m_prompt = showResumePrompt(this, [self, positionMs](std::optional<ResumeChoice> choice) {
         if (!self || !choice)
             return; // dismissed: stays paused, the controls resume it
+        // Answered: the prompt may still be fading out when the seek below has the clip playing
+        // again, and that playing moment is the one that lets positions be stored again.
+        self->m_prompt.clear();
         MpvPlayer *player = self->m_player;
         const qint64 target = *choice == ResumeChoice::Resume ? positionMs : 0;
         player->seek(target, [self](bool) {

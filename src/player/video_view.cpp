@@ -168,8 +168,20 @@ void VideoView::onRenderUpdate()
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
         if (mpv_render_context_get_info(m_render, param) >= 0)
             m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
-        m_surface->update();
+        drawFrameAlone();
     }
+}
+
+void VideoView::drawFrameAlone()
+{
+    // Qt draws the window's widgets again over the whole GL surface whenever the surface and
+    // any other widget wait to be drawn in the same pass; on its own, the surface's new frame
+    // is only composed under them. So whatever changed in the controls is drawn first, in a
+    // pass of its own (just the areas that changed), and the frame right after it, alone.
+    QWidget *top = window();
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+    m_surface->update();
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
 }
 
 void VideoView::paintSurface()

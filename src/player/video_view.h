@@ -99,6 +99,7 @@ private:
     void initializeSurface();
     void paintSurface();
     void onSwapped();
+    void drawFrameAlone();
     static void onRenderUpdateRequested(void *self);
     void markReady();
     void releaseRenderContext();

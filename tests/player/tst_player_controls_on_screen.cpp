@@ -18,7 +18,7 @@
 #include <QCursor>
 #include <QHash>
 #include <QOpenGLWidget>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -196,12 +196,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
         auto *controls = qobject_cast<PlayerControls *>(screen->videoView()->controls());
         QVERIFY(controls);
-        // The bars as the pointer shows them, kept for the whole count once their fade is over.
+        // The bars as the pointer shows them, kept for the whole count once their fade is over
+        // (and the play button's turn into a pause button, which changes what it shows).
         controls->onHover();
         controls->hideTimer()->stop();
         QTRY_VERIFY(controls->isMounted() && controls->controlsVisible());
-        for (QPropertyAnimation *fade : controls->findChildren<QPropertyAnimation *>())
-            QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
+        for (QVariantAnimation *animation : controls->findChildren<QVariantAnimation *>())
+            QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
         auto *label = controls->findChild<PositionLabel *>(QStringLiteral("positionLabel"));
         auto *surface = screen->videoView()->findChild<QOpenGLWidget *>(QStringLiteral("videoSurface"));
         QVERIFY(label && surface);
@@ -222,9 +223,8 @@ private Q_SLOTS:
         // Two seconds of the clip's 24 frames a second.
         QTRY_VERIFY_WITH_TIMEOUT(frames >= 48, kPlayerWait);
         QVERIFY(controls->isMounted());
-        // Not yet: Qt draws every widget over the video surface again whenever the surface takes
-        // a new frame (measured: all of them, each frame), whatever the widget itself changed.
-        QEXPECT_FAIL("", "the widgets over the video surface are drawn with each of its frames", Abort);
+        // Qt draws every widget over the surface again when a frame and a change of the bars
+        // (the seek bar's track moves with most frames of this short clip) meet in one pass.
         QVERIFY2(paints.of(label) <= texts + 1,
                  qPrintable(QStringLiteral("the position was drawn %1 times for %2 texts over %3 frames")
                                 .arg(paints.of(label))

@@ -268,7 +268,9 @@ private Q_SLOTS:
         QVERIFY2(player->position() >= from && player->position() < to, qPrintable(QString::number(player->position())));
         QTRY_VERIFY(focusInside(o.screen));
 
-        // Writing goes on once it plays again.
+        // Writing goes on once it plays again (from a position other than the stored one: right
+        // after the seek, the player may still report exactly the stored position).
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() != 20000, kPlayerWait);
         f.window->resize(1000, 650);
         QTRY_VERIFY(storedPosition(f, url) != 20000);
         QVERIFY(storedPosition(f, url) >= from);
