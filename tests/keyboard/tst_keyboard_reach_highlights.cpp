@@ -33,6 +33,14 @@ constexpr int kGenre = 10;
 constexpr int kTags = 11;
 constexpr int kCollections = 12;
 
+// The window sizes the walks run at.
+const QList<QSize> kSizes{QSize(900, 600), QSize(1280, 720)};
+
+QString sizeName(const QSize &size)
+{
+    return QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+}
+
 // The id of the title a title page shows, empty for any other page.
 QString openedId(QWidget *page)
 {
@@ -139,10 +147,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("step");
-        for (int tab : {kMovies, kSeries}) {
-            const QString name = tab == kMovies ? QStringLiteral("movie") : QStringLiteral("series");
-            for (const char *step : {"opened", "cast row", "suggestion then Escape", "chip listing"})
-                QTest::newRow(qPrintable(name + QStringLiteral(": ") + QLatin1String(step))) << tab << QString::fromLatin1(step);
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : kSizes) {
+            for (int tab : {kMovies, kSeries}) {
+                const QString name = tab == kMovies ? QStringLiteral("movie") : QStringLiteral("series");
+                for (const char *step : {"opened", "cast row", "suggestion then Escape", "chip listing"})
+                    QTest::newRow(qPrintable(name + QStringLiteral(": ") + QLatin1String(step) + sizeName(size)))
+                        << tab << QString::fromLatin1(step) << size;
+            }
         }
     }
 
@@ -150,7 +162,9 @@ private Q_SLOTS:
     {
         QFETCH(int, tab);
         QFETCH(QString, step);
+        QFETCH(QSize, size);
         Fixture f;
+        f.window->resize(size);
         Dashboard *dashboard = openDashboard(f);
         QVERIFY(dashboard);
         enter(f, dashboard, tab);
@@ -181,7 +195,7 @@ private Q_SLOTS:
             press(Qt::Key_Right);
             QTRY_COMPARE(focusedTitleKey(page), QStringLiteral("cast:1"));
             VERIFY_ONE_FOCUS_LOOK(f);
-            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_cast_%1").arg(tab)).isEmpty());
+            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_cast_%1_%2").arg(tab).arg(size.width())).isEmpty());
             // Return opens the highlighted member's titles.
             press(Qt::Key_Return);
             QTRY_COMPARE(f.stack().size(), 3);
@@ -210,6 +224,9 @@ private Q_SLOTS:
                  ++i) {
                 press(Qt::Key_Up);
             }
+            // Up from Watch reaches the back button; the chips are to its right.
+            if (focusedTitleKey(page) == QLatin1String("backbtn"))
+                press(Qt::Key_Right);
             const QString chip = focusedTitleKey(page);
             QVERIFY2(chip.endsWith(QLatin1String("cat")) || chip.endsWith(QLatin1String("tag")), qPrintable(chip));
             VERIFY_ONE_FOCUS_LOOK(f);
@@ -221,10 +238,10 @@ private Q_SLOTS:
             QVERIFY(settles(f));
             // Before any arrow key: one card drawn highlighted where the focus is.
             VERIFY_ONE_FOCUS_LOOK(f);
-            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_chip_%1").arg(tab)).isEmpty());
+            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_chip_%1_%2").arg(tab).arg(size.width())).isEmpty());
             returnOpensTheHighlightedCard(f);
         } else {
-            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_title_%1").arg(tab)).isEmpty());
+            QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_title_%1_%2").arg(tab).arg(size.width())).isEmpty());
         }
     }
 
@@ -235,17 +252,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("step");
-        QTest::newRow("Movies: Down on the last row") << kMovies << "down past the last row";
-        QTest::newRow("TV Shows: Down on the last row") << kSeries << "down past the last row";
-        QTest::newRow("Recent: a deletion") << int(DashboardEntries::kRecent) << "delete";
-        QTest::newRow("Bookmark: a refresh") << kBookmark << "refresh";
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : kSizes) {
+            const QString at = sizeName(size);
+            QTest::newRow(qPrintable("Movies: Down on the last row" + at)) << kMovies << "down past the last row" << size;
+            QTest::newRow(qPrintable("TV Shows: Down on the last row" + at)) << kSeries << "down past the last row" << size;
+            QTest::newRow(qPrintable("Recent: a deletion" + at)) << int(DashboardEntries::kRecent) << "delete" << size;
+            QTest::newRow(qPrintable("Bookmark: a refresh" + at)) << kBookmark << "refresh" << size;
+        }
     }
 
     void listingEdges()
     {
         QFETCH(int, entry);
         QFETCH(QString, step);
+        QFETCH(QSize, size);
         Fixture f;
+        f.window->resize(size);
         Dashboard *dashboard = openDashboard(f);
         QVERIFY(dashboard);
         enter(f, dashboard, entry);
@@ -299,15 +322,24 @@ private Q_SLOTS:
             QVERIFY(settles(f));
         }
         VERIFY_ONE_FOCUS_LOOK(f);
-        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_edge_%1").arg(entry)).isEmpty());
+        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_edge_%1_%2").arg(entry).arg(size.width())).isEmpty());
         returnOpensTheHighlightedCard(f);
     }
 
     // A live group's page opened from the live dashboard: one highlight as it opens, and after
     // moves among its tiles and up to the back button.
+    void liveGroupPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : kSizes)
+            QTest::newRow(qPrintable(sizeName(size).trimmed())) << size;
+    }
+
     void liveGroupPage()
     {
+        QFETCH(QSize, size);
         Fixture f;
+        f.window->resize(size);
         Dashboard *dashboard = openDashboard(f);
         QVERIFY(dashboard);
         enter(f, dashboard, DashboardEntries::kLiveTv);
@@ -329,7 +361,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(group->rowCount() > 0 && requestsAnswered(f), 20000);
         QVERIFY(settles(f));
         VERIFY_ONE_FOCUS_LOOK(f);
-        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_live_group")).isEmpty());
+        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_live_group_%1").arg(size.width())).isEmpty());
         for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right}) {
             press(key);
             VERIFY_ONE_FOCUS_LOOK(f);
@@ -340,15 +372,20 @@ private Q_SLOTS:
     void chipPagesMoves_data()
     {
         QTest::addColumn<int>("entry");
-        QTest::newRow("genre") << kGenre;
-        QTest::newRow("tag") << kTags;
-        QTest::newRow("collection") << kCollections;
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : kSizes) {
+            QTest::newRow(qPrintable("genre" + sizeName(size))) << kGenre << size;
+            QTest::newRow(qPrintable("tag" + sizeName(size))) << kTags << size;
+            QTest::newRow(qPrintable("collection" + sizeName(size))) << kCollections << size;
+        }
     }
 
     void chipPagesMoves()
     {
         QFETCH(int, entry);
+        QFETCH(QSize, size);
         Fixture f;
+        f.window->resize(size);
         Dashboard *dashboard = openDashboard(f);
         QVERIFY(dashboard);
         for (int i = dashboard->selectedIndex(); i < entry; ++i)
@@ -364,7 +401,7 @@ private Q_SLOTS:
             press(key);
             VERIFY_ONE_FOCUS_LOOK(f);
         }
-        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_chips_%1").arg(entry)).isEmpty());
+        QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_chips_%1_%2").arg(entry).arg(size.width())).isEmpty());
         // The listing the chip opens, walked the same way, and back.
         auto *chip = qobject_cast<ChipWidget *>(QApplication::focusWidget());
         QVERIFY(chip);
