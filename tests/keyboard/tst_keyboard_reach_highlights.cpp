@@ -16,6 +16,7 @@
 #include "screens/movie/movie_detail.h"
 #include "screens/series/serie_selection.h"
 #include "screens/title/key_selection.h"
+#include "utils/app_colors.h"
 #include "utils/widgets/app_dialog.h"
 #include "utils/widgets/pull_to_refresh.h"
 #include "utils/widgets/toast.h"
@@ -88,6 +89,16 @@ void enter(Fixture &f, Dashboard *dashboard, int entry)
         }
     }
     QVERIFY(settles(f));
+}
+
+// Whether a cast tile shows the accent frame at the left edge of its picture.
+bool frameShown(QWidget *tile)
+{
+    const QImage image = tile->grab().toImage();
+    const QColor at = image.pixelColor(int(1 * image.devicePixelRatio()), image.height() / 3);
+    const QColor accent = AppColors::accent;
+    return qAbs(at.red() - accent.red()) < 40 && qAbs(at.green() - accent.green()) < 40
+        && qAbs(at.blue() - accent.blue()) < 40;
 }
 
 bool lastRowFocused(PosterRowBrowser *listing)
@@ -195,6 +206,13 @@ private Q_SLOTS:
             press(Qt::Key_Right);
             QTRY_COMPARE(focusedTitleKey(page), QStringLiteral("cast:1"));
             VERIFY_ONE_FOCUS_LOOK(f);
+            // The highlighted tile's frame shows beside its picture; the others have none.
+            const QList<QWidget *> tiles = page->findChildren<QWidget *>(QStringLiteral("castTile"));
+            QVERIFY(tiles.size() > 1);
+            for (QWidget *tile : tiles) {
+                const bool focused = tile->parentWidget()->hasFocus();
+                QTRY_COMPARE(frameShown(tile), focused);
+            }
             QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_cast_%1_%2").arg(tab).arg(size.width())).isEmpty());
             // Return opens the highlighted member's titles.
             press(Qt::Key_Return);
