@@ -416,7 +416,12 @@ private Q_SLOTS:
         VERIFY_ONE_FOCUS_LOOK(f);
         for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up,
                         Qt::Key_Right}) {
-            press(key);
+            // The highlight moves with the focus as the key goes down, not when it comes up (a
+            // held arrow sends no release until it is let go).
+            QWidget *from = QApplication::focusWidget();
+            QTest::keyPress(from, Qt::Key(key));
+            VERIFY_ONE_FOCUS_LOOK(f);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
             VERIFY_ONE_FOCUS_LOOK(f);
         }
         QVERIFY(!Screenshot::save(f.window.get(), QStringLiteral("keyboard_highlight_chips_%1_%2").arg(entry).arg(size.width())).isEmpty());
