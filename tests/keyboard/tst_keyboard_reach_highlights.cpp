@@ -107,6 +107,17 @@ bool lastRowFocused(PosterRowBrowser *listing)
     return last && last->hasFocus();
 }
 
+// Return held while the page it opens comes up: the release lands on whatever holds the focus
+// there, as it does when a member lets go of the key after the page is shown.
+void openByReturn(Fixture &f)
+{
+    const qsizetype depth = f.stack().size();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(f.stack().size() > depth);
+    QVERIFY(settles(f));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 // The listing's one highlighted card: its strip and the title id it names.
 QString highlightedCardId(QWidget *top, RowStrip **stripOut = nullptr)
 {
@@ -186,7 +197,7 @@ private Q_SLOTS:
         const QString firstId = highlightedCardId(listing);
         QVERIFY(!firstId.isEmpty());
 
-        press(Qt::Key_Return);
+        openByReturn(f);
         QTRY_COMPARE(f.stack().size(), 2);
         QWidget *page = f.navigator->top();
         QCOMPARE(openedId(page), firstId);
@@ -248,7 +259,7 @@ private Q_SLOTS:
             const QString chip = focusedTitleKey(page);
             QVERIFY2(chip.endsWith(QLatin1String("cat")) || chip.endsWith(QLatin1String("tag")), qPrintable(chip));
             VERIFY_ONE_FOCUS_LOOK(f);
-            press(Qt::Key_Return);
+            openByReturn(f);
             QTRY_COMPARE(f.stack().size(), 3);
             auto *chipListing = qobject_cast<PosterRowBrowser *>(f.navigator->top());
             QVERIFY2(chipListing, qPrintable(f.navigator->top()->objectName()));
@@ -372,7 +383,7 @@ private Q_SLOTS:
             press(Qt::Key_Right);
             VERIFY_ONE_FOCUS_LOOK(f);
         }
-        press(Qt::Key_Return);
+        openByReturn(f);
         QTRY_COMPARE(f.stack().size(), 2);
         auto *group = qobject_cast<LiveTvByGroup *>(f.navigator->top());
         QVERIFY2(group, qPrintable(f.navigator->top()->objectName()));
