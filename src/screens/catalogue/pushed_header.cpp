@@ -80,7 +80,7 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
         m_topStop->setObjectName(QStringLiteral("topFocusStop"));
         m_topStop->setFixedHeight(kTopStopHeight);
         m_topStop->setFocusPolicy(Qt::StrongFocus);
-        m_topStop->setOnFocus([this](bool) { m_keyed = true; });
+        m_topStop->installEventFilter(this);
         column->addWidget(m_topStop);
     }
 
@@ -102,8 +102,8 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
         if (onBack)
             onBack(true);
     });
+    m_back->installEventFilter(this);
     m_back->setOnFocus([this](bool) {
-        m_keyed = true;
         if (onBackKey)
             onBackKey();
     });
@@ -118,6 +118,15 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
     m_title->setPalette(pal);
     line->addWidget(m_title, 1);
     column->addWidget(row);
+}
+
+bool PushedHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a key pressed here counts: the release of the key that opened the page lands on
+    // whichever control the page was opened with.
+    if (event->type() == QEvent::KeyPress && (watched == m_back || watched == m_topStop))
+        m_keyed = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void PushedHeader::setBackSelected(bool selected)

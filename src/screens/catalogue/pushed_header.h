@@ -28,14 +28,17 @@ public:
     bool isBackSelected() const { return m_backSelected; }
     qreal backScale() const { return m_backSelected ? 1.2 : 0.9; }
 
-    // Whether a key has reached the header's controls: until then a focus they hold is only the
-    // one the page was opened with.
+    // Whether a key has been pressed on the header's controls: until then a focus they hold is
+    // only the one the page was opened with.
     bool wasKeyed() const { return m_keyed; }
 
     // Select, Enter or a click on the back button.
     std::function<void(bool byKey)> onBack;
     // A key event reached the back button while it held the focus.
     std::function<void()> onBackKey;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class BackFace;

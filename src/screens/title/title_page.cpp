@@ -8,6 +8,7 @@
 #include "screens/title/title_style.h"
 #include "utils/widgets/directional_focus.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -92,6 +93,17 @@ void restoreScrolls(QWidget *page, QScrollArea *scroll, int pageScroll, const QH
         target->verticalScrollBar()->setValue(pageScroll);
         for (QScrollArea *row : target->findChildren<QScrollArea *>())
             row->horizontalScrollBar()->setValue(rowScrolls.value(row->objectName()));
+        // The element that holds the focus now may stand elsewhere than the one that had it (a
+        // suggestion row of another title, a taller header): it is brought into view.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !target->isAncestorOf(focus))
+            return;
+        for (QWidget *w = focus->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w))
+                area->ensureWidgetVisible(focus, 24, 24);
+            if (w == target)
+                break;
+        }
     });
 }
 

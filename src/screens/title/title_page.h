@@ -48,7 +48,7 @@ void finish(const Frame &frame, QWidget *suggestions);
 QHash<QString, int> discardBody(QWidget *&body);
 
 // Once the new body is laid out: the page scroll and the rows of the same names back where
-// they were.
+// they were, then the element that holds the focus brought into view.
 void restoreScrolls(QWidget *page, QScrollArea *scroll, int pageScroll, const QHash<QString, int> &rowScrolls);
 
 // When `page` stands on a navigator: pushes the page `make` builds; once that page is closed,
