@@ -143,6 +143,44 @@ private Q_SLOTS:
         Screenshot::save(w.window(), QStringLiteral("browser_strip_column12"));
     }
 
+    // A card draws its selected look once: ahead of the key that selects it (Right to the next
+    // card, Down to the first card of the next row), and not again while its row grows to the
+    // current row's height under it.
+    void selectedLookIsDrawnAhead_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Right") << int(Qt::Key_Right) << 0 << 2;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 1 << 0;
+    }
+
+    void selectedLookIsDrawnAhead()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        Window &w = window(QSize(1280, 720));
+        w.serve(kMovies, {grid(3, 10)});
+        PosterRowBrowser *page = w.openTab(PosterRowBrowserOptions::moviesTab());
+        QTRY_VERIFY(rowsShown(page, 3));
+        QTRY_VERIFY(page->row(0)->hasFocus());
+        QTRY_VERIFY(stripLaidOut(page, 0));
+        press(Qt::Key_Right);
+        QCOMPARE(page->controller().currentColumn(), 1);
+        // Its picture first: a picture that comes draws the card again, as it should.
+        QTRY_VERIFY(page->strip(row)->hasPicture(column));
+        QTRY_VERIFY(page->strip(row)->cache(column) && page->strip(row)->cache(column)->hasLook(true));
+        const int before = page->strip(row)->cache(column)->renders();
+
+        press(key);
+        QTRY_VERIFY(page->row(row)->hasFocus());
+        QCOMPARE(page->strip(row)->selectedColumn(), column);
+        QTRY_VERIFY(stripLaidOut(page, row));
+        QCOMPARE(page->row(row)->height(), page->rowTargetHeight(row));
+        QCOMPARE(page->strip(row)->cache(column)->renders(), before);
+    }
+
     // A refresh clears the rows and asks for page 0; page 1 only once page 0 is there.
     void refreshWaitsForPageZero()
     {

@@ -359,6 +359,7 @@ const QImage &PosterCardPainter::content(const QSizeF &box, qreal w, qreal cardW
     if (cache.m_content[look].isNull() || !(cache.m_key[look] == key)) {
         renderContent(cache, g, w, selected, item, ratio);
         cache.m_key[look] = key;
+        ++cache.m_renders;
     }
     return cache.m_content[look];
 }
@@ -372,12 +373,14 @@ void PosterCardPainter::prepare(const QSizeF &box, qreal w, qreal cardWidth, boo
 
 void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal cardWidth, bool selected,
                               bool widened, qreal progress, const PosterCardItem &item,
-                              PosterCardCache &cache) const
+                              PosterCardCache &cache, qreal endHeight) const
 {
     if (box.isEmpty())
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QImage &picture = content(box.size(), w, cardWidth, selected, widened, item, cache, ratio);
+    // A row easing its height lays the card out once, for the height it ends at.
+    const qreal endH = endHeight > 0 ? endHeight : box.height();
+    const QImage &picture = content(QSizeF(box.width(), endH), w, cardWidth, selected, widened, item, cache, ratio);
 
     // The card is scaled about the box's centre; its content picture was drawn at the look's
     // own scale and is stretched by what the easing still lacks.
@@ -388,12 +391,14 @@ void PosterCardPainter::paint(QPainter &p, const QRectF &box, qreal w, qreal car
     // A widened look's picture was drawn for its final box; a box still widening squeezes it.
     const qreal endWidth = boxWidth(cardWidth, widened ? 1 : 0);
     const qreal squeeze = box.width() < endWidth ? box.width() / endWidth : 1.0;
+    // Likewise a picture laid out for a taller box than the one still growing towards it.
+    const qreal squeezeY = box.height() < endH ? box.height() / endH : 1.0;
     p.save();
     p.translate(origin);
     const bool easing = !qFuzzyCompare(now.width(), drawn.width()) || !qFuzzyCompare(now.height(), drawn.height())
-                        || squeeze < 1.0;
+                        || squeeze < 1.0 || squeezeY < 1.0;
     if (easing)
-        p.scale(now.width() / drawn.width() * squeeze, now.height() / drawn.height());
+        p.scale(now.width() / drawn.width() * squeeze, now.height() / drawn.height() * squeezeY);
     p.drawImage(QPointF(-kContentMargin, -kContentMargin), picture);
     p.restore();
 

@@ -116,6 +116,9 @@ public:
     const QImage &image() const { return m_image; }
     bool hasImage() const { return !m_image.isNull(); }
     bool holdsPictures() const { return hasImage() || !m_content[0].isNull() || !m_content[1].isNull(); }
+    // Whether the content of a look is drawn, and how often any content was drawn so far.
+    bool hasLook(bool selected) const { return !m_content[selected ? 1 : 0].isNull(); }
+    int renders() const { return m_renders; }
 
 private:
     friend class PosterCardPainter;
@@ -141,6 +144,7 @@ private:
     qreal m_textSize = -1;
     qreal m_textWidth = -1;
     qreal m_smallSize = -1;
+    int m_renders = 0;
 };
 
 class PosterCardPainter
@@ -166,9 +170,11 @@ public:
                  const PosterCardItem &item, PosterCardCache &cache, qreal ratio) const;
 
     // Draws one card into `box`. `progress` eases the scale; `selected` and `widened` switch the
-    // inner sizes and colours at once.
+    // inner sizes and colours at once. `endHeight` is the height the box is heading for while its
+    // row eases (0: the box's own); the content is laid out for it and squeezed into a box still
+    // growing towards it, as a widening box squeezes the widened content.
     void paint(QPainter &p, const QRectF &box, qreal w, qreal cardWidth, bool selected, bool widened,
-               qreal progress, const PosterCardItem &item, PosterCardCache &cache) const;
+               qreal progress, const PosterCardItem &item, PosterCardCache &cache, qreal endHeight = 0) const;
 
 private:
     void layoutTexts(PosterCardCache &cache, qreal size, qreal width, qreal small, const PosterCardItem &item) const;

@@ -215,7 +215,11 @@ RowStrip *PosterRowBrowser::rowStrip(int index) const
 
 int PosterRowBrowser::rowTargetHeight(int index) const
 {
-    const bool current = index == m_controller->currentRow();
+    return rowHeight(index == m_controller->currentRow());
+}
+
+int PosterRowBrowser::rowHeight(bool current) const
+{
     const PosterRowBrowserOptions &o = m_controller->options();
     if (o.liveRowHeights)
         return qRound(current ? m_w / 6 : m_w / 6.9 * 0.87);
@@ -365,6 +369,7 @@ HomeSection *PosterRowBrowser::ensureRow(int index)
     };
     row->setFixedHeight(rowTargetHeight(index));
     row->setHeight(rowTargetHeight(index), 0);
+    strip->setEndHeight(rowTargetHeight(index));
     row->installEventFilter(this);
     row->show();
     m_rows[index] = row;
@@ -481,11 +486,28 @@ void PosterRowBrowser::applySelection()
             keepCardInView(row, column);
     }
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (HomeSection *r = m_rows.at(i))
+        if (HomeSection *r = m_rows.at(i)) {
+            // The strip fills its row: it lays its cards out for the row's end height.
+            if (RowStrip *s = rowStrip(i))
+                s->setEndHeight(rowTargetHeight(i) - (r->height() - s->height()));
             r->setHeight(rowTargetHeight(i), kRowMs);
+        }
     }
+    prepareNeighbourRows(row >= 0 ? row : current);
     if (m_header)
         m_header->setBackSelected(backShown);
+}
+
+void PosterRowBrowser::prepareNeighbourRows(int rowIndex)
+{
+    // Down and Up make the row below or above the current one, with its first card selected and
+    // widened: its look is made ahead, once the frame in the making is out.
+    for (int i : {rowIndex + 1, rowIndex - 1}) {
+        RowStrip *s = rowStrip(i);
+        HomeSection *r = row(i);
+        if (s && r && r->isVisible() && s->count() > 0)
+            s->prepareSelection(0, true, rowHeight(true) - (r->height() - s->height()));
+    }
 }
 
 void PosterRowBrowser::requestNextPage()

@@ -109,6 +109,9 @@ private:
     HomeSection *ensureRow(int index);
     void layoutRows();
     void applySelection();
+    // The height of a row, current or not.
+    int rowHeight(bool current) const;
+    void prepareNeighbourRows(int row);
     void keepCardInView(int row, int column);
     // `shown`: just after the page's first show, when the focus in the header is the one the
     // navigator gave it, not a key's.

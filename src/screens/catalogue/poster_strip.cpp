@@ -1,12 +1,22 @@
 #include "screens/catalogue/poster_strip.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Posted below the priority of the paints a change asks for (Qt posts them at low priority), so
+// every frame a key asks for, even one asked for after this, goes out first.
+const QEvent::Type kPrepareEvent = QEvent::Type(QEvent::registerEventType());
+constexpr int kPreparePriority = Qt::LowEventPriority - 1;
+
+} // namespace
 
 PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
     : RowStrip(parent)
@@ -22,6 +32,9 @@ PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
             return; // a failed picture leaves the fill
         m_cards[column].cache.setImage(image);
         update(shownCardBox(column).toAlignedRect().adjusted(-30, -30, 30, 30));
+        // A look made ahead without the picture is made again with it.
+        if (isAhead(column))
+            postPrepare();
     };
     m_animation = new QVariantAnimation(this);
     m_animation->setStartValue(0.0);
@@ -45,6 +58,7 @@ void PosterStrip::setItems(const QList<MovieInfo> &items, const QStringList &key
     m_items = items;
     m_keys = keys;
     m_cards.clear();
+    m_ahead.clear();
     m_images->clear();
     m_animation->stop();
     m_t = 1;
@@ -143,28 +157,69 @@ void PosterStrip::setSelection(int column, bool widened)
     // The inner sizes and the year's colour change in this very frame. Widening moves every
     // card after the changed ones, so the strip repaints from the first of them.
     update();
-    // The cards the next key may select get their selected look made while nothing happens.
-    if (m_selected >= 0 && !m_preparing) {
-        m_preparing = true;
-        QTimer::singleShot(0, this, [this] {
-            m_preparing = false;
-            prepareAround(m_selected);
-        });
-    }
+    // The cards the next key may select get their selected look made once this frame is out.
+    if (m_selected >= 0)
+        postPrepare();
 }
 
-void PosterStrip::prepareAround(int column)
+void PosterStrip::prepareSelection(int column, bool widened, int endHeight)
 {
-    if (column < 0 || column >= m_items.size() || !isVisible())
+    if (column < 0 || column >= m_items.size())
         return;
-    const qreal ratio = devicePixelRatioF();
-    for (int c : {column + 1, column - 1, 0}) {
-        if (c < 0 || c >= m_items.size() || c == column)
-            continue;
-        Card &made = card(c);
-        m_painter.prepare(QSizeF(m_cardWidth + m_painter.look().widen, height()), m_w, m_cardWidth, true, m_widened,
-                          made.item, made.cache, ratio);
+    m_ahead.removeIf([column](const Prepare &p) { return p.column == column; });
+    m_ahead.append({column, widened, endHeight});
+    postPrepare();
+}
+
+bool PosterStrip::isAhead(int column) const
+{
+    if (m_selected >= 0 && column != m_selected && (column == 0 || qAbs(column - m_selected) == 1))
+        return true;
+    return std::any_of(m_ahead.cbegin(), m_ahead.cend(), [column](const Prepare &p) { return p.column == column; });
+}
+
+void PosterStrip::postPrepare()
+{
+    if (m_preparePosted)
+        return;
+    m_preparePosted = true;
+    QCoreApplication::postEvent(this, new QEvent(kPrepareEvent), kPreparePriority);
+}
+
+void PosterStrip::prepare(int column, bool widened, int height)
+{
+    if (column < 0 || column >= m_items.size())
+        return;
+    Card &made = card(column);
+    m_painter.prepare(QSizeF(m_cardWidth + m_painter.look().widen, height), m_w, m_cardWidth, true, widened,
+                      made.item, made.cache, devicePixelRatioF());
+}
+
+bool PosterStrip::event(QEvent *event)
+{
+    if (event->type() != kPrepareEvent)
+        return RowStrip::event(event);
+    m_preparePosted = false;
+    if (!isVisible() || m_cardWidth <= 0)
+        return true;
+    // Around the strip's own selection as it stands now, which may have changed more than once
+    // since. A look made already costs only the check.
+    if (m_selected >= 0) {
+        for (int c : {m_selected + 1, m_selected - 1, 0}) {
+            if (c != m_selected)
+                prepare(c, m_widened, qRound(endHeight()));
+        }
     }
+    for (const Prepare &a : std::as_const(m_ahead)) {
+        if (a.column != m_selected)
+            prepare(a.column, a.widened, a.endHeight > 0 ? a.endHeight : qRound(endHeight()));
+    }
+    return true;
+}
+
+void PosterStrip::setEndHeight(int height)
+{
+    m_endHeight = qMax(0, height);
 }
 
 QRectF PosterStrip::cardBox(int column) const
@@ -220,6 +275,12 @@ const PosterCardItem *PosterStrip::item(int column) const
     return it == m_cards.constEnd() ? nullptr : &it->item;
 }
 
+const PosterCardCache *PosterStrip::cache(int column) const
+{
+    const auto it = m_cards.constFind(column);
+    return it == m_cards.constEnd() ? nullptr : &it->cache;
+}
+
 bool PosterStrip::hasPicture(int column) const
 {
     const auto it = m_cards.constFind(column);
@@ -248,6 +309,7 @@ void PosterStrip::releasePictures()
 {
     for (Card &c : m_cards)
         c.cache.setImage(QImage());
+    m_ahead.clear();
     m_images->clear();
 }
 
@@ -286,7 +348,7 @@ void PosterStrip::paintEvent(QPaintEvent *event)
         requestPicture(c, made);
         const bool selected = c == m_selected;
         m_painter.paint(p, shownCardBox(c), m_w, m_cardWidth, selected, selected && m_widened, scaleAt(c), made.item,
-                        made.cache);
+                        made.cache, endHeight());
     };
     for (int c = first; c <= last; ++c) {
         if (c != m_selected)

@@ -45,6 +45,8 @@ public:
     // Cards made so far (painted at least once).
     int madeCards() const { return int(m_cards.size()); }
     const PosterCardItem *item(int column) const;
+    // The drawn state of card `column` (null until it is made).
+    const PosterCardCache *cache(int column) const;
     bool hasPicture(int column) const;
     // The geometry of card `column` as the painter lays it out for its current state.
     PosterCardGeometry geometry(int column) const;
@@ -53,10 +55,13 @@ public:
     // when they are painted next.
     void releasePictures() override;
     int heldPictures() const;
+    void setEndHeight(int height) override;
+    void prepareSelection(int column, bool widened, int endHeight) override;
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -75,7 +80,13 @@ private:
     void updateWidth();
     void requestPicture(int column, Card &card);
     void releaseOutside(int first, int last);
-    void prepareAround(int column);
+    void postPrepare();
+    // Whether card `column`'s selected look is one made ahead.
+    bool isAhead(int column) const;
+    // Makes card `column`'s selected look for a strip `height` high.
+    void prepare(int column, bool widened, int height);
+    // The height the cards are laid out for (the end height while the row eases).
+    qreal endHeight() const { return m_endHeight > 0 ? m_endHeight : height(); }
 
     PosterCardPainter m_painter;
     QList<MovieInfo> m_items;
@@ -93,5 +104,15 @@ private:
     QHash<int, QPair<qreal, qreal>> m_widenFrom;
     int m_pressed = -1;
     int m_hovered = -1;
-    bool m_preparing = false;
+    int m_endHeight = 0;
+    // Selected looks to make once the frame in the making is out (see prepareSelection).
+    struct Prepare
+    {
+        int column;
+        bool widened;
+        int endHeight;
+    };
+    // Looks asked for ahead by the page (beside those around the strip's own selection).
+    QList<Prepare> m_ahead;
+    bool m_preparePosted = false;
 };

@@ -29,6 +29,14 @@ public:
     virtual QRectF cardBox(int column) const = 0;
     // Lets go of pictures while the row is far from sight; cards ask again when shown.
     virtual void releasePictures() { }
+    // The height the strip is heading for while its row eases (0: its own height).
+    virtual void setEndHeight(int height) { Q_UNUSED(height) }
+    // Makes ready, once the next frame is out, how card `column` looks when selected (in a strip
+    // `endHeight` high, widened or not), so the key that selects it paints at once.
+    virtual void prepareSelection(int column, bool widened, int endHeight)
+    {
+        Q_UNUSED(column) Q_UNUSED(widened) Q_UNUSED(endHeight)
+    }
 
     // The strip is drawn focused while it draws a card selected; the card is the part in view.
     void markSelection(int column)
