@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <functional>
 #include <unistd.h>
 
 using browsertest::press;
@@ -315,6 +316,66 @@ private Q_SLOTS:
         QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
     }
 
+    // The moment an answer changes the links, before the event loop turns again (a key the
+    // member pressed then is handled next): the link that is the selection already holds the
+    // keyboard focus and is the one control drawn focused. Were the focus still on the back
+    // button, Return would close the page under the highlighted link.
+    void focusOnTheLinkTheMomentTheLinksChange_data()
+    {
+        QTest::addColumn<bool>("relabel");
+        QTest::newRow("first answer") << false;
+        QTest::newRow("focused link renamed by a reload") << true;
+    }
+
+    void focusOnTheLinkTheMomentTheLinksChange()
+    {
+        QFETCH(bool, relabel);
+        prepare({900, 600});
+        livetest::serveDetail(m_w->server(), kChannel, detail(threeLinks()), false);
+        LiveTvProvider &live = m_w->stores().get<LiveTvProvider>();
+        push();
+        // Connected after the page, so it runs after the page has rebuilt itself.
+        std::function<bool()> moment = [this] { return !m_page->isLoading(); };
+        bool seen = false;
+        QPointer<QWidget> focusThen;
+        QList<QWidget *> drawnThen;
+        QObject probe;
+        connect(&live, &Store::changed, &probe, [&] {
+            if (seen || !m_page || !moment())
+                return;
+            seen = true;
+            focusThen = QApplication::focusWidget();
+            drawnThen = drawnFocused(m_page);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(seen, 15000);
+        QWidget *expected = m_page->linkRows().at(0);
+        if (relabel) {
+            QCOMPARE(focusThen.data(), expected);
+            expectOneHighlight(expected);
+            press(Qt::Key_Down);
+            expectOneHighlight(m_page->linkRows().at(1));
+            QJsonArray links = threeLinks();
+            links[1] = link("S2 backup", "720p", "https://media.example/live/b2.m3u8");
+            livetest::serveDetail(m_w->server(), kChannel, detail(links), false);
+            moment = [this] { return m_page->linkRows().size() == 3 && m_page->linkRows().at(1)->label() == "S2 backup, 720p"; };
+            seen = false;
+            live.getLiveTvDetail(QString::number(kChannel), QStringLiteral("tv"));
+            QTRY_VERIFY(seen);
+            expected = m_page->linkRows().at(1);
+        }
+        QCOMPARE(focusThen.data(), expected);
+        QVERIFY2(drawnThen == QList<QWidget *>{expected}, qPrintable(names(drawnThen)));
+        expectOneHighlight(expected);
+        // Return then plays that link.
+        press(Qt::Key_Return);
+        auto *player = qobject_cast<PlayerScreen *>(m_w->navigator()->topPage());
+        QVERIFY(player);
+        QCOMPARE(player->streamUrl(), relabel ? QStringLiteral("https://media.example/live/b2.m3u8")
+                                              : QStringLiteral("https://media.example/live/a.m3u8"));
+        QCOMPARE(m_w->navigator()->entries().size(), 3);
+        QVERIFY(m_page);
+    }
+
     void labels_data()
     {
         QTest::addColumn<QString>("server");  // "-": absent
@@ -414,6 +475,7 @@ private Q_SLOTS:
         prepare({900, 600});
         show(detail({bad, link("S2", "720p", "https://media.example/ok.m3u8")}));
         QVERIFY(m_page->messageLabel()->isHidden());
+        expectOneHighlight(m_page->linkRows().at(0));
         press(Qt::Key_Return);
         QTRY_VERIFY(m_page->messageLabel()->isVisible());
         QCOMPARE(m_page->messageLabel()->text(), QStringLiteral("This link cannot be played."));

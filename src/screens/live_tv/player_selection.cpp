@@ -417,6 +417,11 @@ void PlayerSelection::rebuildLinks(const LiveTvModel &detail)
             m_linkColumn->addWidget(row);
             m_links.append(row);
         }
+        // A layout shows a widget added to a shown parent only later, from the event loop, and
+        // focus given to a row not shown yet is only noted: the keyboard focus would stay where
+        // it was (the back button, which a Return pressed meanwhile would act on). Shown now,
+        // the row takes the focus given below and by placeFocus() at once.
+        row->show();
     }
     if (focused >= 0 && focused < m_links.size())
         m_links.at(focused)->setFocus(Qt::OtherFocusReason);
