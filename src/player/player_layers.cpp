@@ -13,7 +13,10 @@
 PlayerBackButton::PlayerBackButton(QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("playerBackButton"));
-    setFocusPolicy(Qt::StrongFocus);
+    // A pointer's button only: it lies beneath the picture, and the keys belong to the controls
+    // over it (their own back button, Escape). Taking tab focus, it was where Qt handed the focus
+    // when the page under a new player hid, and Space then left the player.
+    setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(50, 50);
     setAccessibleName(QStringLiteral("Back"));

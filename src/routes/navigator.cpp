@@ -168,13 +168,8 @@ void Navigator::showDialog(QWidget *dialog, ClosedCallback onClosed)
 void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
 {
     Q_ASSERT(widget);
-    // Read before the covered page hides: hiding it hands the focus to whatever follows in the
-    // focus chain, often a control of the new entry that the entry never chose (a back button
-    // beneath a video), and that must not count as the entry's own choice below.
-    const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
-    const QPointer<QWidget> chosenBefore = widget->focusWidget();
     if (!m_entries.empty()) {
-        QWidget *focused = focusedBefore;
+        QWidget *focused = QApplication::focusWidget();
         Entry &covered = m_entries.back();
         covered.savedFocus = isInside(focused, covered.widget) ? focused : nullptr;
     }
@@ -209,8 +204,8 @@ void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
     // A newly shown screen takes the keyboard focus, so keys never reach what it covers. A
     // dialog's primary control takes it at once, so Return acts on it straight away; a page
     // gets time to choose (the idle check below gives it its default otherwise).
-    if (isVisible() && !isInside(focusedBefore, widget)) {
-        QWidget *preferred = chosenBefore;
+    if (isVisible() && !isInside(QApplication::focusWidget(), widget)) {
+        QWidget *preferred = widget->focusWidget();
         if (!(preferred && preferred != widget && preferred->isVisible()) && dialog)
             preferred = defaultFocus(widget);
         if (preferred && preferred != widget && preferred->isVisible())

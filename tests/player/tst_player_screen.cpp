@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QtTest>
@@ -489,6 +490,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(o.screen->videoView()->hasPaintedVideo(), kPlayerWait);
         QTest::qWait(300);
         Screenshot::save(f.window.get(), QStringLiteral("player_playing_with_watermark"));
+    }
+
+    // Players opened one after the other while a control of the page below holds the focus (a
+    // link chooser's row): covering that page hands the focus along the chain, and it must land
+    // on the controls, not on the back button beneath the picture. Space then pauses.
+    void openedFromAFocusedControlTakesTheKeys()
+    {
+        PlayerAppFixture f;
+        QWidget *below = f.navigator->top();
+        auto *row = new QPushButton(QStringLiteral("Server 1"), below);
+        row->setObjectName(QStringLiteral("chooserRow"));
+        row->show();
+        row->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+        // The second player is the one that met it: the first leaves the chain reordered.
+        Opened first = openPlayer(f, f.media.url(QStringLiteral("feature")));
+        QTRY_VERIFY_WITH_TIMEOUT(first.screen->player()->playing(), kPlayerWait);
+        QTest::keyClick(first.screen->window()->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(first.screen.isNull());
+        QTRY_VERIFY(row->hasFocus());
+        Opened o = openPlayer(f, f.media.url(QStringLiteral("feature")));
+        QTRY_VERIFY_WITH_TIMEOUT(o.screen->player()->playing(), kPlayerWait);
+        QWidget *focus = o.screen->window()->focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(o.screen->videoView()->isAncestorOf(focus) || focus == o.screen->videoView(),
+                 qPrintable(focus->objectName()));
+        QTest::keyClick(focus, Qt::Key_Space);
+        QTRY_VERIFY(!o.screen->player()->playing());
+        QCOMPARE(f.navigator->top(), static_cast<QWidget *>(o.screen.data()));
     }
 
     // Leaving the player ends libmpv with it, not later with the page below: its threads and its

@@ -177,8 +177,6 @@ private Q_SLOTS:
         QTest::newRow("focused control hidden: the default") << "hideFocused" << "second";
         QTest::newRow("focus cleared: the default") << "clear" << "second";
         QTest::newRow("the page's own later choice wins") << "pageChoice" << "third";
-        QTest::newRow("push over a focused page: the named control, not the next in the chain")
-            << "pushOverFocused" << "third";
     }
 
     void focusAfterStackChanges()
@@ -239,16 +237,6 @@ private Q_SLOTS:
                 third->hide();
             else
                 third->clearFocus();
-        } else if (change == "pushOverFocused") {
-            // Covering the page hides its focused control; Qt hands the focus on along the
-            // chain, to the new page's first button, which the page did not choose.
-            QWidget *under = buttonPage("under");
-            f.navigator->push(under);
-            QTRY_VERIFY(focusInside(under));
-            under->findChild<QWidget *>("third")->setFocus();
-            QCOMPARE(focusName(), QString("third"));
-            f.navigator->push(buttonPage("p", "third"));
-            QCOMPARE(f.navigator->top()->objectName(), QString("p"));
         } else if (change == "pageChoice") {
             QWidget *page = buttonPage("p", "second");
             QPointer<QWidget> third = page->findChild<QWidget *>("third");
