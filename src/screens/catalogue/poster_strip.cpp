@@ -42,7 +42,11 @@ PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
     m_animation->setDuration(qMax(1, look.animationMs));
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_t = v.toReal();
+        // A start reports the start value, which the frame of the change itself shows already.
+        const qreal t = v.toReal();
+        if (t == m_t)
+            return;
+        m_t = t;
         update();
     });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
@@ -121,6 +125,9 @@ void PosterStrip::setSelection(int column, bool widened)
     }
     if (column == m_selected && widened == m_widened)
         return;
+    // Cards are where the last frame drew them unless a frame of an easing has moved them since
+    // (a change made twice before its first frame, as Down makes it, moved nothing yet).
+    const bool onTheirWay = m_t > 0 && m_t < 1;
     // Each card that moves eases from where it is now to its new look.
     QList<int> moving = m_scaleFrom.keys();
     for (int c : m_widenFrom.keys()) {
@@ -154,9 +161,16 @@ void PosterStrip::setSelection(int column, bool widened)
         m_scaleFrom.clear();
         m_widenFrom.clear();
     }
-    // The inner sizes and the year's colour change in this very frame. Widening moves every
-    // card after the changed ones, so the strip repaints from the first of them.
-    update();
+    // The inner sizes and the year's colour change in this very frame; every card is still
+    // where it was, since the easing starts there. So that frame repaints only the cards whose
+    // look changed (the one let go of and the one selected); the easing's own frames move the
+    // cards after them. A strip with cards on their way repaints whole.
+    if (onTheirWay || !isVisible()) {
+        update();
+    } else {
+        for (int c : std::as_const(moving))
+            updateCard(c);
+    }
     // The cards the next key may select get their selected look made once this frame is out.
     if (m_selected >= 0)
         postPrepare();
@@ -220,6 +234,19 @@ bool PosterStrip::event(QEvent *event)
 void PosterStrip::setEndHeight(int height)
 {
     m_endHeight = qMax(0, height);
+}
+
+void PosterStrip::updateCard(int column)
+{
+    if (column < 0 || column >= m_items.size())
+        return;
+    // A card is drawn about its box's centre, at most slightly larger than the box, with its
+    // shadow's margin around it; the strip's height bounds it below and above.
+    constexpr int kReach = 32;
+    const QRectF box = shownCardBox(column);
+    const int left = int(std::floor(box.left())) - kReach;
+    const int right = int(std::ceil(box.right())) + kReach;
+    update(QRect(left, 0, right - left, height()));
 }
 
 QRectF PosterStrip::cardBox(int column) const

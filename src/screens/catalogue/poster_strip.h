@@ -78,6 +78,8 @@ private:
     qreal widenAt(int column) const;
     qreal scaleAt(int column) const;
     void updateWidth();
+    // Repaints card `column` where it is shown now, with all it may reach beyond its box.
+    void updateCard(int column);
     void requestPicture(int column, Card &card);
     void releaseOutside(int first, int last);
     void postPrepare();

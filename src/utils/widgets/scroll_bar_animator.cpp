@@ -1,6 +1,7 @@
 #include "utils/widgets/scroll_bar_animator.h"
 
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVariantAnimation>
 
 ScrollBarAnimator::ScrollBarAnimator(QScrollBar *bar, int durationMs, QObject *parent, QEasingCurve curve)
@@ -24,8 +25,13 @@ void ScrollBarAnimator::scrollTo(int value, bool animate)
         m_bar->setValue(value);
         return;
     }
-    m_animation->setStartValue(m_bar->value());
-    m_animation->setEndValue(value);
+    {
+        // An animation that ran before reports a new end value at once, and the bar would jump
+        // there and back before the move starts (the whole list repainted twice for nothing).
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(m_bar->value());
+        m_animation->setEndValue(value);
+    }
     m_animation->start();
 }
 
