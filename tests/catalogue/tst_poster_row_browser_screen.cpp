@@ -12,6 +12,8 @@
 #include "utils/widgets/pull_to_refresh.h"
 #include "utils/widgets/remote_focus_container.h"
 
+#include <QKeySequence>
+#include <QScreen>
 #include <QScrollArea>
 #include <QtMath>
 #include <QScrollBar>
@@ -179,6 +181,58 @@ private Q_SLOTS:
         QTRY_VERIFY(stripLaidOut(page, row));
         QCOMPARE(page->row(row)->height(), page->rowTargetHeight(row));
         QCOMPARE(page->strip(row)->cache(column)->renders(), before);
+    }
+
+    // A key's own frame repaints only the cards whose look it changed: what the window shows
+    // after that frame, before any frame of the easing, is what painting the whole window at
+    // that moment draws (no card left half in its old look, no neighbour's edge lost).
+    void keyFrameIsWhole_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("Right") << QList<int>{Qt::Key_Right};
+        QTest::newRow("Left") << QList<int>{Qt::Key_Right, Qt::Key_Left};
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down};
+        QTest::newRow("Up") << QList<int>{Qt::Key_Down, Qt::Key_Up};
+    }
+
+    void keyFrameIsWhole()
+    {
+        QFETCH(QList<int>, keys);
+        Window &w = window(QSize(1280, 720));
+        w.serve(kMovies, {grid(3, 10)});
+        PosterRowBrowser *page = w.openTab(PosterRowBrowserOptions::moviesTab());
+        QTRY_VERIFY(rowsShown(page, 3));
+        QTRY_VERIFY(page->row(0)->hasFocus());
+        press(Qt::Key_Right);
+        const auto still = [page] {
+            for (int r = 0; r < 2; ++r) {
+                PosterStrip *strip = page->strip(r);
+                if (!strip || !stripLaidOut(page, r) || page->row(r)->scrollBar()->value() != page->row(r)->targetOffset())
+                    return false;
+                for (int c = 0; c < 8; ++c) {
+                    if (!strip->hasPicture(c) || strip->shownCardBox(c) != strip->cardBox(c))
+                        return false;
+                }
+            }
+            return true;
+        };
+        for (int key : keys) {
+            QTRY_VERIFY(still());
+            // Settled: the window is what a whole paint draws.
+            QWidget *top = w.window();
+            QTRY_COMPARE(top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32),
+                         top->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            const QString before = page->controller().selectionKey();
+            press(key);
+            QVERIFY(page->controller().selectionKey() != before);
+            // The key's frame alone: no timer runs, so nothing of the easing has moved yet.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            const QImage shown = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), whole.size());
+            QVERIFY2(shown == whole, qPrintable(QStringLiteral("after key %1 the screen differs from a whole paint")
+                                                    .arg(QKeySequence(key).toString())));
+        }
     }
 
     // A refresh clears the rows and asks for page 0; page 1 only once page 0 is there.

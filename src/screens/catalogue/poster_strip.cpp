@@ -233,7 +233,22 @@ bool PosterStrip::event(QEvent *event)
 
 void PosterStrip::setEndHeight(int height)
 {
-    m_endHeight = qMax(0, height);
+    height = qMax(0, height);
+    if (height == m_endHeight)
+        return;
+    const qreal before = endHeight();
+    m_endHeight = height;
+    const qreal after = endHeight();
+    // Cards are laid out for the end height and squeezed into a strip still lower than it: a
+    // change of either redraws every card at once (a row becoming the current one squeezes its
+    // cards in the very frame of the key). A change that neither squeezes nor clips a card's
+    // content draws nothing new.
+    const qreal shown = this->height();
+    const auto squeeze = [shown](qreal end) { return shown < end ? shown / end : 1.0; };
+    const PosterCardLook &look = m_painter.look();
+    const qreal content = m_w * qMax(look.restContentHeight, m_selected >= 0 ? look.selectedContentHeight : 0.0);
+    if (isVisible() && (squeeze(before) != squeeze(after) || content > qMin(before, after)))
+        update();
 }
 
 void PosterStrip::updateCard(int column)
