@@ -12,6 +12,7 @@
 #include "utils/widgets/pull_to_refresh.h"
 #include "utils/widgets/remote_focus_container.h"
 
+#include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QScreen>
 #include <QScrollArea>
@@ -183,9 +184,10 @@ private Q_SLOTS:
         QCOMPARE(page->strip(row)->cache(column)->renders(), before);
     }
 
-    // A key's own frame repaints only the cards whose look it changed: what the window shows
-    // after that frame, before any frame of the easing, is what painting the whole window at
-    // that moment draws (no card left half in its old look, no neighbour's edge lost).
+    // A key's own frame repaints only the cards whose look it changed, and each frame of the
+    // easing only the cards from the first one on its way: what the window shows after each of
+    // these frames is what painting the whole window at that moment draws (no card left half in
+    // its old look, no neighbour's edge lost).
     void keyFrameIsWhole_data()
     {
         QTest::addColumn<QList<int>>("keys");
@@ -232,6 +234,21 @@ private Q_SLOTS:
             QCOMPARE(shown.size(), whole.size());
             QVERIFY2(shown == whole, qPrintable(QStringLiteral("after key %1 the screen differs from a whole paint")
                                                     .arg(QKeySequence(key).toString())));
+            // Then frame by frame until the easings are over: the timers run between the frames
+            // only, and what a frame asked for (layouts, paints) is done before it is compared.
+            QDeadlineTimer deadline(10000);
+            int frames = 0;
+            while (!still() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::sendPostedEvents();
+                const QImage frame = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                ++frames;
+                QVERIFY2(frame == drawn, qPrintable(QStringLiteral("frame %1 of the easing after key %2 differs from a whole paint")
+                                                        .arg(frames).arg(QKeySequence(key).toString())));
+            }
+            QVERIFY(still());
         }
     }
 

@@ -15,6 +15,10 @@ namespace {
 // every frame a key asks for, even one asked for after this, goes out first.
 const QEvent::Type kPrepareEvent = QEvent::Type(QEvent::registerEventType());
 constexpr int kPreparePriority = Qt::LowEventPriority - 1;
+// How far a card may draw beyond its box: it is drawn about the box's centre, at most slightly
+// larger than the box, with its shadow's margin around it (the strip's height bounds it below
+// and above).
+constexpr int kCardReach = 32;
 
 } // namespace
 
@@ -47,13 +51,13 @@ PosterStrip::PosterStrip(const PosterCardLook &look, QWidget *parent)
         if (t == m_t)
             return;
         m_t = t;
-        update();
+        updateEasing();
     });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         m_t = 1;
+        updateEasing();
         m_scaleFrom.clear();
         m_widenFrom.clear();
-        update();
     });
 }
 
@@ -255,13 +259,27 @@ void PosterStrip::updateCard(int column)
 {
     if (column < 0 || column >= m_items.size())
         return;
-    // A card is drawn about its box's centre, at most slightly larger than the box, with its
-    // shadow's margin around it; the strip's height bounds it below and above.
-    constexpr int kReach = 32;
     const QRectF box = shownCardBox(column);
-    const int left = int(std::floor(box.left())) - kReach;
-    const int right = int(std::ceil(box.right())) + kReach;
+    const int left = int(std::floor(box.left())) - kCardReach;
+    const int right = int(std::ceil(box.right())) + kCardReach;
     update(QRect(left, 0, right - left, height()));
+}
+
+void PosterStrip::updateEasing()
+{
+    // The cards before the first one on its way neither move nor change: a frame of the easing
+    // repaints from that card on.
+    int first = int(m_items.size());
+    for (auto it = m_scaleFrom.cbegin(); it != m_scaleFrom.cend(); ++it)
+        first = qMin(first, it.key());
+    for (auto it = m_widenFrom.cbegin(); it != m_widenFrom.cend(); ++it)
+        first = qMin(first, it.key());
+    if (first <= 0 || first >= m_items.size()) {
+        update();
+        return;
+    }
+    const int left = qMax(0, int(std::floor(shownCardBox(first).left())) - kCardReach);
+    update(QRect(left, 0, width() - left, height()));
 }
 
 QRectF PosterStrip::cardBox(int column) const

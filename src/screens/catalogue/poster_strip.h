@@ -80,6 +80,8 @@ private:
     void updateWidth();
     // Repaints card `column` where it is shown now, with all it may reach beyond its box.
     void updateCard(int column);
+    // Repaints what a frame of the selection's easing changes.
+    void updateEasing();
     void requestPicture(int column, Card &card);
     void releaseOutside(int first, int last);
     void postPrepare();
