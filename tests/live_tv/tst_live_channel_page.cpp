@@ -256,14 +256,22 @@ private Q_SLOTS:
         expectOneHighlight(m_page->linkRows().at(0));
 
         QScrollArea *list = m_page->linkList();
+        // Every row lies whole inside the list's visible area once the layout the answer asked
+        // for has run (it is posted, and a loaded machine may not have run it yet).
+        const auto firstRowOutOfView = [&] {
+            for (LinkRow *row : m_page->linkRows()) {
+                const QRect inList(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+                if (!list->viewport()->rect().contains(inList))
+                    return row->index();
+            }
+            return -1;
+        };
+        QTRY_COMPARE(firstRowOutOfView(), -1);
         int rows = 0;
         for (LinkRow *row : m_page->linkRows()) {
             QVERIFY(row->isVisible());
             QCOMPARE(row->height(), row->sizeHint().height());
             rows += row->height();
-            // Every row lies whole inside the list's visible area.
-            const QRect inList(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
-            QVERIFY2(list->viewport()->rect().contains(inList), qPrintable(QStringLiteral("row %1").arg(row->index())));
         }
         QVERIFY(list->height() >= rows);
         QCOMPARE(list->verticalScrollBar()->maximum(), 0);
