@@ -787,14 +787,14 @@ private Q_SLOTS:
         QVERIFY(!refresh.filled(QColor(0x4C, 0xAF, 0x50)).isEmpty());
 
         const PaintRecord back = PaintRecord::of(m_page->backButton());
-        const QList<PaintedItem> chevrons = back.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+        const QList<PaintedItem> chevrons = back.ofKind(PaintedItem::Text);
         QCOMPARE(chevrons.size(), 1);
         QCOMPARE(chevrons.first().colour.rgba(), white.rgba());
         QCOMPARE(m_page->backButton()->scale(), 0.9);
 
         const PaintRecord description = PaintRecord::of(m_page->description());
         QCOMPARE(description.joinedText(), QStringLiteral("Live all day."));
-        for (const PaintedItem &piece : description.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }))
+        for (const PaintedItem &piece : description.ofKind(PaintedItem::Text))
             QCOMPARE(piece.colour.rgba(), white.rgba());
     }
 };
