@@ -14,32 +14,18 @@
 #include "fake_api_server.h"
 #include "media_ranges.h"
 
-#include "config/app_config.h"
-#include "provider/app_stores.h"
+#include "mpv_bench_support.h"
+
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
-#include "player/mpv_player.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
 #include "routes/navigator.h"
-#include "utils/share_preference_util.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <unistd.h>
 
@@ -50,17 +36,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using namespace benchmpv;
 
 void say(const char *what)
 {
@@ -68,82 +44,13 @@ void say(const char *what)
     std::fflush(stdout);
 }
 
-class MinimalMpvView : public QOpenGLWidget
-{
-public:
-    MinimalMpvView(const QByteArray &url, const QByteArray &caFile) : m_url(url)
-    {
-        m_mpv = mpv_create();
-        mpv_set_option_string(m_mpv, "vo", "libmpv");
-        mpv_set_option_string(m_mpv, "ao", "null");
-        mpv_set_option_string(m_mpv, "config", "no");
-        mpv_set_option_string(m_mpv, "tls-verify", "yes");
-        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
-        mpv_set_option_string(m_mpv, "keep-open", "yes");
-        mpv_initialize(m_mpv);
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (m_render)
-                mpv_render_context_report_swap(m_render);
-            painted = painted || m_present;
-        });
-    }
-    ~MinimalMpvView() override
-    {
-        makeCurrent();
-        if (m_render)
-            mpv_render_context_free(m_render);
-        doneCurrent();
-        mpv_terminate_destroy(m_mpv);
-    }
-    bool painted = false;
-
-protected:
-    void initializeGL() override
-    {
-        mpv_opengl_init_params gl{[](void *, const char *name) -> void * {
-                                      return reinterpret_cast<void *>(
-                                          QOpenGLContext::currentContext()->getProcAddress(name));
-                                  },
-                                  nullptr};
-        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_create(&m_render, m_mpv, params);
-        mpv_render_context_set_update_callback(
-            m_render, [](void *self) { QMetaObject::invokeMethod(static_cast<QOpenGLWidget *>(self), "update"); }, this);
-        const char *cmd[]{"loadfile", m_url.constData(), nullptr};
-        mpv_command_async(m_mpv, 0, cmd);
-    }
-    void paintGL() override
-    {
-        if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-            mpv_render_frame_info info{};
-            mpv_render_param p{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
-            if (mpv_render_context_get_info(m_render, p) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
-                m_present = true;
-        }
-        const qreal dpr = devicePixelRatioF();
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * dpr), int(height() * dpr), 0};
-        int flip = 1;
-        mpv_render_param params[]{{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_render, params);
-    }
-
-private:
-    QByteArray m_url;
-    mpv_handle *m_mpv = nullptr;
-    mpv_render_context *m_render = nullptr;
-    bool m_present = false;
-};
-
 int runReference(const QString &url, const QString &caFile, const QSize &size, int seconds)
 {
     QWidget window;
     window.resize(size);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8());
+    auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8(), nullptr, {.keepOpen = true});
     layout->addWidget(view);
     window.show();
     if (!waitFor([&] { return view->painted; }, 30000))
@@ -156,15 +63,8 @@ int runReference(const QString &url, const QString &caFile, const QSize &size, i
 
 int runClient(const QString &url, const QString &caFile, const QSize &size, int seconds)
 {
-    AppConfig config = AppConfig::defaults();
-    config.apiHost = QUrl(url).host() + QStringLiteral(":") + QString::number(QUrl(url).port());
-    config.apiBaseUrl = QUrl(url).resolved(QUrl(QStringLiteral("/api"))).toString();
-    config.pinnedCertificatePath = caFile;
-    AppStores stores(config);
-    QTemporaryDir prefs;
-    SharedPreferencesUtil::instance().init(prefs.filePath(QStringLiteral("prefs.json")));
-    MpvPlayer::defaultConfiguration().audioOutput = false; // as the reference: no sound device
-    MpvPlayer::defaultConfiguration().caFile = caFile;
+    ClientSetup client(QUrl(url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString(), caFile);
+    AppStores &stores = *client.stores;
 
     QWidget window;
     window.resize(size);
@@ -263,25 +163,10 @@ Figures measure(const QStringList &arguments, qint64 xserver)
 
 QString makeClip(int seconds)
 {
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-media"));
-    QDir().mkpath(dir);
-    const QString file = QDir(dir).filePath(QStringLiteral("playback-1080p-%1s.mp4").arg(seconds));
-    if (QFile::exists(file))
-        return file;
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=%1").arg(seconds), QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-                  QStringLiteral("-crf"), QStringLiteral("26"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                  QStringLiteral("-g"), QStringLiteral("48"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
-                  file + QStringLiteral(".part.mp4")});
-    if (!ffmpeg.waitForFinished(900000) || ffmpeg.exitCode() != 0)
-        return {};
-    QFile::rename(file + QStringLiteral(".part.mp4"), file);
-    return file;
+    return benchmpv::makeClip(QStringLiteral("playback-1080p-%1s.mp4").arg(seconds),
+                              QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=%1").arg(seconds),
+                              {QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-crf"),
+                               QStringLiteral("26")});
 }
 
 } // namespace

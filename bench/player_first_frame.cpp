@@ -11,143 +11,32 @@
 // the machine's load. The first play of each is not counted: the figures are of later plays.
 // --big plays a 70 MB 1920x1080 clip instead (made once with ffmpeg into the build's
 // bench-media/ folder and served by the sample service from there, in byte ranges).
-#include "config/app_config.h"
-#include "provider/app_stores.h"
+#include "mpv_bench_support.h"
+
 #include "player/mpv_global.h"
-#include "player/mpv_player.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
 #include "routes/navigator.h"
-#include "utils/share_preference_util.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
-#include <QProcess>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
 
-// The reference: the least a Qt program needs to show a libmpv stream.
-class MinimalMpvView : public QOpenGLWidget
-{
-public:
-    MinimalMpvView(const QByteArray &url, const QByteArray &caFile, std::function<void()> firstFrame)
-        : m_url(url), m_firstFrame(std::move(firstFrame))
-    {
-        m_mpv = mpv_create();
-        mpv_set_option_string(m_mpv, "vo", "libmpv");
-        mpv_set_option_string(m_mpv, "ao", "null");
-        mpv_set_option_string(m_mpv, "config", "no");
-        mpv_set_option_string(m_mpv, "tls-verify", "yes");
-        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
-        mpv_initialize(m_mpv);
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (m_videoPainted && m_firstFrame)
-                std::exchange(m_firstFrame, nullptr)();
-        });
-    }
-    ~MinimalMpvView() override
-    {
-        makeCurrent();
-        if (m_render)
-            mpv_render_context_free(m_render);
-        doneCurrent();
-        mpv_terminate_destroy(m_mpv);
-    }
-
-protected:
-    void initializeGL() override
-    {
-        mpv_opengl_init_params gl{[](void *, const char *name) -> void * {
-                                      return reinterpret_cast<void *>(
-                                          QOpenGLContext::currentContext()->getProcAddress(name));
-                                  },
-                                  nullptr};
-        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_create(&m_render, m_mpv, params);
-        mpv_render_context_set_update_callback(
-            m_render, [](void *self) { QMetaObject::invokeMethod(static_cast<QOpenGLWidget *>(self), "update"); }, this);
-        const char *cmd[]{"loadfile", m_url.constData(), nullptr};
-        mpv_command_async(m_mpv, 0, cmd);
-    }
-    void paintGL() override
-    {
-        if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-            mpv_render_frame_info info{};
-            mpv_render_param p{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
-            if (mpv_render_context_get_info(m_render, p) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
-                m_videoPresent = true;
-        }
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), width(), height(), 0};
-        int flip = 1;
-        mpv_render_param params[]{{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_render, params);
-        m_videoPainted = m_videoPainted || m_videoPresent;
-    }
-
-private:
-    QByteArray m_url;
-    std::function<void()> m_firstFrame;
-    mpv_handle *m_mpv = nullptr;
-    mpv_render_context *m_render = nullptr;
-    bool m_videoPresent = false;
-    bool m_videoPainted = false;
-};
+using namespace benchmpv;
 
 // About 70 MB: 30 s of 1920x1080 at 18 Mbit/s (noise keeps the encoder at its rate).
 QString makeBigClip()
 {
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-media"));
-    QDir().mkpath(dir);
-    const QString file = QDir(dir).filePath(QStringLiteral("long-1080p.mp4"));
-    if (QFile::exists(file))
-        return file;
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=30,noise=alls=12:allf=t"),
-                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                  QStringLiteral("ultrafast"), QStringLiteral("-b:v"), QStringLiteral("18M"), QStringLiteral("-maxrate"),
-                  QStringLiteral("18M"), QStringLiteral("-bufsize"), QStringLiteral("36M"), QStringLiteral("-pix_fmt"),
-                  QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("48"), QStringLiteral("-movflags"),
-                  QStringLiteral("+faststart"), file + QStringLiteral(".part.mp4")});
-    if (!ffmpeg.waitForFinished(900000) || ffmpeg.exitCode() != 0)
-        return {};
-    QFile::rename(file + QStringLiteral(".part.mp4"), file);
-    return file;
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return makeClip(QStringLiteral("long-1080p.mp4"),
+                    QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=30,noise=alls=12:allf=t"),
+                    {QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-b:v"), QStringLiteral("18M"),
+                     QStringLiteral("-maxrate"), QStringLiteral("18M"), QStringLiteral("-bufsize"), QStringLiteral("36M")});
 }
 
 struct Figures
@@ -187,9 +76,6 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     const QString port = parser.value(portOption);
-    QProcess service;
-    service.setProgram(QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("../tools/sample-service/tavlion-sample-service")));
     QString bigClip;
     if (parser.isSet(bigOption)) {
         bigClip = makeBigClip();
@@ -199,17 +85,11 @@ int main(int argc, char *argv[])
         }
         out << "clip " << bigClip << ", " << QFileInfo(bigClip).size() / (1024 * 1024) << " MB" << Qt::endl;
     }
-    service.setArguments({QStringLiteral("--port"), port});
-    if (!bigClip.isEmpty())
-        service.setArguments(service.arguments() << QStringLiteral("--extra-media") << QFileInfo(bigClip).path());
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start();
-    const bool up = waitFor([&] {
-        QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
-        return probe.waitForConnected(100);
-    }, 15000);
-    if (!up) {
+    QProcess service;
+    const QStringList extraMedia = bigClip.isEmpty() ? QStringList()
+                                                     : QStringList{QStringLiteral("--extra-media"),
+                                                                   QFileInfo(bigClip).path()};
+    if (!startSampleService(service, port, extraMedia)) {
         out << "the sample service did not start on port " << port << Qt::endl;
         return 2;
     }
@@ -220,15 +100,8 @@ int main(int argc, char *argv[])
                             : origin + QStringLiteral("/media/extra/") + QFileInfo(bigClip).completeBaseName()
                                   + QStringLiteral(".mp4");
     const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
-    AppConfig config = AppConfig::defaults();
-    config.apiHost = QStringLiteral("127.0.0.1:") + port;
-    config.apiBaseUrl = origin + QStringLiteral("/api");
-    config.pinnedCertificatePath = caFile;
-    AppStores stores(config);
-    QTemporaryDir prefs;
-    SharedPreferencesUtil::instance().init(prefs.filePath(QStringLiteral("prefs.json")));
-    MpvPlayer::defaultConfiguration().audioOutput = false; // as the reference: no sound device
-    MpvPlayer::defaultConfiguration().caFile = caFile;
+    ClientSetup client(origin, caFile);
+    AppStores &stores = *client.stores;
 
     QWidget window;
     window.resize(900, 600);
@@ -238,7 +111,7 @@ int main(int argc, char *argv[])
     waitFor([&] { return window.isVisible(); }, 5000);
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    std::vector<double> reference, client;
+    std::vector<double> reference, measured;
     // One unmeasured run of each opens the library and warms the service's file cache.
     for (int i = -1; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
@@ -247,8 +120,8 @@ int main(int argc, char *argv[])
             double ms = -1;
             if (which == 0) {
                 timer.start();
-                auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8(), [&] { painted = true; });
-                view->setParent(&window);
+                auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8(), &window);
+                view->onFirstFrame = [&] { painted = true; };
                 view->setGeometry(window.rect());
                 view->show();
                 if (waitFor([&] { return painted; }, 30000))
@@ -271,7 +144,7 @@ int main(int argc, char *argv[])
                 return 2;
             }
             if (i >= 0) {
-                (which == 0 ? reference : client).push_back(ms);
+                (which == 0 ? reference : measured).push_back(ms);
                 out << "run " << i + 1 << (which == 0 ? " reference " : " client    ") << Qt::fixed
                     << qSetRealNumberPrecision(1) << ms << " ms" << Qt::endl;
             }
@@ -282,7 +155,7 @@ int main(int argc, char *argv[])
     service.waitForFinished();
 
     const Figures ref = figures(reference);
-    const Figures ours = figures(client);
+    const Figures ours = figures(measured);
     const double limit = parser.value(limitOption).toDouble();
     out << Qt::fixed << qSetRealNumberPrecision(1);
     out << "link to first frame, minimal libmpv program: median " << ref.median << " ms, p95 " << ref.p95 << " ms"

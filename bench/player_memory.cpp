@@ -8,34 +8,20 @@
 //
 // Starts the sample service on port P and plays its clip from there. Needs an X server (Xvfb is
 // fine). Exits 1 when the client keeps more than the budget (20 MB) over its figure before playing.
-#include "config/app_config.h"
-#include "provider/app_stores.h"
+#include "mpv_bench_support.h"
+
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
-#include "player/mpv_player.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
 #include "routes/navigator.h"
-#include "utils/share_preference_util.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,24 +32,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Outside an event loop deleteLater() waits for this: a closed page goes as in the client.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
-void runFor(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
+using namespace benchmpv;
 
 int mpvThreads()
 {
@@ -85,71 +54,6 @@ void mark(const char *what)
     std::string line;
     std::getline(std::cin, line);
 }
-
-// The reference: the least a Qt program needs to show a libmpv stream, and to end it.
-class MinimalMpvView : public QOpenGLWidget
-{
-public:
-    MinimalMpvView(const QByteArray &url, const QByteArray &caFile, QWidget *parent)
-        : QOpenGLWidget(parent), m_url(url)
-    {
-        m_mpv = mpv_create();
-        mpv_set_option_string(m_mpv, "vo", "libmpv");
-        mpv_set_option_string(m_mpv, "ao", "null");
-        mpv_set_option_string(m_mpv, "config", "no");
-        mpv_set_option_string(m_mpv, "tls-verify", "yes");
-        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
-        mpv_initialize(m_mpv);
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this] { painted = painted || m_present; });
-    }
-    ~MinimalMpvView() override
-    {
-        makeCurrent();
-        if (m_render)
-            mpv_render_context_free(m_render);
-        doneCurrent();
-        mpv_terminate_destroy(m_mpv);
-    }
-    bool painted = false;
-
-protected:
-    void initializeGL() override
-    {
-        mpv_opengl_init_params gl{[](void *, const char *name) -> void * {
-                                      return reinterpret_cast<void *>(
-                                          QOpenGLContext::currentContext()->getProcAddress(name));
-                                  },
-                                  nullptr};
-        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_create(&m_render, m_mpv, params);
-        mpv_render_context_set_update_callback(
-            m_render, [](void *self) { QMetaObject::invokeMethod(static_cast<QOpenGLWidget *>(self), "update"); }, this);
-        const char *cmd[]{"loadfile", m_url.constData(), nullptr};
-        mpv_command_async(m_mpv, 0, cmd);
-    }
-    void paintGL() override
-    {
-        if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-            mpv_render_frame_info info{};
-            mpv_render_param p{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
-            if (mpv_render_context_get_info(m_render, p) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
-                m_present = true;
-        }
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), width(), height(), 0};
-        int flip = 1;
-        mpv_render_param params[]{{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_render, params);
-    }
-
-private:
-    QByteArray m_url;
-    mpv_handle *m_mpv = nullptr;
-    mpv_render_context *m_render = nullptr;
-    bool m_present = false;
-};
 
 // The page a member leaves the player to: one focused button, as the link chooser has.
 QWidget *chooserPage()
@@ -187,15 +91,8 @@ int runReference(const QString &url, const QString &caFile, int seconds)
 
 int runClient(const QString &origin, const QString &url, const QString &caFile, int seconds)
 {
-    AppConfig config = AppConfig::defaults();
-    config.apiHost = QUrl(origin).host() + QStringLiteral(":") + QString::number(QUrl(origin).port());
-    config.apiBaseUrl = origin + QStringLiteral("/api");
-    config.pinnedCertificatePath = caFile;
-    AppStores stores(config);
-    QTemporaryDir prefs;
-    SharedPreferencesUtil::instance().init(prefs.filePath(QStringLiteral("prefs.json")));
-    MpvPlayer::defaultConfiguration().audioOutput = false; // as the reference: no sound device
-    MpvPlayer::defaultConfiguration().caFile = caFile;
+    ClientSetup client(origin, caFile);
+    AppStores &stores = *client.stores;
 
     QWidget window;
     window.resize(1280, 720);
@@ -310,17 +207,7 @@ int main(int argc, char *argv[])
         return runReference(url, caFile, seconds);
 
     QProcess service;
-    service.setProgram(QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("../tools/sample-service/tavlion-sample-service")));
-    service.setArguments({QStringLiteral("--port"), port});
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start();
-    const bool up = waitFor([&] {
-        QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
-        return probe.waitForConnected(100);
-    }, 15000);
-    if (!up) {
+    if (!startSampleService(service, port)) {
         std::printf("the sample service did not start on port %s\n", qPrintable(port));
         return 2;
     }

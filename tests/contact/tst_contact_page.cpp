@@ -360,7 +360,7 @@ private Q_SLOTS:
             QVERIFY(!ring.items.isEmpty());
             for (const PaintedItem &item : ring.items)
                 QVERIFY((item.colour.isValid() && item.colour.rgb() == accent.rgb()) || (item.outline.isValid() && item.outline.rgb() == accent.rgb()));
-            QVERIFY(page.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }).isEmpty());
+            QVERIFY(page.ofKind(PaintedItem::Text).isEmpty());
             QTRY_VERIFY(m_page->hasFocus()); // the page holds the focus itself meanwhile
             return;
         }

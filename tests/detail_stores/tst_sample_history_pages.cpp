@@ -7,7 +7,7 @@
 #include "test_main.h"
 
 #include "../../tools/sample-service/catalogue_data.h"
-#include "../../tools/sample-service/sample_routes.h"
+#include "sample_routes_on_server.h"
 
 #include "provider/bookmark_provider.h"
 #include "provider/mov_details_provider.h"
@@ -64,12 +64,7 @@ private Q_SLOTS:
     {
         m_dw = std::make_unique<DashboardWindow>(QSize(1280, 720));
         FakeApiServer &server = m_dw->w().server();
-        const TestKeys::KeySet &keys = TestKeys::keys();
-        m_sample = std::make_unique<SampleContext>(SampleContext{server, server.origin(), keys.app.publicPem,
-                                                                 keys.server.privatePem, keys.aesKey, keys.aesIv,
-                                                                 keys.suffix, storetest::kServerKey});
-        for (const auto &routes : SampleRoutes::all())
-            routes.second(*m_sample);
+        m_sample = serveSampleRoutes(server, storetest::kServerKey);
     }
     void cleanup()
     {

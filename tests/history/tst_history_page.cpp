@@ -501,7 +501,7 @@ private Q_SLOTS:
             const PaintedItem text = painted.text(QStringLiteral("Delete all"));
             QCOMPARE(text.colour.rgba(), dark.rgba());
             QVERIFY(boxes.first().rect.contains(text.rect));
-            const QList<PaintedItem> inks = painted.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> inks = painted.ofKind(PaintedItem::Text);
             QCOMPARE(inks.size(), 2); // the icon and the text
             for (const PaintedItem &ink : inks)
                 QCOMPARE(ink.colour.rgba(), dark.rgba());

@@ -8,7 +8,7 @@
 #include "fake_api_server.h"
 #include "test_keys.h"
 
-#include "../../tools/sample-service/sample_routes.h"
+#include "sample_routes_on_server.h"
 
 #include "provider/app_stores.h"
 #include "app/my_app.h"
@@ -46,12 +46,7 @@ public:
                                                    TestKeys::encryptedServerKey(kServerKey));
         SharedPreferencesUtil::instance().setValue(QStringLiteral("token"),
                                                    QStringLiteral("sample-member-token"));
-        const TestKeys::KeySet &keys = TestKeys::keys();
-        m_sample = std::make_unique<SampleContext>(
-            SampleContext{m_server, m_server.origin(), keys.app.publicPem, keys.server.privatePem,
-                          keys.aesKey, keys.aesIv, keys.suffix, kServerKey});
-        for (const auto &routes : SampleRoutes::all())
-            routes.second(*m_sample);
+        m_sample = serveSampleRoutes(m_server, kServerKey);
 
         stores = std::make_unique<AppStores>(TestKeys::configFor(m_server));
         stores->get<AppProvider>().setStartUpDecisionEnabled(false);

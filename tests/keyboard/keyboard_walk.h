@@ -40,7 +40,8 @@ inline bool oneFocusLook(Fixture &f, QString *why)
         QTRY_VERIFY2_WITH_TIMEOUT(oneFocusLook(f, &why_), qPrintable(why_), 5000);                 \
     } while (false)
 
-// The signed-in dashboard of the sample service with its home rows in.
+// The signed-in dashboard of the sample service with its home rows and its live strip in (Down
+// from the banners passes over a live strip still loading).
 inline Dashboard *openDashboard(Fixture &f)
 {
     AppRouter::navigateToAndRemoveUntil(f.navigator, QStringLiteral("/dashboard"));
@@ -48,7 +49,7 @@ inline Dashboard *openDashboard(Fixture &f)
     if (!dashboard)
         return nullptr;
     auto *home = qobject_cast<NewHome *>(dashboard->page());
-    if (!home || !QTest::qWaitFor([&] { return home->rowSectionCount() == 8; }, 20000))
+    if (!home || !QTest::qWaitFor([&] { return home->rowSectionCount() == 8 && home->section(2); }, 20000))
         return nullptr;
     if (!QTest::qWaitFor([&] { return dashboard->menu()->hasFocus(); }, 5000))
         return nullptr;

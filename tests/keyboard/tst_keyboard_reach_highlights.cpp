@@ -109,6 +109,20 @@ bool lastRowFocused(PosterRowBrowser *listing)
 
 // Return held while the page it opens comes up: the release lands on whatever holds the focus
 // there, as it does when a member lets go of the key after the page is shown.
+// The window at `size`, the signed-in dashboard and its `entry` entered from the menu: the
+// dashboard, or null once a step has failed (the failure is reported).
+Dashboard *dashboardInEntry(Fixture &f, const QSize &size, int entry)
+{
+    f.window->resize(size);
+    Dashboard *dashboard = openDashboard(f);
+    if (!dashboard) {
+        QTest::qFail("the signed-in dashboard did not open", __FILE__, __LINE__);
+        return nullptr;
+    }
+    enter(f, dashboard, entry);
+    return QTest::currentTestFailed() ? nullptr : dashboard;
+}
+
 void openByReturn(Fixture &f)
 {
     const qsizetype depth = f.stack().size();
@@ -186,11 +200,8 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(QSize, size);
         Fixture f;
-        f.window->resize(size);
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        enter(f, dashboard, tab);
-        if (QTest::currentTestFailed())
+        Dashboard *dashboard = dashboardInEntry(f, size, tab);
+        if (!dashboard)
             return;
         auto *listing = qobject_cast<PosterRowBrowser *>(dashboard->page());
         QVERIFY(listing);
@@ -297,11 +308,8 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(QSize, size);
         Fixture f;
-        f.window->resize(size);
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        enter(f, dashboard, entry);
-        if (QTest::currentTestFailed())
+        Dashboard *dashboard = dashboardInEntry(f, size, entry);
+        if (!dashboard)
             return;
         auto *listing = qobject_cast<PosterRowBrowser *>(dashboard->page());
         QVERIFY(listing);
@@ -368,11 +376,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         Fixture f;
-        f.window->resize(size);
-        Dashboard *dashboard = openDashboard(f);
-        QVERIFY(dashboard);
-        enter(f, dashboard, DashboardEntries::kLiveTv);
-        if (QTest::currentTestFailed())
+        Dashboard *dashboard = dashboardInEntry(f, size, DashboardEntries::kLiveTv);
+        if (!dashboard)
             return;
         VERIFY_ONE_FOCUS_LOOK(f);
         // The row's last tile opens its group.

@@ -667,8 +667,8 @@ private Q_SLOTS:
             return;
         const auto back = [page] {
             const PaintRecord r = PaintRecord::of(page->header()->backButton());
-            const QList<PaintedItem> faces = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
-            const QList<PaintedItem> glyphs = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> faces = r.ofKind(PaintedItem::Shape);
+            const QList<PaintedItem> glyphs = r.ofKind(PaintedItem::Text);
             return qMakePair(faces.value(0), glyphs.value(0));
         };
         const auto [face, chevron] = back();

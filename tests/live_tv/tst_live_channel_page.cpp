@@ -256,14 +256,22 @@ private Q_SLOTS:
         expectOneHighlight(m_page->linkRows().at(0));
 
         QScrollArea *list = m_page->linkList();
+        // Every row lies whole inside the list's visible area once the layout the answer asked
+        // for has run (it is posted, and a loaded machine may not have run it yet).
+        const auto firstRowOutOfView = [&] {
+            for (LinkRow *row : m_page->linkRows()) {
+                const QRect inList(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+                if (!list->viewport()->rect().contains(inList))
+                    return row->index();
+            }
+            return -1;
+        };
+        QTRY_COMPARE(firstRowOutOfView(), -1);
         int rows = 0;
         for (LinkRow *row : m_page->linkRows()) {
             QVERIFY(row->isVisible());
             QCOMPARE(row->height(), row->sizeHint().height());
             rows += row->height();
-            // Every row lies whole inside the list's visible area.
-            const QRect inList(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
-            QVERIFY2(list->viewport()->rect().contains(inList), qPrintable(QStringLiteral("row %1").arg(row->index())));
         }
         QVERIFY(list->height() >= rows);
         QCOMPARE(list->verticalScrollBar()->maximum(), 0);
@@ -779,14 +787,14 @@ private Q_SLOTS:
         QVERIFY(!refresh.filled(QColor(0x4C, 0xAF, 0x50)).isEmpty());
 
         const PaintRecord back = PaintRecord::of(m_page->backButton());
-        const QList<PaintedItem> chevrons = back.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+        const QList<PaintedItem> chevrons = back.ofKind(PaintedItem::Text);
         QCOMPARE(chevrons.size(), 1);
         QCOMPARE(chevrons.first().colour.rgba(), white.rgba());
         QCOMPARE(m_page->backButton()->scale(), 0.9);
 
         const PaintRecord description = PaintRecord::of(m_page->description());
         QCOMPARE(description.joinedText(), QStringLiteral("Live all day."));
-        for (const PaintedItem &piece : description.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; }))
+        for (const PaintedItem &piece : description.ofKind(PaintedItem::Text))
             QCOMPARE(piece.colour.rgba(), white.rgba());
     }
 };

@@ -459,8 +459,8 @@ private Q_SLOTS:
 
         const auto back = [this] {
             const PaintRecord r = PaintRecord::of(m_page->header()->backButton());
-            const QList<PaintedItem> faces = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
-            const QList<PaintedItem> glyphs = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> faces = r.ofKind(PaintedItem::Shape);
+            const QList<PaintedItem> glyphs = r.ofKind(PaintedItem::Text);
             return qMakePair(faces.value(0), glyphs.value(0));
         };
         const auto [face, chevron] = back();

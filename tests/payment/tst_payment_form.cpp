@@ -427,7 +427,7 @@ private Q_SLOTS:
         const PaintRecord page = PaintRecord::of(m_page);
         QCOMPARE(page.hasText(QStringLiteral("Payment Form")), showHeader);
         if (showHeader) {
-            const QList<PaintedItem> arrow = PaintRecord::of(back).where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> arrow = PaintRecord::of(back).ofKind(PaintedItem::Text);
             QCOMPARE(arrow.size(), 1);
             QCOMPARE(arrow.first().colour.rgba(), QColor(Qt::white).rgba());
         }

@@ -93,6 +93,11 @@ private Q_SLOTS:
         QCOMPARE(controls()->bottomBar(), isLive ? Bar::Live : Bar::OnDemand);
         QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
         QTRY_VERIFY_WITH_TIMEOUT(screen->player()->playing(), kPlayerWait);
+        // The bars as the pointer shows them, kept: on a busy machine the clip can take longer to
+        // open than the three seconds after which they hide (and their buttons go with them).
+        controls()->onHover();
+        controls()->hideTimer()->stop();
+        QTRY_VERIFY(controls()->isMounted() && controls()->controlsVisible());
 
         // The fit button toggles contain and fill.
         QVERIFY(screen->isContain());
@@ -107,6 +112,8 @@ private Q_SLOTS:
             QTest::keyClick(f.window->focusWidget(), Qt::Key_F);
             QVERIFY(screen->videoView()->isFullScreen());
             QTRY_COMPARE(f.window->focusWidget(), static_cast<QWidget *>(controls()));
+            controls()->hideTimer()->stop(); // the key showed the bars again and restarted it
+            QTRY_VERIFY(controls()->isMounted());
         }
         if (way == QLatin1String("button")) {
             auto *back = controls()->findChild<QAbstractButton *>(QStringLiteral("controlsBackButton"));

@@ -568,8 +568,8 @@ private Q_SLOTS:
 
         const auto backLook = [page]() {
             const PaintRecord r = PaintRecord::of(page->backButton());
-            const QList<PaintedItem> shapes = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Shape; });
-            const QList<PaintedItem> texts = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> shapes = r.ofKind(PaintedItem::Shape);
+            const QList<PaintedItem> texts = r.ofKind(PaintedItem::Text);
             return qMakePair(shapes.value(0), texts.value(0));
         };
         f.press(Qt::Key_Shift); // a key released on the button highlights it

@@ -389,7 +389,7 @@ private Q_SLOTS:
 
         const auto header = [this] {
             const PaintRecord r = PaintRecord::of(m_screen->header());
-            const QList<PaintedItem> inks = r.where([](const PaintedItem &i) { return i.kind == PaintedItem::Text; });
+            const QList<PaintedItem> inks = r.ofKind(PaintedItem::Text);
             return qMakePair(r.text(QStringLiteral("Enter PIN Code")).colour, inks.value(0).colour);
         };
         const auto [plainTitle, plainArrow] = header();

@@ -3,7 +3,7 @@
 #include "../stores/stores_fixture.h"
 
 #include "../../tools/sample-service/catalogue_data.h"
-#include "../../tools/sample-service/sample_routes.h"
+#include "sample_routes_on_server.h"
 
 #include "provider/movie_genre_provider.h"
 #include "provider/movie_provider.h"
@@ -83,12 +83,7 @@ private Q_SLOTS:
     void init()
     {
         m_fx.reset();
-        const TestKeys::KeySet &keys = TestKeys::keys();
-        m_sample = std::make_unique<SampleContext>(SampleContext{m_fx.server(), m_fx.server().origin(), keys.app.publicPem,
-                                                                 keys.server.privatePem, keys.aesKey, keys.aesIv,
-                                                                 keys.suffix, kServerKey});
-        for (const auto &routes : SampleRoutes::all())
-            routes.second(*m_sample);
+        m_sample = serveSampleRoutes(m_fx.server(), kServerKey);
     }
     void cleanup()
     {

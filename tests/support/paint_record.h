@@ -41,6 +41,11 @@ public:
     QList<PaintedItem> items;
 
     QList<PaintedItem> where(const std::function<bool(const PaintedItem &)> &test) const;
+    // Every item of this kind, in the order drawn.
+    QList<PaintedItem> ofKind(PaintedItem::Kind kind) const
+    {
+        return where([kind](const PaintedItem &i) { return i.kind == kind; });
+    }
     // Texts drawn with exactly this text (a QLabel draws its text once per line).
     QList<PaintedItem> texts(const QString &text) const;
     // The first text drawn with exactly this text; a default item (empty text) when none.

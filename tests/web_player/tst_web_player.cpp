@@ -242,8 +242,19 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression(code).match(failed.first().first().toString()).hasMatch(),
                  qPrintable(failed.first().first().toString()));
         QVERIFY(!player->isPlaying());
+        // A "playing" moment of the video that comes after the failure (a wrong key can let the
+        // element start before the library reports the key) neither hides the error nor makes
+        // the player playing.
+        pageValue(player->webPage(),
+                  QStringLiteral("document.getElementById('video').dispatchEvent(new Event('playing')); true"));
         QTest::qWait(200);
         QCOMPARE(failed.size(), 1);
+        QVERIFY(!player->isPlaying());
+        if (wrongKey) { // the page's own failure: its message stays up
+            QCOMPARE(playerState(player), QStringLiteral("error"));
+            QCOMPARE(pageValue(player->webPage(), QStringLiteral("document.getElementById('status').className")).toString(),
+                     QStringLiteral("failed"));
+        }
     }
 
     // One player after another on the same stream, in one process: each one plays.

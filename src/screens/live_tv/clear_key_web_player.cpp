@@ -238,6 +238,8 @@ void ClearKeyWebPlayer::fail(const QString &message)
 void ClearKeyWebPlayer::onPlayerReport(const QString &report)
 {
     if (report == QLatin1String("playing")) {
+        if (m_failed)
+            return; // what failed is not playing, whatever the page says after it
         m_firstFrameTimer->stop();
         if (!std::exchange(m_playing, true))
             Q_EMIT playing();
@@ -250,6 +252,7 @@ void ClearKeyWebPlayer::onPlayerReport(const QString &report)
 void ClearKeyWebPlayer::reportFailure(const QString &code)
 {
     m_firstFrameTimer->stop();
+    m_playing = false;
     if (std::exchange(m_failed, true))
         return;
     qCWarning(lcTavlion).noquote() << QStringLiteral("Web player: the stream cannot be played (error %1)").arg(code);
