@@ -1,0 +1,143 @@
+// A live channel's clear-key links as a member uses them: the real web player, opened from its
+// module as the client opens it (the web engine draws off screen here), in a dialog over the
+// channel page; what cannot start or play says so.
+
+#include "live_channel_fixture.h"
+
+using namespace channeltest;
+
+class TestLiveChannelPageWebPlayer : public QObject, protected ChannelPageFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { generateClip(); }
+    void cleanup() { closePage(); }
+
+    // Runs first, before any web view was made in this process: as root without the engine's
+    // sandbox switch, the engine would end the process; the dialog says so instead.
+    void webViewThatCannotStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root runs the web engine without its sandbox");
+        const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const auto restore = qScopeGuard([kept] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept); });
+        prepare({1280, 720});
+        show(detail({clearKeyLink("/clear-key/nosandbox")}));
+        QTRY_VERIFY(active());
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QTRY_COMPARE(m_w->navigator()->top()->objectName(), QStringLiteral("errorDialog"));
+        QVERIFY(dialog()->messageLabel()->text().startsWith(QStringLiteral("The web view cannot start")));
+        QTRY_VERIFY(focus() && m_w->navigator()->top()->isAncestorOf(focus()));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
+        QVERIFY(dialog()->messageLabel()->isVisible());
+        expectOneHighlight(dialog()->backButton());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        QCOMPARE(m_w->server().count("GET", "/clear-key/nosandbox.mpd"), 0);
+    }
+    // A clear-key link opens the web-view dialog with the link's decrypted address, keys,
+    // referer and user agent; closing it takes the player and its page server away.
+    void clearKeyLinkOpensTheWebPlayer()
+    {
+        prepare({1280, 720});
+        show(detail({clearKeyLink("/clear-key/dialog"), link("S2", "720p", "https://media.example/b.m3u8")}));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(m_w->navigator()->top(), static_cast<QWidget *>(dialog()));
+        QPointer<QWidget> player = dialog()->player();
+        QCOMPARE(player->metaObject()->className(), "ClearKeyWebPlayer");
+        QCOMPARE(player->property("streamUrl").toString(), m_w->server().origin() + "/clear-key/dialog.mpd");
+        QCOMPARE(player->property("referer").toString(), QStringLiteral("https://ref.example/live"));
+        QCOMPARE(player->property("userAgent").toString(), QStringLiteral("LiveAgent/2"));
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("pageUrl").toUrl().isValid(), 20000);
+        const QUrl page = player->property("pageUrl").toUrl();
+        // The page it serves carries the link's keys.
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(page)));
+        QTRY_VERIFY(reply->isFinished());
+        const QByteArray html = reply->readAll();
+        QVERIFY(html.contains(m_clip->keyIdHex().toLatin1()));
+        QVERIFY(html.contains(m_clip->keyHex().toLatin1()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool(), 120000);
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player"));
+        // While the stream plays the page's key control has the focus; the back button does not
+        // look focused.
+        QTRY_VERIFY(active());
+        // One control of the dialog looks focused: the one that has the focus (the back button,
+        // or the page's key control inside the player).
+        const QList<QWidget *> drawn = drawnFocused(dialog());
+        QVERIFY2(drawn.size() <= 1, qPrintable(names(drawn)));
+        QCOMPARE(dialog()->backButton()->isHighlighted(), dialog()->backButton()->hasFocus());
+
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        QTRY_VERIFY(player.isNull());
+        QVERIFY(!ownListeningPorts().contains(quint16(page.port())));
+        QTRY_VERIFY(active());
+        QTRY_VERIFY(focus() && m_page->isAncestorOf(focus()));
+        QCOMPARE(drawnFocused(m_page).size(), 1);
+    }
+
+    // The same clear-key channel, opened and closed again and again in one run, plays every time.
+    void clearKeyChannelPlaysTenTimes()
+    {
+        prepare({900, 600});
+        show(detail({clearKeyLink("/clear-key/again")}));
+        for (int round = 1; round <= 10; ++round) {
+            QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+            QTRY_VERIFY(active());
+            QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+            press(Qt::Key_Return);
+            QTRY_VERIFY(dialog());
+            QPointer<QWidget> player = dialog()->player();
+            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)), 60000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(dialog()->messageLabel()->text())));
+            QTRY_VERIFY(active());
+            dialog()->backButton()->setFocus();
+            press(Qt::Key_Return);
+            QTRY_VERIFY(player.isNull());
+        }
+    }
+
+    void streamThatCannotBePlayed_data()
+    {
+        QTest::addColumn<bool>("wrongKey"); // else: the manifest never comes
+        QTest::addColumn<QString>("error");  // a pattern
+        QTest::newRow("a wrong key") << true << QStringLiteral("\\d+");
+        QTest::newRow("no frame in 15 s") << false << QStringLiteral("1003");
+    }
+
+    void streamThatCannotBePlayed()
+    {
+        QFETCH(bool, wrongKey);
+        QFETCH(QString, error);
+        prepare({900, 600});
+        QJsonObject secure = clearKeyLink("/clear-key/broken", wrongKey ? QStringLiteral("00112233445566778899aabbccddeeff") : QString());
+        show(detail({secure}));
+        if (!wrongKey) {
+            ScriptedAnswer never;
+            never.withhold = true;
+            m_w->server().on("GET", "/clear-key/broken.mpd", never);
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog()->messageLabel()->isVisible(), 60000);
+        const QRegularExpression said(QStringLiteral("^This stream cannot be played \\(error %1\\)\\.$").arg(error));
+        QVERIFY2(said.match(dialog()->messageLabel()->text()).hasMatch(), qPrintable(dialog()->messageLabel()->text()));
+        QTRY_VERIFY(active());
+        expectOneHighlight(dialog()->backButton());
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_error_%1").arg(wrongKey ? "key" : "timeout"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+    }
+};
+
+CHANNEL_TEST_MAIN(TestLiveChannelPageWebPlayer)
+#include "tst_live_channel_page_web_player.moc"
