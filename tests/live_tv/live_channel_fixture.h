@@ -4,6 +4,7 @@
 // clear-key one served from a generated clip), the page pushed on a window over the fake API,
 // the one-highlight check, and the process set-up the web engine needs.
 
+#include "own_ports.h"
 #include "live_fixture.h"
 #include "paint_record.h"
 #include "clear_key_clip.h"
@@ -54,27 +55,6 @@ inline QString names(const QList<QWidget *> &widgets)
     return out.join(QStringLiteral(", "));
 }
 
-// Listening TCP ports of this process (IPv4), to see a page server closed.
-inline QList<quint16> ownListeningPorts()
-{
-    QSet<QString> inodes;
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = fd.symLinkTarget().section(u'/', -1);
-        if (target.startsWith(QLatin1String("socket:[")))
-            inodes.insert(target.mid(8).chopped(1));
-    }
-    QList<quint16> ports;
-    QFile tcp(QStringLiteral("/proc/self/net/tcp"));
-    if (!tcp.open(QIODevice::ReadOnly))
-        return ports;
-    tcp.readLine();
-    while (!tcp.atEnd()) {
-        const QStringList f = QString::fromLatin1(tcp.readLine()).simplified().split(u' ');
-        if (f.size() > 9 && f.at(3) == QLatin1String("0A") && inodes.contains(f.at(9)))
-            ports << quint16(f.at(1).section(u':', 1).toUInt(nullptr, 16));
-    }
-    return ports;
-}
 
 
 class ChannelPageFixture
