@@ -84,13 +84,53 @@ private Q_SLOTS:
         QTRY_VERIFY(settled(page));
         QVERIFY(!m_f->offsets().contains(1));
         if (!ending.isEmpty()) {
-            // The field gave up the keyboard; the page holds it, and Up goes back to the field.
-            QTRY_COMPARE(focusOf(m_f->window()), static_cast<QWidget *>(page));
+            // The field gave up the keyboard; the answer's first row has taken it.
+            QTRY_VERIFY(page->results()->row(0) && page->results()->row(0)->hasFocus());
             QCOMPARE(page->queryField()->text(), typed);
-            QTest::keyClick(page, Qt::Key_Up);
-            QCOMPARE(focusOf(m_f->window()), page->queryField());
         } else {
             QCOMPARE(focusOf(m_f->window()), page->queryField());
+        }
+    }
+
+    // Enter takes the keyboard out of the field (the page holds it while the answer is on its
+    // way); the answer's first row then takes it with its first card highlighted, or, when
+    // nothing is found, the field again. A member who went on meanwhile stays where they went.
+    void enterHandsTheFocusToTheAnswer_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("upFirst"); // Up to the field before the answer comes
+        QTest::newRow("rows found") << 2 << false;
+        QTest::newRow("nothing found") << 0 << false;
+        QTest::newRow("back in the field meanwhile") << 2 << true;
+    }
+    void enterHandsTheFocusToTheAnswer()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, upFirst);
+        WindowSearch *page = open();
+        QVERIFY(page);
+        m_f->setPages(QStringLiteral("z"), {rows > 0 ? grid(rows, 5, 300) : QList<QList<Title>>{}});
+        m_f->hold(QStringLiteral("z"));
+        type(page, QStringLiteral("z"));
+        QTest::keyClick(page->queryField(), Qt::Key_Return);
+        QTRY_COMPARE(m_f->server().heldCount(), 2);
+        QCOMPARE(focusOf(m_f->window()), static_cast<QWidget *>(page));
+        if (upFirst) {
+            press(Qt::Key_Up);
+            QCOMPARE(focusOf(m_f->window()), page->queryField());
+        }
+        QCOMPARE(m_f->release(QStringLiteral("z")), 2);
+        QTRY_VERIFY(settled(page));
+        QTRY_COMPARE(page->results()->rowCount(), rows);
+        if (rows > 0 && !upFirst) {
+            QTRY_VERIFY(page->results()->row(0)->hasFocus());
+            QCOMPARE(page->results()->controller().selectionKey(), cardAt(page->results(), 0, 0));
+            QCOMPARE(highlighted(page->results()), 1);
+        } else {
+            QTRY_COMPARE(focusOf(m_f->window()), page->queryField());
+            QTest::qWait(100);
+            QCOMPARE(focusOf(m_f->window()), page->queryField());
+            QCOMPARE(highlighted(page->results()), 0);
         }
     }
 

@@ -360,6 +360,50 @@ private Q_SLOTS:
         QVERIFY(empty->findChild<QAbstractButton *>("okButton")->isVisible());
     }
 
+    // The buttons hold the focus, so the content's own lines are read with Up and Down: they
+    // scroll it to each end before they move between the buttons.
+    void upAndDownReadALongMessage()
+    {
+        ShellFixture f;
+        QString message;
+        for (int i = 0; i < 80; ++i)
+            message += QStringLiteral("Line %1 of a long server message. ").arg(i);
+        AppDialog *dialog = showErrorDialog(f.navigator, "Notice", message);
+        QScrollBar *bar = dialog->contentArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        auto *ok = dialog->findChild<DialogButton *>("okButton");
+        QTRY_VERIFY(ok->hasFocus());
+        QCOMPARE(bar->value(), 0);
+
+        int presses = 0;
+        for (int last = -1; bar->value() != last && presses < 100; ++presses) {
+            last = bar->value();
+            pressKey(Qt::Key_Down);
+            QVERIFY(ok->hasFocus());
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY2(presses > 2, "a step is a part of what shows, not the whole content");
+        pressKey(Qt::Key_Up);
+        QVERIFY(bar->value() < bar->maximum());
+        for (int i = 0; i < presses; ++i)
+            pressKey(Qt::Key_Up);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(ok->hasFocus());
+        QVERIFY(dialog->isVisible());
+
+        // A content that shows whole leaves Up and Down to the buttons.
+        int closed = 0;
+        std::optional<QString> result;
+        AppDialog *optional = open(Kind::Optional, f.navigator, closed, result);
+        auto *cancel = optional->findChild<DialogButton *>("cancelButton");
+        QTRY_VERIFY(cancel->hasFocus());
+        QCOMPARE(optional->contentArea()->verticalScrollBar()->maximum(), 0);
+        pressKey(Qt::Key_Down);
+        QVERIFY(optional->findChild<DialogButton *>("okButton")->hasFocus());
+        pressKey(Qt::Key_Up);
+        QVERIFY(cancel->hasFocus());
+    }
+
     void forcedLogoutRemovesTheTokenAndLeadsToLogin()
     {
         ShellFixture f;

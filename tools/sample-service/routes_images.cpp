@@ -78,12 +78,19 @@ QImage drawPoster(const QString &name, int width, int height)
     font.setPixelSize(qMax(12, qMin(width, height) / 9));
     p.setFont(font);
     const QRectF textArea(margin, height * 0.45, width - 2 * margin, height * 0.55 - margin);
-    const QRectF needed = p.boundingRect(textArea, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, titleOf(name));
+    const int flags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
+    QRectF needed = p.boundingRect(textArea, flags, titleOf(name));
+    // A long title gets a smaller type rather than running out of the picture's top.
+    while (needed.height() > textArea.height() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() * 5 / 6);
+        p.setFont(font);
+        needed = p.boundingRect(textArea, flags, titleOf(name));
+    }
     p.setPen(QColor(0xFE, 0xF1, 0x02));
     p.setBrush(QColor(0xFE, 0xF1, 0x02));
     p.drawRoundedRect(QRectF(margin, needed.top() - font.pixelSize() * 0.45, width * 0.18, qMax(2.0, height / 150.0)), 1, 1);
     p.setPen(Qt::white);
-    p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, titleOf(name));
+    p.drawText(textArea, flags, titleOf(name));
     p.end();
     return image;
 }

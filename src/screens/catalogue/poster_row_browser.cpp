@@ -322,6 +322,7 @@ void PosterRowBrowser::syncRows()
         focusRow(pending);
     }
     tryAutofocus();
+    Q_EMIT rowsSynced();
 }
 
 HomeSection *PosterRowBrowser::ensureRow(int index)

@@ -83,6 +83,10 @@ public:
     // to bottom), Down from the lowest goes to the first row.
     void insertAboveList(QWidget *block, const QList<QWidget *> &focusStops);
 
+Q_SIGNALS:
+    // The rows on screen were brought up to date with the list (an answer, a refresh, a new list).
+    void rowsSynced();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

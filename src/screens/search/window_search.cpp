@@ -78,6 +78,7 @@ WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
     column->addWidget(m_results->browser(), 1);
 
     connect(m_field, &QLineEdit::textChanged, this, &WindowSearch::onTextChanged);
+    connect(m_results->browser(), &PosterRowBrowser::rowsSynced, this, &WindowSearch::placeFocusAfterSearch);
 
     // Right or Select on the side menu: the query field takes the focus.
     new ControlPageFocus(this, stores.get<AppProvider>(), ControlPageFocus::Follows::FocusEnterAndFocus,
@@ -109,7 +110,31 @@ void WindowSearch::searchAction()
 {
     // The field gives up the keyboard (the page holds it, so Down still reaches the rows).
     setFocus(Qt::OtherFocusReason);
+    m_focusAfterSearch = true;
     m_results->search(m_field->text().trimmed());
+    placeFocusAfterSearch(); // an answer at hand already
+}
+
+void WindowSearch::placeFocusAfterSearch()
+{
+    if (!m_focusAfterSearch)
+        return;
+    // A member who moved on (Up to the field, a click, the side menu) keeps where they went.
+    if (!hasFocus()) {
+        m_focusAfterSearch = false;
+        return;
+    }
+    PosterRowBrowser *rows = results();
+    if (!rows)
+        return;
+    if (rows->rowCount() > 0) {
+        m_focusAfterSearch = false;
+        focusFirstRow();
+    } else if (rows->items().pagesLoaded() > 0) {
+        // Nothing found: the field again, to type another word.
+        m_focusAfterSearch = false;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool WindowSearch::focusFirstRow()

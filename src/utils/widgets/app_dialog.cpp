@@ -98,6 +98,20 @@ void DialogButton::focusOutEvent(QFocusEvent *event)
     Q_EMIT focusChanged(false);
 }
 
+void DialogButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *dialog = qobject_cast<AppDialog *>(w)) {
+                if (dialog->scrollContent(event->key() == Qt::Key_Down))
+                    return;
+                break;
+            }
+        }
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 AppDialog::AppDialog(QWidget *parent) : QWidget(parent)
 {
     m_card = new QWidget(this);
@@ -239,16 +253,35 @@ void AppDialog::mouseReleaseEvent(QMouseEvent *event)
         closeDialog();
 }
 
+bool AppDialog::scrollContent(bool down)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (!m_scroll->widget() || bar->maximum() <= bar->minimum())
+        return false;
+    if (down ? bar->value() >= bar->maximum() : bar->value() <= bar->minimum())
+        return false;
+    // A third of what shows: the lines read last stay in sight.
+    const int step = qMax(bar->singleStep(), m_scroll->viewport()->height() / 3);
+    bar->setValue(bar->value() + (down ? step : -step));
+    return true;
+}
+
 void AppDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:
         focusNextPrevChild(false);
         return;
+    case Qt::Key_Up:
+        if (!scrollContent(false))
+            focusNextPrevChild(false);
+        return;
     case Qt::Key_Right:
-    case Qt::Key_Down:
         focusNextPrevChild(true);
+        return;
+    case Qt::Key_Down:
+        if (!scrollContent(true))
+            focusNextPrevChild(true);
         return;
     default:
         // Keys stay inside the dialog: nothing beneath it may react while it is open.
@@ -269,6 +302,8 @@ bool AppDialog::focusNextPrevChild(bool next)
     else
         i = (i + (next ? 1 : chain.size() - 1)) % chain.size();
     chain[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (QWidget *content = m_scroll->widget(); content && content->isAncestorOf(chain[i]))
+        m_scroll->ensureWidgetVisible(chain[i]); // a button inside a long content comes into view
     return true;
 }
 

@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_key;
@@ -43,7 +44,7 @@ private:
 
 // A dialog above the current screen: the screen beneath is dimmed, a click outside the card
 // changes nothing (unless the dialog is dismissible), and Tab and the arrow keys move only
-// between the dialog's own buttons. The card holds an optional title, a scrollable content and
+// between the dialog's own buttons (Up and Down scroll a content taller than the card first). The card holds an optional title, a scrollable content and
 // a row of actions.
 //
 // It opens with its primary button focused (the first registered one unless another is named).
@@ -82,6 +83,9 @@ public:
 
     QWidget *card() const { return m_card; }
     QScrollArea *contentArea() const { return m_scroll; }
+    // Up and Down read a content taller than the card: each moves it a step towards that end
+    // before they move between the buttons. False when it is already there (or shows whole).
+    bool scrollContent(bool down);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
