@@ -43,6 +43,14 @@ AppDialog *open(Kind kind, Navigator *navigator, int &closed, std::optional<QStr
     }
     return nullptr;
 }
+// A server message far taller than any window.
+QString longMessage()
+{
+    QString message;
+    for (int i = 0; i < 80; ++i)
+        message += QStringLiteral("Line %1 of a long server message. ").arg(i);
+    return message;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -344,10 +352,7 @@ private Q_SLOTS:
     void longMessagesScrollInsideTheDialog()
     {
         ShellFixture f;
-        QString message;
-        for (int i = 0; i < 80; ++i)
-            message += QStringLiteral("Line %1 of a long server message. ").arg(i);
-        AppDialog *dialog = showErrorDialog(f.navigator, "Notice", message);
+        AppDialog *dialog = showErrorDialog(f.navigator, "Notice", longMessage());
         QTRY_VERIFY(dialog->card()->height() > 0);
         QVERIFY(dialog->card()->geometry().top() >= 24);
         QVERIFY(dialog->card()->geometry().bottom() <= 600 - 24);
@@ -365,10 +370,7 @@ private Q_SLOTS:
     void upAndDownReadALongMessage()
     {
         ShellFixture f;
-        QString message;
-        for (int i = 0; i < 80; ++i)
-            message += QStringLiteral("Line %1 of a long server message. ").arg(i);
-        AppDialog *dialog = showErrorDialog(f.navigator, "Notice", message);
+        AppDialog *dialog = showErrorDialog(f.navigator, "Notice", longMessage());
         QScrollBar *bar = dialog->contentArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         auto *ok = dialog->findChild<DialogButton *>("okButton");
