@@ -9,7 +9,7 @@
 // fresh child; it says when it has settled and waits, and this process reads the child's
 // resident set from /proc/<pid>/status.
 //
-//   bench_poster_memory [--sizes 900x600,1920x1080] [--gap MS]
+//   bench_poster_memory [--sizes 900x600,1920x1080] [--gap MS] [--picture-budget MB]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM or DISPLAY says otherwise. Exits 1 when
 // over the limits: 2.0 x the bare window at 900x600 and 2.5 x at 1920x1080 (the ratio to the
@@ -82,7 +82,7 @@ bool waitUntil(const std::function<bool()> &done, int ms)
 }
 
 // The client's side: one fresh process, one window size.
-int runClient(const QSize &size, int gapMs)
+int runClient(const QSize &size, int gapMs, qint64 pictureBudgetBytes)
 {
     FakeApiServer server(true);
     if (!server.listen()) {
@@ -118,6 +118,8 @@ int runClient(const QSize &size, int gapMs)
     QNetworkAccessManager network;
     ImageLoaderSettings settings;
     settings.cacheDirectory = imageCache.path();
+    if (pictureBudgetBytes > 0)
+        settings.memoryCacheBytes = pictureBudgetBytes;
     settings.checkTls = [pinned = TestKeys::configFor(server).pinnedCertificateFile()](QNetworkReply *reply) { PinnedCertificate::apply(reply, pinned); };
     ImageLoader images(&network, settings);
     ImageLoader::setInstance(&images);
@@ -242,14 +244,17 @@ int main(int argc, char *argv[])
     QCommandLineOption sizesOption("sizes", "Window sizes to measure.", "list", "900x600,1920x1080");
     QCommandLineOption gapOption("gap", "Event-loop time after each key, ms.", "ms", "20");
     QCommandLineOption childOption("child", "Measure the client at one size (internal).", "WxH");
-    parser.addOptions({sizesOption, gapOption, childOption});
+    // What another budget for decoded pictures would give (the client's own when absent).
+    QCommandLineOption budgetOption("picture-budget", "Decoded pictures kept in memory, MB.", "MB");
+    parser.addOptions({sizesOption, gapOption, childOption, budgetOption});
     parser.process(app);
     const int gapMs = std::max(0, parser.value(gapOption).toInt());
     auto sizeOf = [](const QString &text) { return QSize(text.section('x', 0, 0).toInt(), text.section('x', 1, 1).toInt()); };
 
     if (parser.isSet(childOption)) {
         Assets::loadFonts();
-        return runClient(sizeOf(parser.value(childOption)), gapMs);
+        return runClient(sizeOf(parser.value(childOption)), gapMs,
+                         qint64(parser.value(budgetOption).toDouble() * 1024 * 1024));
     }
 
     const QString self = QCoreApplication::applicationFilePath();
@@ -263,8 +268,10 @@ int main(int argc, char *argv[])
     for (const QString &text : parser.value(sizesOption).split(',')) {
         const QSize size = sizeOf(text);
         const QString load = loadAverage();
-        const Measured client = measure(self, {QStringLiteral("--child"), text, QStringLiteral("--gap"),
-                                                QString::number(gapMs)});
+        QStringList childArguments{QStringLiteral("--child"), text, QStringLiteral("--gap"), QString::number(gapMs)};
+        if (parser.isSet(budgetOption))
+            childArguments << QStringLiteral("--picture-budget") << parser.value(budgetOption);
+        const Measured client = measure(self, childArguments);
         const Measured posters = measure(reference, {QStringLiteral("--size"), text});
         const Measured bare = measure(reference, {QStringLiteral("--size"), text, QStringLiteral("--bare")});
         if (client.kb <= 0 || posters.kb <= 0 || bare.kb <= 0) {
