@@ -77,6 +77,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list's and the strips' scroll easing.
+    static constexpr int kScrollMs = 300;
+
     struct Row
     {
         QWidget *block = nullptr;
