@@ -3,6 +3,7 @@
 
 #include "live_dashboard_page_fixture.h"
 #include "test_main.h"
+#include "back_button_look.h"
 
 using namespace livedash;
 
@@ -199,13 +200,7 @@ private Q_SLOTS:
         QCOMPARE(page->header() != nullptr, pushed);
         if (!pushed)
             return;
-        const auto back = [page] {
-            const PaintRecord r = PaintRecord::of(page->header()->backButton());
-            const QList<PaintedItem> faces = r.ofKind(PaintedItem::Shape);
-            const QList<PaintedItem> glyphs = r.ofKind(PaintedItem::Text);
-            return qMakePair(faces.value(0), glyphs.value(0));
-        };
-        const auto [face, chevron] = back();
+        const auto [face, chevron] = backButtonLook(page->header());
         QCOMPARE(face.colour.rgba(), accent.rgba());
         const QColor grey = chevron.colour;
         QVERIFY2(qAbs(grey.red() - grey.blue()) < 16 && grey.red() > 64 && grey.red() < 192, qPrintable(grey.name()));
@@ -219,7 +214,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->header()->backButton()->hasFocus());
         hold(Qt::Key_Shift); // a key released on the button selects it
         QTRY_COMPARE(page->selectionKey(), QStringLiteral("backbtn"));
-        const auto [litFace, litChevron] = back();
+        const auto [litFace, litChevron] = backButtonLook(page->header());
         QCOMPARE(litFace.colour.rgba(), accent.rgba());
         QVERIFY2(qAbs(litFace.rect.width() / face.rect.width() - 1.2 / 0.9) < 0.01, qPrintable(QString::number(litFace.rect.width())));
         QCOMPARE(litFace.rect.center(), face.rect.center());

@@ -5,6 +5,7 @@
 #include "live_fixture.h"
 #include "screenshot.h"
 #include "test_main.h"
+#include "back_button_look.h"
 #include "paint_record.h"
 
 #include "provider/app_provider.h"
@@ -457,13 +458,7 @@ private Q_SLOTS:
         QVERIFY2(qAbs(title.rect.center().x() - (backRight + m_page->header()->width()) / 2.0) <= 3,
                  qPrintable(QString::number(title.rect.center().x())));
 
-        const auto back = [this] {
-            const PaintRecord r = PaintRecord::of(m_page->header()->backButton());
-            const QList<PaintedItem> faces = r.ofKind(PaintedItem::Shape);
-            const QList<PaintedItem> glyphs = r.ofKind(PaintedItem::Text);
-            return qMakePair(faces.value(0), glyphs.value(0));
-        };
-        const auto [face, chevron] = back();
+        const auto [face, chevron] = backButtonLook(m_page->header());
         QCOMPARE(face.colour.rgba(), accent.rgba());
         const QColor grey = chevron.colour;
         QVERIFY2(qAbs(grey.red() - grey.blue()) < 16 && grey.red() > 64 && grey.red() < 192, qPrintable(grey.name()));
@@ -471,7 +466,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->header()->backButton()->hasFocus());
         press(Qt::Key_Shift); // a key released on the button selects it
         QTRY_COMPARE(m_page->controller().selectionKey(), QStringLiteral("backbtn"));
-        const auto [litFace, litChevron] = back();
+        const auto [litFace, litChevron] = backButtonLook(m_page->header());
         QCOMPARE(litFace.colour.rgba(), accent.rgba());
         QVERIFY2(qAbs(litFace.rect.width() / face.rect.width() - 1.2 / 0.9) < 0.01, qPrintable(QString::number(litFace.rect.width())));
     }

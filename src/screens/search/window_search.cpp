@@ -112,7 +112,6 @@ void WindowSearch::searchAction()
     setFocus(Qt::OtherFocusReason);
     m_focusAfterSearch = true;
     m_results->search(m_field->text().trimmed());
-    placeFocusAfterSearch(); // an answer at hand already
 }
 
 void WindowSearch::placeFocusAfterSearch()
