@@ -1,8 +1,11 @@
 #include "player/mpv_library.h"
 
+#include "platform/memory_tuning.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
+#include <QTimer>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -10,67 +13,140 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 namespace MpvLibrary {
 
 namespace {
 
-struct Loaded
+// One resolved function; cleared when the library closes.
+struct Slot
 {
+    const char *name;
+    std::atomic<QFunctionPointer> function{nullptr};
+    bool listed = false;
+};
+
+struct State
+{
+    std::mutex mutex;
     QLibrary library;
-    bool ok = false;
+    bool open = false;
     QString error;
+    std::vector<Slot *> resolved;
+    std::unordered_set<mpv_handle *> players;
+    std::chrono::milliseconds closeDelay{1500};
+    quint64 lastDeparture = 0; // which departure the pending close belongs to
 };
 
 std::atomic<bool> g_open{false};
+std::atomic<int> g_players{0};
 
-Loaded &loaded()
+State &state()
 {
     // Never destroyed: players may still call in while static objects go away at exit.
-    static Loaded *state = [] {
-        auto *s = new Loaded;
-        s->library.setLoadHints(QLibrary::PreventUnloadHint);
-#ifdef Q_OS_WIN
-        const QStringList names{QStringLiteral("libmpv-2"), QStringLiteral("mpv-2"), QStringLiteral("mpv-1")};
-        for (const QString &name : names) {
-            s->library.setFileName(name);
-            if ((s->ok = s->library.load()))
-                break;
-        }
-#else
-        s->library.setFileNameAndVersion(QStringLiteral("mpv"), 2);
-        s->ok = s->library.load();
-        if (!s->ok) {
-            s->library.setFileName(QStringLiteral("mpv"));
-            s->ok = s->library.load();
-        }
-#endif
-        g_open = s->ok;
-        if (!s->ok) {
-            s->error = s->library.errorString();
-            qCWarning(lcTavlion).noquote() << "libmpv could not be loaded:" << s->error;
-        }
-        return s;
-    }();
-    return *state;
+    static State *s = new State;
+    return *s;
 }
 
-QFunctionPointer resolve(const char *name)
+bool openLocked(State &s)
 {
-    Loaded &l = loaded();
-    if (!l.ok)
+    if (s.open)
+        return true;
+#ifdef Q_OS_WIN
+    const QStringList names{QStringLiteral("libmpv-2"), QStringLiteral("mpv-2"), QStringLiteral("mpv-1")};
+    for (const QString &name : names) {
+        s.library.setFileName(name);
+        if ((s.open = s.library.load()))
+            break;
+    }
+#else
+    s.library.setFileNameAndVersion(QStringLiteral("mpv"), 2);
+    s.open = s.library.load();
+    if (!s.open) {
+        s.library.setFileName(QStringLiteral("mpv"));
+        s.open = s.library.load();
+    }
+#endif
+    g_open = s.open;
+    if (!s.open) {
+        s.error = s.library.errorString();
+        qCWarning(lcTavlion).noquote() << "libmpv could not be loaded:" << s.error;
+    }
+    return s.open;
+}
+
+QFunctionPointer resolve(Slot &slot)
+{
+    if (const QFunctionPointer fn = slot.function.load(std::memory_order_acquire))
+        return fn;
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    if (!openLocked(s))
         return nullptr;
-    const QFunctionPointer fn = l.library.resolve(name);
-    if (!fn)
-        qCWarning(lcTavlion) << "libmpv has no" << name;
+    const QFunctionPointer fn = s.library.resolve(slot.name);
+    if (!fn) {
+        qCWarning(lcTavlion) << "libmpv has no" << slot.name;
+        return nullptr;
+    }
+    slot.function.store(fn, std::memory_order_release);
+    if (!slot.listed) {
+        slot.listed = true;
+        s.resolved.push_back(&slot);
+    }
     return fn;
+}
+
+void playerCreated(mpv_handle *mpv)
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    s.players.insert(mpv);
+    g_players = int(s.players.size());
+}
+
+// After mpv_terminate_destroy() or mpv_destroy() returned (on whichever thread ran it).
+void playerDestroyed(mpv_handle *mpv)
+{
+    State &s = state();
+    quint64 departure = 0;
+    std::chrono::milliseconds delay{};
+    {
+        const std::lock_guard lock(s.mutex);
+        if (!s.players.erase(mpv))
+            return;
+        g_players = int(s.players.size());
+        if (!s.players.empty())
+            return;
+        departure = ++s.lastDeparture;
+        delay = s.closeDelay;
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || delay.count() < 0)
+        return;
+    // Closed on the application's thread, the one that makes players, so that a new player
+    // cannot be made while the library goes.
+    QMetaObject::invokeMethod(app, [app, departure, delay] {
+        QTimer::singleShot(delay, app, [departure] {
+            State &s = state();
+            {
+                const std::lock_guard lock(s.mutex);
+                if (s.lastDeparture != departure)
+                    return;
+            }
+            closeIfUnused();
+        });
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
 
 bool load()
 {
-    return loaded().ok;
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return openLocked(s);
 }
 
 bool isLoaded()
@@ -80,12 +156,54 @@ bool isLoaded()
 
 QString errorString()
 {
-    return loaded().error;
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.error;
+}
+
+int livePlayers()
+{
+    return g_players;
+}
+
+std::chrono::milliseconds closeDelay()
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.closeDelay;
+}
+
+void setCloseDelay(std::chrono::milliseconds delay)
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    s.closeDelay = delay;
+}
+
+bool closeIfUnused()
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    if (!s.open)
+        return true;
+    if (!s.players.empty())
+        return false;
+    for (Slot *slot : s.resolved)
+        slot->function.store(nullptr, std::memory_order_release);
+    if (!s.library.unload()) {
+        qCWarning(lcTavlion).noquote() << "libmpv stays loaded:" << s.library.errorString();
+        return false;
+    }
+    s.open = false;
+    g_open = false;
+    // What the library's threads allocated and freed goes back to the system with it.
+    MemoryTuning::giveBack();
+    return true;
 }
 
 } // namespace MpvLibrary
 
-// Each forwarder resolves its function once. The type comes from libmpv's own header, so a
+// Each forwarder resolves its function at its first call after the library opened. The type comes from libmpv's own header, so a
 // mismatch with the installed API fails to compile. Without the library a call does nothing
 // and returns `fallback`; only mpv_create() can be reached that way, and its null answer is
 // the documented failure.
@@ -93,7 +211,8 @@ QString errorString()
     extern "C" ret name params                                                                     \
     {                                                                                              \
         using Fn = decltype(&::name);                                                              \
-        static const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(#name));                     \
+        static MpvLibrary::Slot slot{#name};                                                       \
+        const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(slot));                             \
         if (!fn)                                                                                   \
             return fallback;                                                                       \
         return fn args;                                                                            \
@@ -103,7 +222,8 @@ QString errorString()
     extern "C" void name params                                                                    \
     {                                                                                              \
         using Fn = decltype(&::name);                                                              \
-        static const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(#name));                     \
+        static MpvLibrary::Slot slot{#name};                                                       \
+        const Fn fn = reinterpret_cast<Fn>(MpvLibrary::resolve(slot));                             \
         if (fn)                                                                                    \
             fn args;                                                                               \
     }
@@ -114,10 +234,31 @@ TAVLION_MPV_FORWARD(const char *, mpv_error_string, (int error), (error), "libmp
 TAVLION_MPV_FORWARD_VOID(mpv_free, (void *data), (data))
 TAVLION_MPV_FORWARD(const char *, mpv_client_name, (mpv_handle *ctx), (ctx), "")
 TAVLION_MPV_FORWARD(int64_t, mpv_client_id, (mpv_handle *ctx), (ctx), 0)
-TAVLION_MPV_FORWARD(mpv_handle *, mpv_create, (void), (), nullptr)
+// The three that make and end players count them, so that the library closes after the last.
+extern "C" mpv_handle *mpv_create(void)
+{
+    static MpvLibrary::Slot slot{"mpv_create"};
+    const auto fn = reinterpret_cast<decltype(&::mpv_create)>(MpvLibrary::resolve(slot));
+    mpv_handle *mpv = fn ? fn() : nullptr;
+    if (mpv)
+        MpvLibrary::playerCreated(mpv);
+    return mpv;
+}
 TAVLION_MPV_FORWARD(int, mpv_initialize, (mpv_handle *ctx), (ctx), MPV_ERROR_UNINITIALIZED)
-TAVLION_MPV_FORWARD_VOID(mpv_destroy, (mpv_handle *ctx), (ctx))
-TAVLION_MPV_FORWARD_VOID(mpv_terminate_destroy, (mpv_handle *ctx), (ctx))
+extern "C" void mpv_destroy(mpv_handle *ctx)
+{
+    static MpvLibrary::Slot slot{"mpv_destroy"};
+    if (const auto fn = reinterpret_cast<decltype(&::mpv_destroy)>(MpvLibrary::resolve(slot)))
+        fn(ctx);
+    MpvLibrary::playerDestroyed(ctx);
+}
+extern "C" void mpv_terminate_destroy(mpv_handle *ctx)
+{
+    static MpvLibrary::Slot slot{"mpv_terminate_destroy"};
+    if (const auto fn = reinterpret_cast<decltype(&::mpv_terminate_destroy)>(MpvLibrary::resolve(slot)))
+        fn(ctx);
+    MpvLibrary::playerDestroyed(ctx);
+}
 TAVLION_MPV_FORWARD(mpv_handle *, mpv_create_client, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
 TAVLION_MPV_FORWARD(mpv_handle *, mpv_create_weak_client, (mpv_handle *ctx, const char *name), (ctx, name), nullptr)
 TAVLION_MPV_FORWARD(int, mpv_load_config_file, (mpv_handle *ctx, const char *filename), (ctx, filename),

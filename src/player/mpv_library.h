@@ -2,17 +2,33 @@
 
 #include <QString>
 
+#include <chrono>
+
 // libmpv is opened on first use instead of at process start: with its codec, GPU and audio
 // dependencies it costs a few hundred milliseconds of dynamic linking that the first frame
 // should not wait for. The mpv_* functions of <mpv/client.h>, <mpv/render.h> and
 // <mpv/stream_cb.h> are defined by this layer and forward to the library, so player code calls
 // the libmpv API exactly as documented.
+//
+// The library and the hundred-odd libraries it brings take about 50 MB of the process. They
+// stay only while a player lives: once the last player made by mpv_create() is destroyed and
+// none follows within closeDelay(), the library is closed on the application's thread; the next
+// mpv call opens it again.
 namespace MpvLibrary {
 
-// Opens libmpv once (any thread). False when it is missing; mpv_create() then returns null.
+// Opens libmpv (any thread), again after it was closed. False when it is missing; mpv_create()
+// then returns null.
 bool load();
-// True once load() has opened the library; never opens it itself.
+// True while the library is open; never opens it itself.
 bool isLoaded();
 QString errorString();
+
+// Players made by mpv_create() and not yet destroyed.
+int livePlayers();
+// How long the library stays open after the last player went.
+std::chrono::milliseconds closeDelay();
+void setCloseDelay(std::chrono::milliseconds delay);
+// Closes the library now when no player lives; true when it is closed afterwards.
+bool closeIfUnused();
 
 } // namespace MpvLibrary

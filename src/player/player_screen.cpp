@@ -53,7 +53,7 @@ PlayerScreen::PlayerScreen(AppStores &stores, const QString &streamUrl, const QS
     });
 
     MpvPlayer::Configuration configuration = MpvPlayer::configurationFor(stores.config());
-    configuration.videoOutput = configuration.videoOutput && VideoView::openGlAvailable();
+    configuration.videoOutput = configuration.videoOutput && VideoView::defaultRenderer() != VideoView::Renderer::None;
     m_player = new MpvPlayer(configuration, this);
     m_view = new VideoView(m_player, this);
     m_view->setFit(VideoView::Fit::Contain);

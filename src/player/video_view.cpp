@@ -4,17 +4,21 @@
 #include "player/mpv_player.h"
 #include "utils/log.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -52,7 +56,93 @@ private:
     VideoView *m_view;
 };
 
-VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QWidget(parent), m_player(player)
+// The Software surface: paints the frame libmpv drew into the view's image, rendering it first
+// when a new one is due or the size changed.
+class SoftwareVideoSurface : public QWidget
+{
+public:
+    explicit SoftwareVideoSurface(VideoView *view) : QWidget(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("videoSurface"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    bool renderDue = true;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_view->m_render && (renderDue || m_view->m_frame.size() != pixelSize()))
+            m_view->renderSoftwareFrame();
+        renderDue = false;
+        QPainter painter(this);
+        if (!m_view->m_render || m_view->m_frame.isNull()) {
+            painter.fillRect(event->rect(), m_view->m_fillColor);
+            return;
+        }
+        // Only the part asked for: the bars over the picture repaint small areas of it.
+        const QRect area = event->rect();
+        const qreal dpr = m_view->m_frame.devicePixelRatio();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area, m_view->m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+        if (m_view->m_paintedVideo && !m_view->m_firstFrameReported) {
+            // Reported once the pass that painted it has been put on the screen.
+            QMetaObject::invokeMethod(m_view, &VideoView::onSwapped, Qt::QueuedConnection);
+        }
+    }
+
+public:
+    QSize pixelSize() const
+    {
+        const qreal dpr = devicePixelRatioF();
+        return QSize(qRound(width() * dpr), qRound(height() * dpr));
+    }
+
+private:
+    VideoView *m_view;
+};
+
+namespace {
+
+// libmpv's scalers work fastest on rows that start on 64-byte boundaries.
+QImage alignedFrame(QSize size, qreal dpr)
+{
+    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+    void *data = std::aligned_alloc(64, size_t(stride * size.height()));
+    if (!data)
+        return {};
+    QImage image(static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
+                 [](void *bits) { std::free(bits); }, data);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+} // namespace
+
+VideoView::Renderer VideoView::defaultRenderer()
+{
+    static const Renderer chosen = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return Renderer::None;
+        const QByteArray asked = qgetenv("TAVLION_VIDEO_RENDERER").toLower();
+        if (asked == "software")
+            return Renderer::Software;
+        bool device = true;
+#ifdef Q_OS_LINUX
+        device = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+#endif
+        if (asked != "opengl" && !device)
+            return Renderer::Software;
+        return openGlAvailable() ? Renderer::OpenGl : Renderer::Software;
+    }();
+    return chosen;
+}
+
+VideoView::VideoView(MpvPlayer *player, QWidget *parent, Renderer renderer)
+    : QWidget(parent), m_player(player), m_renderer(renderer)
 {
     setObjectName(QStringLiteral("VideoView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -60,14 +150,33 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent) : QWidget(parent), m_pl
     QPalette pal = palette();
     pal.setColor(QPalette::Window, m_fillColor);
     setPalette(pal);
-    if (openGlAvailable()) {
+    if (m_renderer == Renderer::OpenGl && !openGlAvailable())
+        m_renderer = Renderer::None;
+    const bool pictures = player && player->isValid() && player->configuration().videoOutput;
+    if (m_renderer == Renderer::OpenGl) {
         SharedGlContext::ensure();
         m_surface = new VideoSurface(this);
         connect(m_surface, &QOpenGLWidget::frameSwapped, this, &VideoView::onSwapped);
-    }
-    // Only a player that draws pictures waits for the render context.
-    if (!player || !player->isValid() || !player->configuration().videoOutput || !m_surface)
+        // Only a player that draws pictures waits for the render context.
+        m_ready = !pictures;
+    } else {
+        if (m_renderer == Renderer::Software) {
+            m_imageSurface = new SoftwareVideoSurface(this);
+            if (pictures) {
+                mpv_render_param params[]{
+                    {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+                    {MPV_RENDER_PARAM_INVALID, nullptr},
+                };
+                if (const int rc = mpv_render_context_create(&m_render, player->handle(), params); rc < 0) {
+                    qCWarning(lcTavlion) << "No picture: the video render context failed:" << mpv_error_string(rc);
+                    m_render = nullptr;
+                } else {
+                    mpv_render_context_set_update_callback(m_render, &VideoView::onRenderUpdateRequested, this);
+                }
+            }
+        }
         m_ready = true;
+    }
     if (player) {
         // Direct: the render context must be gone before libmpv is.
         connect(player, &MpvPlayer::aboutToDispose, this, &VideoView::releaseRenderContext, Qt::DirectConnection);
@@ -168,7 +277,12 @@ void VideoView::onRenderUpdate()
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
         if (mpv_render_context_get_info(m_render, param) >= 0)
             m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
-        drawFrameAlone();
+        if (m_imageSurface) {
+            m_imageSurface->renderDue = true;
+            m_imageSurface->update();
+        } else {
+            drawFrameAlone();
+        }
     }
 }
 
@@ -207,10 +321,50 @@ void VideoView::paintSurface()
         m_paintedVideo = true;
 }
 
+void VideoView::renderSoftwareFrame()
+{
+    const QSize size = m_imageSurface->pixelSize();
+    if (size.isEmpty())
+        return;
+    if (m_frame.size() != size)
+        m_frame = alignedFrame(size, m_imageSurface->devicePixelRatioF());
+    if (m_frame.isNull())
+        return;
+    int pixels[2]{size.width(), size.height()};
+    size_t stride = size_t(m_frame.bytesPerLine());
+    // Format_RGB32's bytes, opaque: "bgr0" would leave its fourth byte undefined.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static char format[] = "bgra";
+#else
+    static char format[] = "argb";
+#endif
+    mpv_render_param params[]{
+        {MPV_RENDER_PARAM_SW_SIZE, pixels},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (const int rc = mpv_render_context_render(m_render, params); rc < 0) {
+        qCWarning(lcTavlion) << "A video frame could not be drawn:" << mpv_error_string(rc);
+        m_frame.fill(m_fillColor);
+        return;
+    }
+    if (m_nextFrameIsVideo)
+        m_paintedVideo = true;
+}
+
 void VideoView::releaseRenderContext()
 {
     if (!m_render)
         return;
+    if (m_imageSurface) {
+        mpv_render_context_free(m_render);
+        m_render = nullptr;
+        m_frame = QImage();
+        m_imageSurface->update();
+        return;
+    }
     // Freeing deletes GL objects: it needs the surface's GL context current.
     m_surface->makeCurrent();
     mpv_render_context_free(m_render);
@@ -220,6 +374,16 @@ void VideoView::releaseRenderContext()
 
 QImage VideoView::grabFrame()
 {
+    if (m_imageSurface) {
+        if (m_frame.isNull()) {
+            QImage filled(m_imageSurface->pixelSize(), QImage::Format_RGB32);
+            filled.fill(m_fillColor);
+            return filled;
+        }
+        QImage frame = m_frame.copy();
+        frame.setDevicePixelRatio(1);
+        return frame;
+    }
     return m_surface ? m_surface->grabFramebuffer() : QImage();
 }
 
@@ -230,6 +394,10 @@ void VideoView::setFit(Fit fit)
         m_player->setDisplayOption("keepaspect", fit == Fit::Contain ? QStringLiteral("yes") : QStringLiteral("no"));
     if (m_surface)
         m_surface->update();
+    if (m_imageSurface) {
+        m_imageSurface->renderDue = true;
+        m_imageSurface->update();
+    }
 }
 
 void VideoView::setFillColor(const QColor &color)
@@ -242,6 +410,10 @@ void VideoView::setFillColor(const QColor &color)
         m_player->setDisplayOption("background", color.name(QColor::HexArgb));
     if (m_surface)
         m_surface->update();
+    if (m_imageSurface) {
+        m_imageSurface->renderDue = true;
+        m_imageSurface->update();
+    }
 }
 
 void VideoView::setSubtitleStyle(const SubtitleStyle &style)
@@ -341,6 +513,8 @@ void VideoView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_surface)
         m_surface->setGeometry(rect());
+    if (m_imageSurface)
+        m_imageSurface->setGeometry(rect());
     if (m_controls)
         m_controls->setGeometry(rect());
     if (event->oldSize().height() != event->size().height())

@@ -2,14 +2,18 @@
 
 // The picture of one MpvPlayer in a widget, with a slot for the controls drawn over it.
 //
-// The picture is rendered by libmpv's render API into the framebuffer of a QOpenGLWidget inside
-// this view, made only where widgets can use OpenGL: on other platforms (offscreen) a GL widget
-// in the window makes Qt's own flush crash, so there the view is a plain black widget. The
-// render context exists only between initializeGL and the player's disposal (or the view's
-// end), and is always freed with the widget's GL context current. A player made with video
-// output must not open its media before the render context exists: whenReady() says when.
-// Where the platform has no OpenGL for widgets (the offscreen platform), the view stays black,
-// reports ready at once and never touches GL.
+// The picture is rendered by libmpv's render API in one of two ways (renderer()):
+// - OpenGl, where the machine has a graphics device: into the framebuffer of a QOpenGLWidget
+//   inside this view. The render context exists only between initializeGL and the player's
+//   disposal (or the view's end), and is always freed with the widget's GL context current.
+// - Software, where it has none: GL would be Mesa's software rasteriser, which costs more CPU
+//   per frame than libmpv's own scaler and keeps about 65 MB of driver in the process for good
+//   once a context exists. libmpv draws each frame into an image that the view paints; no GL
+//   is touched.
+// A player made with video output must not open its media before the render context exists:
+// whenReady() says when. Where the platform cannot show widgets (offscreen), the view stays a
+// plain black widget (a GL widget in such a window makes Qt's own flush crash), reports ready
+// at once and renders nothing.
 //
 // Fit, fill colour and subtitle look are the player's display options; the view sets them on
 // its player whenever they change and when its size changes (mpv sizes subtitles against a
@@ -27,6 +31,7 @@
 class MpvPlayer;
 struct mpv_render_context;
 class VideoSurface;
+class SoftwareVideoSurface;
 
 class VideoView : public QWidget
 {
@@ -48,11 +53,23 @@ public:
 
     using ControlsBuilder = std::function<QWidget *(VideoView &view)>;
 
-    explicit VideoView(MpvPlayer *player, QWidget *parent = nullptr);
+    enum class Renderer {
+        None,     // no picture (the offscreen platform)
+        OpenGl,   // libmpv draws with GL into a GL widget
+        Software, // libmpv draws into an image
+    };
+    Q_ENUM(Renderer)
+
+    explicit VideoView(MpvPlayer *player, QWidget *parent = nullptr, Renderer renderer = defaultRenderer());
     ~VideoView() override;
 
     // False on platforms where OpenGL widgets cannot draw (offscreen).
     static bool openGlAvailable();
+    // Software unless the machine has a graphics device (a DRM render node) and widgets can use
+    // OpenGL; None on the offscreen platform. TAVLION_VIDEO_RENDERER ("opengl" or "software")
+    // chooses one where the platform can show pictures.
+    static Renderer defaultRenderer();
+    Renderer renderer() const { return m_renderer; }
 
     MpvPlayer *player() const { return m_player; }
     // Runs `action` once the player may open media (at once when it already may).
@@ -96,8 +113,10 @@ private Q_SLOTS:
 
 private:
     friend class VideoSurface;
+    friend class SoftwareVideoSurface;
     void initializeSurface();
     void paintSurface();
+    void renderSoftwareFrame();
     void onSwapped();
     void drawFrameAlone();
     static void onRenderUpdateRequested(void *self);
@@ -107,7 +126,10 @@ private:
     void applySubtitleStyle();
 
     QPointer<MpvPlayer> m_player;
-    VideoSurface *m_surface = nullptr;
+    Renderer m_renderer;
+    VideoSurface *m_surface = nullptr;             // OpenGl
+    SoftwareVideoSurface *m_imageSurface = nullptr; // Software
+    QImage m_frame;                                 // Software: the last frame libmpv drew
     mpv_render_context *m_render = nullptr;
     std::atomic<bool> m_updateQueued{false};
     bool m_ready = false;

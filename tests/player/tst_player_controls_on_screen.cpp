@@ -53,6 +53,15 @@ class TestPlayerControlsOnScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // These cases are about a GL surface under the widgets (the window made again for it, a
+        // frame drawn in a pass of its own); a picture drawn in software has neither, and the
+        // player screen's own tests play it that way on a machine without a graphics device.
+        qputenv("TAVLION_VIDEO_RENDERER", "opengl");
+        QVERIFY(VideoView::defaultRenderer() == VideoView::Renderer::OpenGl);
+    }
+
     void fitAndWayOutOnThePlayerScreen_data()
     {
         QTest::addColumn<bool>("isLive");

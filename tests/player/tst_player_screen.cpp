@@ -169,6 +169,13 @@ private Q_SLOTS:
         QVERIFY(player.isNull());
         QVERIFY(view.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(mpvThreads(), QStringList(), kPlayerWait);
+        // Then libmpv and its libraries leave the process; a picture drawn in software never
+        // brought in a GL driver.
+        QCOMPARE(MpvLibrary::livePlayers(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!mapped("/libmpv.so"), int(MpvLibrary::closeDelay().count()) + kPlayerWait);
+        QVERIFY(!mapped("/libavcodec.so"));
+        if (VideoView::defaultRenderer() == VideoView::Renderer::Software)
+            QVERIFY(!mapped("_dri.so") && !mapped("/libLLVM"));
         // The page below is the top again and holds the focus.
         QCOMPARE(f.navigator->top(), below);
         QTRY_VERIFY(focusInside(below));

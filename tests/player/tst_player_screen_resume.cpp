@@ -306,8 +306,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sincePlaying.isValid(), kPlayerWait);
         QVERIFY(!screen->resumePrompt());
         QTRY_VERIFY_WITH_TIMEOUT(checkedAfter != -1, kPlayerWait);
-        // A single-shot timer of 8 s may fire a few per cent early; never seconds early.
-        QVERIFY2(checkedAfter >= 7600, qPrintable(QString::number(checkedAfter)));
+        // A single-shot timer of 8 s may fire up to 5 per cent early (Qt's coarse timers), and
+        // the screen starts it a moment before this case's own clock; never seconds early.
+        QVERIFY2(checkedAfter >= 7500, qPrintable(QString::number(checkedAfter)));
         QTRY_VERIFY(screen->resumePrompt());
         closeScreen(f, screen);
     }

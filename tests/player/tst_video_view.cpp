@@ -44,18 +44,26 @@ double bandBrightness(const QImage &image, int top, int rows)
     return double(sum) / (rows * image.width());
 }
 
+// Both ways of drawing the picture, whichever this machine would choose.
+void addRenderers()
+{
+    QTest::addColumn<VideoView::Renderer>("renderer");
+    QTest::newRow("OpenGL") << VideoView::Renderer::OpenGl;
+    QTest::newRow("software") << VideoView::Renderer::Software;
+}
+
 struct ViewWindow
 {
     MediaServer media;
     std::unique_ptr<MpvPlayer> player;
     std::unique_ptr<VideoView> view;
 
-    explicit ViewWindow(QSize size)
+    explicit ViewWindow(QSize size, VideoView::Renderer renderer = VideoView::defaultRenderer())
     {
         MpvPlayer::Configuration c = media.headless();
         c.videoOutput = true;
         player = std::make_unique<MpvPlayer>(c);
-        view = std::make_unique<VideoView>(player.get());
+        view = std::make_unique<VideoView>(player.get(), nullptr, renderer);
         view->resize(size);
         view->show();
     }
@@ -80,9 +88,12 @@ private Q_SLOTS:
             QSKIP("needs an X server with OpenGL (the player area runs under Xvfb)");
     }
 
+    void frameIsUprightAndNotBlack_data() { addRenderers(); }
     void frameIsUprightAndNotBlack()
     {
-        ViewWindow w(QSize(640, 360));
+        QFETCH(VideoView::Renderer, renderer);
+        ViewWindow w(QSize(640, 360), renderer);
+        QCOMPARE(w.view->renderer(), renderer);
         QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
         QVERIFY(w.view->hasRenderContext());
         QSignalSpy painted(w.view.get(), &VideoView::firstFramePainted);
@@ -92,7 +103,7 @@ private Q_SLOTS:
         QTest::qWait(300);
 
         const QImage frame = w.view->grabFrame();
-        Screenshot::save(w.view.get(), QStringLiteral("video_view_frame"));
+        Screenshot::save(w.view.get(), QStringLiteral("video_view_frame_%1").arg(QLatin1String(QTest::currentDataTag())));
         const QImage reference(MediaRanges::mediaDir() + QStringLiteral("/upright.png"));
         QCOMPARE(reference.size(), QSize(640, 360));
         const QImage scaled = frame.scaled(reference.size());
@@ -103,10 +114,12 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("upright %1, flipped %2").arg(upright).arg(flipped)));
     }
 
+    void fitToggles_data() { addRenderers(); }
     void fitToggles()
     {
         // A 16:9 picture in a 4:3 view: contain leaves bars above and below, fill covers them.
-        ViewWindow w(QSize(640, 480));
+        QFETCH(VideoView::Renderer, renderer);
+        ViewWindow w(QSize(640, 480), renderer);
         QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
         QSignalSpy painted(w.view.get(), &VideoView::firstFramePainted);
         QVERIFY(w.player->open(w.media.url(QStringLiteral("upright"))));
