@@ -444,7 +444,13 @@ void VideoView::applySubtitleStyle()
     m_player->setDisplayOption("sub-align-x", QStringLiteral("center"));
     m_player->setDisplayOption("sub-align-y", QStringLiteral("bottom"));
     m_player->setDisplayOption("sub-margin-x", scaled(std::max(s.padding.left(), s.padding.right()), h, 300));
-    m_player->setDisplayOption("sub-margin-y", scaled(s.padding.bottom(), h, 600));
+    // libmpv draws a line already on the screen again with the margin it was laid out with, so a
+    // paused picture would keep it under the bars that just appeared. What the padding adds to
+    // the default one lifts the lines by position instead (a share of the height), taken at once.
+    const int margin = std::min(s.padding.bottom(), SubtitleStyle().padding.bottom());
+    const int lift = s.padding.bottom() - margin;
+    m_player->setDisplayOption("sub-margin-y", scaled(margin, h, 600));
+    m_player->setDisplayOption("sub-pos", QString::number(std::clamp(100 - qRound(lift * 100.0 / h), 0, 100)));
 }
 
 void VideoView::setControlsBuilder(ControlsBuilder builder)

@@ -44,6 +44,24 @@ double bandBrightness(const QImage &image, int top, int rows)
     return double(sum) / (rows * image.width());
 }
 
+// The lowest row of the picture's lower half with a run of white pixels: the subtitle's text
+// (the clip itself has no white below its middle). -1 when there is none.
+int lowestTextRow(const QImage &frame)
+{
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    for (int row = image.height() - 1; row >= image.height() / 2; --row) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        int white = 0;
+        for (int col = 0; col < image.width(); ++col) {
+            if (qRed(line[col]) > 235 && qGreen(line[col]) > 235 && qBlue(line[col]) > 235)
+                ++white;
+        }
+        if (white > 4)
+            return row;
+    }
+    return -1;
+}
+
 // Both ways of drawing the picture, whichever this machine would choose.
 void addRenderers()
 {
@@ -169,9 +187,11 @@ private Q_SLOTS:
 
     // The look reaches mpv as it understands it: sizes against a 720-pixel-high screen, colours
     // with their alpha, and nothing refused along the way.
+    void displayOptionsAreTakenWhilePlaying_data() { addRenderers(); }
     void displayOptionsAreTakenWhilePlaying()
     {
-        ViewWindow w(QSize(640, 360));
+        QFETCH(VideoView::Renderer, renderer);
+        ViewWindow w(QSize(640, 360), renderer);
         QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
         QVERIFY(w.player->open(w.media.url(QStringLiteral("subtitled"))));
         QTRY_VERIFY_WITH_TIMEOUT(w.player->playing(), kPlayerWait);
@@ -187,7 +207,9 @@ private Q_SLOTS:
             return text;
         };
         // Each is set asynchronously: one may be in place while the next is still on its way.
-        QTRY_COMPARE(option("sub-margin-y"), QStringLiteral("200")); // 100 px of 360
+        // The default 24 px as a margin, the other 76 px as a position (a share of the height).
+        QTRY_COMPARE(option("sub-margin-y"), QStringLiteral("48"));
+        QTRY_COMPARE(option("sub-pos"), QStringLiteral("79"));
         QTRY_COMPARE(option("sub-margin-x"), QStringLiteral("32"));
         QTRY_COMPARE(option("sub-font-size").toDouble(), 64.0);
         QTRY_COMPARE(option("sub-back-color").toLower(), QStringLiteral("#aa000000"));
@@ -196,7 +218,33 @@ private Q_SLOTS:
         QTRY_COMPARE(option("background").toLower(), QStringLiteral("#ff102030"));
         QCOMPARE(option("sid"), QStringLiteral("1")); // the clip's subtitles are on
         QTest::qWait(300);
-        Screenshot::save(w.view.get(), QStringLiteral("video_view_subtitles"));
+        Screenshot::save(w.view.get(), QStringLiteral("video_view_subtitles_%1").arg(QLatin1String(QTest::currentDataTag())));
+    }
+
+    // The bars appear over a paused picture: the line on the screen moves above them at once.
+    void pausedSubtitleMovesWithThePadding_data() { addRenderers(); }
+    void pausedSubtitleMovesWithThePadding()
+    {
+        QFETCH(VideoView::Renderer, renderer);
+        ViewWindow w(QSize(640, 360), renderer);
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("subtitled"))));
+        QTRY_VERIFY_WITH_TIMEOUT(w.player->playing(), kPlayerWait);
+        QTRY_VERIFY_WITH_TIMEOUT(lowestTextRow(w.view->grabFrame()) > 0, kPlayerWait);
+        w.player->pause();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.player->playing(), kPlayerWait);
+        QTest::qWait(300);
+        const int before = lowestTextRow(w.view->grabFrame());
+        QVERIFY(before > 0);
+
+        w.view->setSubtitlePadding(QMargins(16, 0, 16, 24 + 56));
+        // 56 px more padding; a position is a whole share of the height, so a few pixels less.
+        QTRY_VERIFY2_WITH_TIMEOUT(lowestTextRow(w.view->grabFrame()) <= before - 48,
+                                  qPrintable(QStringLiteral("the line's lowest row went from %1 to %2")
+                                                 .arg(before)
+                                                 .arg(lowestTextRow(w.view->grabFrame()))),
+                                  5000);
+        QVERIFY(!w.player->playing());
     }
 
     // With no render context (offscreen platforms) nothing waits and nothing breaks.
