@@ -88,6 +88,10 @@ void MpvPlayer::create()
         {"ao", m_configuration.audioOutput ? "" : "null"},
         // Stay on the last picture at the end, so "completed" is a state and not a vanished file.
         {"keep-open", "yes"},
+        // Frames are drawn on the application's thread. By default mpv hands each one up to 50 ms
+        // before it is due and the drawing call waits there until then, keys and all; with no
+        // offset it hands a frame over when it is due and drawing it returns at once.
+        {"video-timing-offset", "0"},
         {"idle", "yes"},
         {"volume-max", "100"},
         // Nothing of the user's mpv set-up or scripts, no key bindings, no on-screen controller:
