@@ -33,6 +33,7 @@ struct State
     std::mutex mutex;
     QLibrary library;
     bool open = false;
+    bool missing = false; // a failed opening is not tried again
     QString error;
     std::vector<Slot *> resolved;
     std::unordered_set<mpv_handle *> players;
@@ -54,6 +55,8 @@ bool openLocked(State &s)
 {
     if (s.open)
         return true;
+    if (s.missing)
+        return false;
 #ifdef Q_OS_WIN
     const QStringList names{QStringLiteral("libmpv-2"), QStringLiteral("mpv-2"), QStringLiteral("mpv-1")};
     for (const QString &name : names) {
@@ -71,6 +74,7 @@ bool openLocked(State &s)
 #endif
     g_open = s.open;
     if (!s.open) {
+        s.missing = true;
         s.error = s.library.errorString();
         qCWarning(lcTavlion).noquote() << "libmpv could not be loaded:" << s.error;
     }
