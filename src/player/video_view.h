@@ -6,8 +6,8 @@
 // - OpenGl, where the machine has a graphics device: into the framebuffer of a QOpenGLWidget
 //   inside this view. The render context exists only between initializeGL and the player's
 //   disposal (or the view's end), and is always freed with the widget's GL context current.
-// - Software, where it has none: GL would be Mesa's software rasteriser, which costs more CPU
-//   per frame than libmpv's own scaler and keeps about 65 MB of driver in the process for good
+// - Software, where it has none: GL would be Mesa's software rasteriser, doing the same work on
+//   the CPU as libmpv's own scaler and keeping about 65 MB of driver in the process for good
 //   once a context exists. libmpv draws each frame into an image that the view paints; no GL
 //   is touched.
 // A player made with video output must not open its media before the render context exists:
