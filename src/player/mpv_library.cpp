@@ -42,7 +42,6 @@ struct State
 };
 
 std::atomic<bool> g_open{false};
-std::atomic<int> g_players{0};
 
 State &state()
 {
@@ -107,7 +106,6 @@ void playerCreated(mpv_handle *mpv)
     State &s = state();
     const std::lock_guard lock(s.mutex);
     s.players.insert(mpv);
-    g_players = int(s.players.size());
 }
 
 // After mpv_terminate_destroy() or mpv_destroy() returned (on whichever thread ran it).
@@ -120,7 +118,6 @@ void playerDestroyed(mpv_handle *mpv)
         const std::lock_guard lock(s.mutex);
         if (!s.players.erase(mpv))
             return;
-        g_players = int(s.players.size());
         if (!s.players.empty())
             return;
         departure = ++s.lastDeparture;
@@ -167,7 +164,9 @@ QString errorString()
 
 int livePlayers()
 {
-    return g_players;
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return int(s.players.size());
 }
 
 std::chrono::milliseconds closeDelay()

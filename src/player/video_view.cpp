@@ -167,12 +167,7 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent, Renderer renderer)
                     {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
                     {MPV_RENDER_PARAM_INVALID, nullptr},
                 };
-                if (const int rc = mpv_render_context_create(&m_render, player->handle(), params); rc < 0) {
-                    qCWarning(lcTavlion) << "No picture: the video render context failed:" << mpv_error_string(rc);
-                    m_render = nullptr;
-                } else {
-                    mpv_render_context_set_update_callback(m_render, &VideoView::onRenderUpdateRequested, this);
-                }
+                createRenderContext(params);
             }
         }
         m_ready = true;
@@ -250,13 +245,18 @@ void VideoView::initializeSurface()
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    createRenderContext(params);
+    markReady();
+}
+
+void VideoView::createRenderContext(mpv_render_param *params)
+{
     if (const int rc = mpv_render_context_create(&m_render, m_player->handle(), params); rc < 0) {
         qCWarning(lcTavlion) << "No picture: the video render context failed:" << mpv_error_string(rc);
         m_render = nullptr;
     } else {
         mpv_render_context_set_update_callback(m_render, &VideoView::onRenderUpdateRequested, this);
     }
-    markReady();
 }
 
 void VideoView::onRenderUpdateRequested(void *self)

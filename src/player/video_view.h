@@ -30,6 +30,7 @@
 
 class MpvPlayer;
 struct mpv_render_context;
+struct mpv_render_param;
 class VideoSurface;
 class SoftwareVideoSurface;
 
@@ -115,6 +116,8 @@ private:
     friend class VideoSurface;
     friend class SoftwareVideoSurface;
     void initializeSurface();
+    // Makes m_render for m_player with `params` (the API type and its own settings) and follows it.
+    void createRenderContext(mpv_render_param *params);
     void paintSurface();
     void renderSoftwareFrame();
     void onSwapped();

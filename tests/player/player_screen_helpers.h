@@ -4,6 +4,7 @@
 // chooser pushes it, its close, what it reported and stored, and the player's threads.
 
 
+#include "mapped_libraries.h"
 #include "player_fixture.h"
 #include "player/mpv_library.h"
 #include "player/mpv_player.h"
@@ -107,13 +108,6 @@ inline qint64 storedPosition(const PlayerAppFixture &f, const QString &url)
 {
     const QVariant v = f.prefs().getValue(PlayerScreen::positionKey(url));
     return v.isValid() ? v.toLongLong() : -1;
-}
-
-// True while a library whose path contains `name` is mapped into this process.
-inline bool mapped(const char *name)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 // The threads libmpv runs (it names each "mpv/<role>"), read from the kernel.

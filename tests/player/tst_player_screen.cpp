@@ -172,10 +172,10 @@ private Q_SLOTS:
         // Then libmpv and its libraries leave the process; a picture drawn in software never
         // brought in a GL driver.
         QCOMPARE(MpvLibrary::livePlayers(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!mapped("/libmpv.so"), int(MpvLibrary::closeDelay().count()) + kPlayerWait);
-        QVERIFY(!mapped("/libavcodec.so"));
+        QTRY_VERIFY_WITH_TIMEOUT(!libraryMapped("/libmpv.so"), int(MpvLibrary::closeDelay().count()) + kPlayerWait);
+        QVERIFY(!libraryMapped("/libavcodec.so"));
         if (VideoView::defaultRenderer() == VideoView::Renderer::Software)
-            QVERIFY(!mapped("_dri.so") && !mapped("/libLLVM"));
+            QVERIFY(!libraryMapped("_dri.so") && !libraryMapped("/libLLVM"));
         // The page below is the top again and holds the focus.
         QCOMPARE(f.navigator->top(), below);
         QTRY_VERIFY(focusInside(below));

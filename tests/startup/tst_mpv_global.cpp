@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "mapped_libraries.h"
 #include "player/mpv_global.h"
 #include "player/mpv_library.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 bool libmpvIsMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv.so");
+    return libraryMapped("libmpv.so");
 }
 
 // Waits for `wanted` on the player's event queue; false on a time-out or shutdown.

@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "mapped_libraries.h"
 #include "startup_fixture.h"
 #include "test_keys.h"
 
@@ -27,8 +28,7 @@ namespace {
 
 bool libmpvIsMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv.so");
+    return libraryMapped("libmpv.so");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // engine and made no shared GL context at start.
 #include "clear_key_clip.h"
 #include "fake_api_server.h"
+#include "mapped_libraries.h"
 #include "screenshot.h"
 
 #include "app/activation_keys.h"
@@ -33,8 +34,7 @@ namespace {
 
 bool engineMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    return libraryMapped("libQt6WebEngineCore");
 }
 
 JsonMap keysOf(const QString &kidHex, const QString &keyHex)
