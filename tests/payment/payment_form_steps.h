@@ -195,6 +195,20 @@ protected:
         return marks;
     }
 
+    // The share of the pixels of `rect` in `image` drawn in the accent colour.
+    static double accentShare(const QImage &image, const QRect &rect)
+    {
+        const QRect area = rect.intersected(image.rect());
+        if (area.isEmpty())
+            return 0;
+        int accent = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                accent += QColor(image.pixel(x, y)) == AppColors::accent;
+        }
+        return double(accent) / (area.width() * area.height());
+    }
+
     void pressSubmit()
     {
         submitButton()->setFocus(Qt::OtherFocusReason);

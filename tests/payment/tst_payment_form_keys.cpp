@@ -199,6 +199,13 @@ private Q_SLOTS:
         QVERIFY(cursor.isValid());
         QCOMPARE(cursor.row(), qMax(0, chosen));
         QVERIFY(box->view()->selectionModel()->isSelected(cursor));
+        // ...and the list draws it: the cursor's row in the accent colour, the others not.
+        QTRY_VERIFY(box->view()->viewport()->isVisible());
+        const QImage list = box->view()->viewport()->grab().toImage();
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect rect = box->view()->visualRect(box->model()->index(row, 0));
+            QCOMPARE(accentShare(list, rect) > 0.5, row == cursor.row());
+        }
         QCOMPARE(f.top(), m_page.data());
         if (QTest::currentDataTag() == QByteArray("platform, Return"))
             Screenshot::save(f.window.get(), "payment_form_platform_list");

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------------------------
@@ -27,11 +28,17 @@ PaymentChooser::PaymentChooser(const QString &placeholder, QWidget *parent) : QC
     setIconSize(QSize(28, 28));
     setMinimumHeight(40);
     ActivationKeys::markHandled(this);
+    // Qt's default list of a combo box draws its rows as menu entries, which the style sheet's
+    // selection colours never reach: the row under the cursor looked like every other one. A
+    // plain item delegate draws them as list rows, in the colours below.
+    setItemDelegate(new QStyledItemDelegate(this));
     setStyleSheet(QStringLiteral(
         "QComboBox { background: transparent; color: white; border: none; padding: 2px 6px; }"
         "QComboBox:disabled { color: #A7B3CA; }"
         "QComboBox QAbstractItemView { background: #37393F; color: white; outline: none;"
-        " selection-background-color: #FEF102; selection-color: #1F2022; }"));
+        " selection-background-color: #FEF102; selection-color: #1F2022; }"
+        "QComboBox QAbstractItemView::item { min-height: 30px; padding: 0 6px; border: none; }"
+        "QComboBox QAbstractItemView::item:selected { background: #FEF102; color: #1F2022; }"));
     QPalette pal = palette();
     pal.setColor(QPalette::PlaceholderText, AppColors::secondaryText);
     setPalette(pal);

@@ -298,7 +298,11 @@ void SelectPackage::buildBankDropdown()
                 if (image.isNull() || i >= m_platformChooser->count()
                     || m_platformChooser->itemData(i, kLogoRole).toString() != logo)
                     return;
-                m_platformChooser->setItemIcon(i, QIcon(QPixmap::fromImage(image)));
+                // The same picture on the highlighted row: Qt would tint it with the highlight.
+                const QPixmap logoPixmap = QPixmap::fromImage(image);
+                QIcon icon(logoPixmap);
+                icon.addPixmap(logoPixmap, QIcon::Selected);
+                m_platformChooser->setItemIcon(i, icon);
             });
         }
     }
