@@ -179,6 +179,28 @@ private Q_SLOTS:
         QCOMPARE(m_fx->focusName(), to);
     }
 
+    // Tab and Shift+Tab go round the controls, each stop drawn focused: never onto the screen
+    // itself, which holds the focus only until a key moves it and draws none.
+    void tabGoesRoundTheControls()
+    {
+        remember(QStringLiteral("ann@tavlion.example"), QStringLiteral("pw"));
+        openLogin();
+        QTRY_COMPARE(m_fx->focusName(), QStringLiteral("loginButton"));
+        QTest::qWait(LoginScreen::kDelayMs + 100);
+        const QStringList forward{QStringLiteral("showPassword"),    QStringLiteral("forgotPassword"),
+                                  QStringLiteral("registerLink"),    QStringLiteral("emailWrapper"),
+                                  QStringLiteral("emailField"),      QStringLiteral("passwordWrapper"),
+                                  QStringLiteral("passwordField"),   QStringLiteral("loginButton")};
+        for (const QString &stop : forward) {
+            press(Qt::Key_Tab);
+            QTRY_COMPARE(m_fx->focusName(), stop);
+        }
+        for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+            press(Qt::Key_Backtab);
+            QTRY_COMPARE(m_fx->focusName(), forward.at(i));
+        }
+    }
+
     void upFromPasswordScrollsBackToTheTop()
     {
         auto *login = openLogin();

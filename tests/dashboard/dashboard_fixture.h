@@ -102,6 +102,7 @@ inline QList<int> keysOf(const QString &sequence)
         {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
         {QStringLiteral("Select"), Qt::Key_Select}, {QStringLiteral("Enter"), Qt::Key_Return},
         {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("A"), Qt::Key_A},
+        {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("Backtab"), Qt::Key_Backtab},
     };
     QList<int> keys;
     for (const QString &name : sequence.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

@@ -89,6 +89,18 @@ private Q_SLOTS:
         QTest::newRow("left on the menu keeps what the page remembers")
             << "Right Down Left Left Right" << "row1" << "r1c0" << "r1c0" << "IDLE" << "SLIDER"
             << 1 << true;
+        // Tab enters the page as Right does and then goes round its rows, never onto the menu
+        // (which the arrows and Escape reach, handing the focus over); Shift+Tab on the menu stays.
+        QTest::newRow("tab takes the first row like right")
+            << "Tab" << "row0" << "r0c0" << "" << "IDLE" << "SLIDER" << 0 << true;
+        QTest::newRow("tab moves down the rows")
+            << "Right Tab Tab" << "row2" << "r2c0" << "" << "IDLE" << "SLIDER" << 0 << true;
+        QTest::newRow("tab on the last row goes round to the first")
+            << "Right Tab Tab Tab Tab Tab" << "row0" << "r0c0" << "" << "IDLE" << "SLIDER" << 0 << true;
+        QTest::newRow("shift tab on the first row goes round to the last")
+            << "Right Backtab" << "row4" << "r4c0" << "" << "IDLE" << "SLIDER" << 0 << true;
+        QTest::newRow("shift tab on the menu stays")
+            << "Backtab" << "sideMenu" << "" << "" << "SLIDER" << "SLIDER" << 0 << true;
         QTest::newRow("down and up on the menu make a new page")
             << "Right Down Down Down Left Down Up Right" << "row0" << "r0c0" << "" << "IDLE"
             << "SLIDER" << 0 << false;

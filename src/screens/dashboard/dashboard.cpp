@@ -12,6 +12,7 @@
 #include "utils/app_colors.h"
 #include "utils/widgets/directional_focus.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -248,6 +249,39 @@ void Dashboard::settleEntry()
     }
     requestMenuFocus();
     setMenuFocused(m_menu->hasFocus());
+}
+
+bool Dashboard::focusNextPrevChild(bool next)
+{
+    // Qt also calls this when the widget holding the focus is hidden: that move stays Qt's.
+    if (!DirectionalFocus::tabKeyMovesFocus())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_menu || m_menu->isAncestorOf(focus))) {
+        if (next) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            desktopDrawer(&right);
+        }
+        return true;
+    }
+    if (!m_page || !focus || !m_page->isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    // As Qt's own traversal, but round the page alone, and past what draws no focus of its own
+    // (a scroll area around the controls, a page that may hold the focus itself).
+    const auto stop = [this](QWidget *w) {
+        return m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && !w->property(DirectionalFocus::kPassesTabProperty).toBool()
+            && (!qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QAbstractItemView *>(w));
+    };
+    for (QWidget *w = focus;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == focus)
+            return true;
+        if (stop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 bool Dashboard::backToMenu()

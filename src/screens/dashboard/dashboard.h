@@ -54,6 +54,12 @@ public:
     // Asks the server for the go-premium notice and shows it.
     void setSubscriptionPopup(SubscriptionPopup popup);
 
+protected:
+    // Tab and Shift+Tab: from the menu Tab enters the page as Right does (Shift+Tab stays); in
+    // the page they go round the page's own controls. The menu takes the focus back with Left
+    // or Escape, which hand it over.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // What a rebuild of the frame does when AppProvider notifies.
     void onProviderChanged();

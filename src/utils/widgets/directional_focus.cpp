@@ -4,14 +4,17 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace DirectionalFocus {
 
@@ -86,6 +89,11 @@ bool canTakeFocus(QWidget *scope, QWidget *widget)
         && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && !widget->size().isEmpty();
 }
 
+// While a Tab key is being delivered (the focus it moves arrives within its delivery). Qt moves
+// the focus the same ways when a window without a focus widget is shown or activated, or the
+// widget holding the focus is hidden: that focus goes where Qt puts it.
+bool tabKeyInDelivery = false;
+
 // Moves arrow keys past the widgets that would take them for something else inside a scope,
 // and turns the keys that reach a scope into focus moves. One filter for the whole application.
 class ArrowKeyRouter : public QObject
@@ -103,9 +111,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            return passTabFocusOn(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event));
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            noteTabKey();
         Direction direction;
         if (!directionOf(key, &direction))
             return false;
@@ -139,6 +151,35 @@ protected:
 private:
     using QObject::QObject;
 
+    void noteTabKey()
+    {
+        if (std::exchange(tabKeyInDelivery, true))
+            return;
+        QTimer::singleShot(0, this, [] { tabKeyInDelivery = false; });
+    }
+
+    // Tab or Shift+Tab that lands on a widget marked with passOnTab moves on to the next widget
+    // of the chain that takes Tab focus, as Qt's own traversal picks them.
+    static bool passTabFocusOn(QWidget *widget, const QFocusEvent *event)
+    {
+        const Qt::FocusReason reason = event->reason();
+        if (!tabKeyInDelivery || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            || !widget->property(kPassesTabProperty).toBool() || QApplication::focusWidget() != widget)
+            return false;
+        const bool forward = reason == Qt::TabFocusReason;
+        for (QWidget *w = widget;;) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == widget)
+                return false;
+            if (w->window() == widget->window() && w->isEnabled() && w->isVisible()
+                && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+                && !w->property(kPassesTabProperty).toBool()) {
+                w->setFocus(reason);
+                return true;
+            }
+        }
+    }
+
     static bool passesArrowsOn(QWidget *receiver, bool isFocus, Direction direction)
     {
         if (receiver->property(kHandlesArrowsProperty).toBool())
@@ -171,6 +212,19 @@ void install(QWidget *scope)
     if (!scope)
         return;
     scope->setProperty(kScopeProperty, true);
+    ArrowKeyRouter::ensureInstalled();
+}
+
+bool tabKeyMovesFocus()
+{
+    return tabKeyInDelivery;
+}
+
+void passOnTab(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kPassesTabProperty, true);
     ArrowKeyRouter::ensureInstalled();
 }
 

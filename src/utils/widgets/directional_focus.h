@@ -23,9 +23,16 @@ enum class Direction { Left, Right, Up, Down };
 
 inline constexpr const char *kScopeProperty = "directionalFocusScope";
 inline constexpr const char *kHandlesArrowsProperty = "handlesArrowKeys";
+inline constexpr const char *kPassesTabProperty = "passesTabFocus";
 
 void install(QWidget *scope);
 void uninstall(QWidget *scope);
+// For a page that may hold the focus itself (the keys then reach it) but draws no focus of its
+// own: Tab and Shift+Tab pass it by, on to the next control of the window's tab chain.
+void passOnTab(QWidget *widget);
+// True while a Tab or Shift+Tab key press is being delivered: a focusNextPrevChild() called now
+// comes from it, not from Qt moving the focus off a widget being hidden.
+bool tabKeyMovesFocus();
 bool isScope(const QWidget *widget);
 // The innermost scope around `widget` (the widget itself when it is one), or null.
 QWidget *scopeOf(const QWidget *widget);
