@@ -12,8 +12,6 @@
 #include "utils/app_colors.h"
 #include "utils/widgets/directional_focus.h"
 
-#include <QAbstractItemView>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -231,17 +229,9 @@ void Dashboard::settleEntry()
         return;
     // A page that does not take the focus itself on this key (a form, a page of controls on
     // Right) gets it on its first control; a page with nothing to focus yet (rows still
-    // loading) leaves it with the menu, which then shows that it holds it.
-    QWidget *first = nullptr;
-    for (QWidget *w = m_page ? m_page->nextInFocusChain() : nullptr; w && w != m_page; w = w->nextInFocusChain()) {
-        // A scroll area would take the focus for its scrolling only: the first control inside.
-        if (m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w)) {
-            first = w;
-            break;
-        }
-    }
-    if (first) {
+    // loading) leaves it with the menu, which then shows that it holds it. A scroll area would
+    // take the focus for its scrolling only: the first control inside.
+    if (QWidget *first = m_page ? DirectionalFocus::nextTabStop(m_page, true, m_page) : nullptr) {
         first->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         first->setFocus(Qt::OtherFocusReason);
         setMenuFocused(false);
@@ -266,22 +256,10 @@ bool Dashboard::focusNextPrevChild(bool next)
     }
     if (!m_page || !focus || !m_page->isAncestorOf(focus))
         return QWidget::focusNextPrevChild(next);
-    // As Qt's own traversal, but round the page alone, and past what draws no focus of its own
-    // (a scroll area around the controls, a page that may hold the focus itself).
-    const auto stop = [this](QWidget *w) {
-        return m_page->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && !w->property(DirectionalFocus::kPassesTabProperty).toBool()
-            && (!qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QAbstractItemView *>(w));
-    };
-    for (QWidget *w = focus;;) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == focus)
-            return true;
-        if (stop(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    // As Qt's own traversal, but round the page alone.
+    if (QWidget *stop = DirectionalFocus::nextTabStop(focus, next, m_page))
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool Dashboard::backToMenu()

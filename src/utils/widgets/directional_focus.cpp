@@ -166,18 +166,11 @@ private:
         if (!tabKeyInDelivery || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
             || !widget->property(kPassesTabProperty).toBool() || QApplication::focusWidget() != widget)
             return false;
-        const bool forward = reason == Qt::TabFocusReason;
-        for (QWidget *w = widget;;) {
-            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (!w || w == widget)
-                return false;
-            if (w->window() == widget->window() && w->isEnabled() && w->isVisible()
-                && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-                && !w->property(kPassesTabProperty).toBool()) {
-                w->setFocus(reason);
-                return true;
-            }
-        }
+        QWidget *next = nextTabStop(widget, reason == Qt::TabFocusReason);
+        if (!next)
+            return false;
+        next->setFocus(reason);
+        return true;
     }
 
     static bool passesArrowsOn(QWidget *receiver, bool isFocus, Direction direction)
@@ -218,6 +211,20 @@ void install(QWidget *scope)
 bool tabKeyMovesFocus()
 {
     return tabKeyInDelivery;
+}
+
+QWidget *nextTabStop(QWidget *from, bool forward, const QWidget *within)
+{
+    for (QWidget *w = from;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w->window() == from->window() && (!within || within->isAncestorOf(w)) && w->isEnabled()
+            && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !w->property(kPassesTabProperty).toBool()
+            && (!qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QAbstractItemView *>(w)))
+            return w;
+    }
 }
 
 void passOnTab(QWidget *widget)

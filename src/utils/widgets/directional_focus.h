@@ -33,6 +33,10 @@ void passOnTab(QWidget *widget);
 // True while a Tab or Shift+Tab key press is being delivered: a focusNextPrevChild() called now
 // comes from it, not from Qt moving the focus off a widget being hidden.
 bool tabKeyMovesFocus();
+// The next (or previous) widget after `from` in the window's tab chain that Tab may stop on, and
+// inside `within` when given: enabled, shown, taking Tab focus, drawing a focus of its own (not a
+// scroll area around controls, not a widget marked with passOnTab). Null when there is none.
+QWidget *nextTabStop(QWidget *from, bool forward, const QWidget *within = nullptr);
 bool isScope(const QWidget *widget);
 // The innermost scope around `widget` (the widget itself when it is one), or null.
 QWidget *scopeOf(const QWidget *widget);
