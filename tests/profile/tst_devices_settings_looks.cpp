@@ -2,6 +2,8 @@
 #include "test_main.h"
 #include "paint_record.h"
 
+#include "utils/app_colors.h"
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QRegularExpression>
@@ -76,11 +78,34 @@ private Q_SLOTS:
         QCOMPARE(text("footerRights"), BuildSettings::current().rightsLine);
         QVERIFY(!BuildSettings::current().rightsLine.isEmpty());
         QCOMPARE(text("footerReserved"), QStringLiteral("All right reserved"));
-        // The empty stop after the footer clears the highlight.
+        // The footer and the empty stop after it take the highlight off the rows; the footer is
+        // framed in the accent colour instead, so the focus is always drawn.
+        auto *footer = page->findChild<QWidget *>("settingFooter");
+        const auto framed = [footer] {
+            const QImage image = footer->grab().toImage();
+            int accent = 0;
+            for (int x = 0; x < image.width(); ++x)
+                accent += QColor(image.pixel(x, image.height() / 2)) == AppColors::accent;
+            return accent > 0;
+        };
+        QVERIFY(!framed());
+        const QSize size = footer->size();
+        page->findChild<QWidget *>("logoutRow")->parentWidget()->setFocus(Qt::OtherFocusReason);
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(footer->hasFocus());
+        QCOMPARE(page->selectionKey(), QStringLiteral("nnn"));
+        QVERIFY(!page->findChild<SettingRow *>("logoutRow")->isSelected());
+        QVERIFY(framed());
+        QCOMPARE(footer->size(), size);
         page->findChild<QWidget *>("settingEndStop")->setFocus(Qt::OtherFocusReason);
         f.press(Qt::Key_Down);
         QCOMPARE(page->selectionKey(), QStringLiteral("nnn"));
         QVERIFY(!page->watchRow()->isSelected());
+        QVERIFY(framed());
+        f.press(Qt::Key_Up);
+        f.press(Qt::Key_Up);
+        QTRY_COMPARE(page->selectionKey(), QStringLiteral("loggOut"));
+        QVERIFY(!framed());
     }
 
     void settingsLooks_data()

@@ -210,12 +210,16 @@ SettingWidget::SettingWidget(AppStores &stores, bool flag, QWidget *parent)
     layout->addWidget(divider);
     layout->addSpacing(8);
 
-    // The footer is a stop of its own; the empty stop after it clears the highlight.
-    m_footer = new QWidget;
+    // The footer is a stop of its own, and so is the empty stop after it; either takes the
+    // highlight off the rows and frames the footer instead, so that what holds the focus is
+    // always drawn.
+    m_footer = new QFrame;
     m_footer->setObjectName(QStringLiteral("settingFooter"));
     m_footer->setFocusPolicy(Qt::StrongFocus);
+    m_footer->installEventFilter(this);
+    litFooter(false);
     auto *footerLayout = new QVBoxLayout(m_footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->setContentsMargins(0, 8, 0, 8);
     footerLayout->setSpacing(4);
     const BuildSettings &config = BuildSettings::current();
     footerLayout->addWidget(footerLine(QStringLiteral("TL App for Window"), QStringLiteral("footerName")));
@@ -276,6 +280,16 @@ void SettingWidget::setSelectionKey(const QString &key)
     m_watchRow->setSelected(key == kWatchKey);
     m_devicesRow->setSelected(key == kDevicesKey);
     m_logoutRow->setSelected(key == kLogoutKey);
+    if (m_footer && m_footer->property("lit").toBool() != (key == kFooterKey))
+        litFooter(key == kFooterKey);
+}
+
+void SettingWidget::litFooter(bool lit)
+{
+    // The frame is as wide lit or not: the lines do not move.
+    m_footer->setProperty("lit", lit);
+    m_footer->setStyleSheet(QStringLiteral("QFrame#settingFooter { border: 2px solid %1; border-radius: 8px; }")
+                                .arg(lit ? AppColors::accent.name() : QStringLiteral("transparent")));
 }
 
 void SettingWidget::callKyiMal()
@@ -315,7 +329,8 @@ bool SettingWidget::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (watched == m_endStop && event->type() == QEvent::KeyRelease) {
+    } else if ((watched == m_endStop && event->type() == QEvent::KeyRelease)
+               || (watched == m_footer && event->type() == QEvent::FocusIn)) {
         setSelectionKey(kFooterKey);
     }
     return QWidget::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 class AppProvider;
 class AppStores;
 class CustomSwitch;
+class QFrame;
 class QLabel;
 class QScrollArea;
 class RemoteFocusContainer;
@@ -85,6 +86,8 @@ private:
     RemoteFocusContainer *boxed(SettingRow *row, const QString &key, std::function<void()> activate);
     void rebuild();
     void setSelectionKey(const QString &key);
+    // Frames the footer in the accent colour, or leaves its frame clear.
+    void litFooter(bool lit);
     void callKyiMal();
     void openDevices();
     void logout();
@@ -99,7 +102,7 @@ private:
     SettingRow *m_devicesRow = nullptr;
     RemoteFocusContainer *m_devicesBox = nullptr;
     SettingRow *m_logoutRow = nullptr;
-    QWidget *m_footer = nullptr;
+    QFrame *m_footer = nullptr;
     QWidget *m_endStop = nullptr;
     bool m_focusTaken = false;
     bool m_loggingOut = false;
