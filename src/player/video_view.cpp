@@ -277,12 +277,10 @@ void VideoView::onRenderUpdate()
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
         if (mpv_render_context_get_info(m_render, param) >= 0)
             m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
-        if (m_imageSurface) {
-            m_imageSurface->renderDue = true;
-            m_imageSurface->update();
-        } else {
+        if (m_imageSurface)
+            redraw();
+        else
             drawFrameAlone();
-        }
     }
 }
 
@@ -354,6 +352,16 @@ void VideoView::renderSoftwareFrame()
         m_paintedVideo = true;
 }
 
+void VideoView::redraw()
+{
+    if (m_surface)
+        m_surface->update();
+    if (m_imageSurface) {
+        m_imageSurface->renderDue = true;
+        m_imageSurface->update();
+    }
+}
+
 void VideoView::releaseRenderContext()
 {
     if (!m_render)
@@ -392,12 +400,7 @@ void VideoView::setFit(Fit fit)
     m_fit = fit;
     if (m_player)
         m_player->setDisplayOption("keepaspect", fit == Fit::Contain ? QStringLiteral("yes") : QStringLiteral("no"));
-    if (m_surface)
-        m_surface->update();
-    if (m_imageSurface) {
-        m_imageSurface->renderDue = true;
-        m_imageSurface->update();
-    }
+    redraw();
 }
 
 void VideoView::setFillColor(const QColor &color)
@@ -408,12 +411,7 @@ void VideoView::setFillColor(const QColor &color)
     setPalette(pal);
     if (m_player)
         m_player->setDisplayOption("background", color.name(QColor::HexArgb));
-    if (m_surface)
-        m_surface->update();
-    if (m_imageSurface) {
-        m_imageSurface->renderDue = true;
-        m_imageSurface->update();
-    }
+    redraw();
 }
 
 void VideoView::setSubtitleStyle(const SubtitleStyle &style)

@@ -120,6 +120,8 @@ private:
     void createRenderContext(mpv_render_param *params);
     void paintSurface();
     void renderSoftwareFrame();
+    // Draws the frame again, rendering it anew (after a change of the display options).
+    void redraw();
     void onSwapped();
     void drawFrameAlone();
     static void onRenderUpdateRequested(void *self);

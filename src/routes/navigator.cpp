@@ -2,6 +2,7 @@
 
 #include "utils/crash_guard.h"
 #include "utils/log.h"
+#include "utils/widgets/directional_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -177,6 +178,8 @@ void Navigator::add(QWidget *widget, bool dialog, ClosedCallback onClosed)
     widget->setParent(this);
     if (!dialog)
         widget->setAutoFillBackground(true); // a page hides what lies beneath it
+    // A screen may hold the focus itself (keys then reach it) but draws none: Tab passes it by.
+    DirectionalFocus::passOnTab(widget);
     connect(widget, &QObject::destroyed, this, [this, widget] {
         // Someone deleted an entry behind our back: forget it as if it had been removed.
         // (A widget announces its end before its guarded pointers are cleared.)

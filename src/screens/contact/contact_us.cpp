@@ -136,7 +136,6 @@ ContactUs::ContactUs(AppStores &stores, QWidget *parent) : QWidget(parent), m_st
     // The page holds the focus itself while its rows are still loading.
     setFocusPolicy(Qt::StrongFocus);
     DirectionalFocus::install(this);
-    DirectionalFocus::passOnTab(this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("contactScroll"));

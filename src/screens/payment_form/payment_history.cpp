@@ -121,7 +121,6 @@ PaymentHistory::PaymentHistory(AppStores &stores, QWidget *parent) : QWidget(par
     setObjectName(QStringLiteral("PaymentHistory"));
     setFocusPolicy(Qt::StrongFocus);
     DirectionalFocus::install(this);
-    DirectionalFocus::passOnTab(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -276,18 +276,18 @@ void SettingWidget::rebuild()
 
 void SettingWidget::setSelectionKey(const QString &key)
 {
+    const bool wasFooter = m_selectionKey == kFooterKey;
     m_selectionKey = key;
     m_watchRow->setSelected(key == kWatchKey);
     m_devicesRow->setSelected(key == kDevicesKey);
     m_logoutRow->setSelected(key == kLogoutKey);
-    if (m_footer && m_footer->property("lit").toBool() != (key == kFooterKey))
+    if (m_footer && wasFooter != (key == kFooterKey))
         litFooter(key == kFooterKey);
 }
 
 void SettingWidget::litFooter(bool lit)
 {
     // The frame is as wide lit or not: the lines do not move.
-    m_footer->setProperty("lit", lit);
     m_footer->setStyleSheet(QStringLiteral("QFrame#settingFooter { border: 2px solid %1; border-radius: 8px; }")
                                 .arg(lit ? AppColors::accent.name() : QStringLiteral("transparent")));
 }

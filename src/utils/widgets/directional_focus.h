@@ -27,8 +27,9 @@ inline constexpr const char *kPassesTabProperty = "passesTabFocus";
 
 void install(QWidget *scope);
 void uninstall(QWidget *scope);
-// For a page that may hold the focus itself (the keys then reach it) but draws no focus of its
-// own: Tab and Shift+Tab pass it by, on to the next control of the window's tab chain.
+// For a screen that may hold the focus itself (the keys then reach it) but draws no focus of its
+// own: Tab and Shift+Tab pass it by, on to the next control of the window's tab chain. The
+// navigator marks every screen it shows.
 void passOnTab(QWidget *widget);
 // True while a Tab or Shift+Tab key press is being delivered: a focusNextPrevChild() called now
 // comes from it, not from Qt moving the focus off a widget being hidden.

@@ -36,7 +36,6 @@ FormScreen::FormScreen(AppStores &stores, const QString &name, QWidget *parent)
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
     DirectionalFocus::install(this);
-    DirectionalFocus::passOnTab(this);
     m_focusConnection
         = connect(qApp, &QApplication::focusChanged, this, &FormScreen::onFocusChanged);
 }
