@@ -335,33 +335,37 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
 void JsonObject::utf8ListInto(std::string_view key, RecordList<Utf8Text> &into)
 {
     into = RecordList<Utf8Text>();
-    const auto array = this->array(key);
-    if (!array)
-        return;
-    qsizetype size = qsizetype(array->size());
+    if (const auto array = this->array(key))
+        JsonFields::readTexts(*array, into, m_arena, m_record, key);
+}
+
+void JsonFields::readTexts(const simdjson::dom::array &array, RecordList<Utf8Text> &into, TextArena *arena,
+                           std::string_view record, std::string_view key)
+{
+    qsizetype size = qsizetype(array.size());
     if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
         size = 0;
-        for ([[maybe_unused]] const element item : *array)
+        for ([[maybe_unused]] const element item : array)
             ++size;
     }
     if (size == 0)
         return;
-    if (!m_arena)
+    if (!arena)
         failNoArena();
-    auto *items = static_cast<Utf8Text *>(m_arena->allocate(qsizetype(sizeof(Utf8Text)) * size));
+    auto *items = static_cast<Utf8Text *>(arena->allocate(qsizetype(sizeof(Utf8Text)) * size));
     qsizetype index = 0;
-    for (const element item : *array) {
+    for (const element item : array) {
         std::string_view text;
         if (item.get_string().get(text) != simdjson::SUCCESS)
-            throw DecodeError(m_record, key,
+            throw DecodeError(record, key,
                               QStringLiteral("expected text at [%1], found %2")
                                   .arg(index)
                                   .arg(QLatin1String(jsonread::kindName(item))));
-        new (items + index) Utf8Text(text.empty() ? "" : m_arena->append(text), qsizetype(text.size()));
+        new (items + index) Utf8Text(text.empty() ? "" : arena->append(text), qsizetype(text.size()));
         ++index;
     }
     // Borrowed: the record holds the arena (see RecordList).
-    into.m_block = m_arena->block();
+    into.m_block = arena->block();
     into.m_items = items;
     into.m_size = size;
 }
@@ -408,4 +412,153 @@ JsonDocument::~JsonDocument()
     t_arena = m_outerArena;
     if (m_parser && m_parser->capacity() <= kKeptParserCapacity && t_spareParsers.size() < kKeptParsers)
         t_spareParsers.push_back(std::move(m_parser));
+}
+
+namespace {
+
+// Keys are a few bytes long; a call to the library's memcmp would cost more than comparing them.
+// Only the keys' own bytes are read, the overlapping last word covering what the whole ones leave.
+template <typename Word>
+[[gnu::always_inline]] inline Word wordAt(const char *at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+[[gnu::always_inline]] inline bool sameKey(const char *a, const char *b, size_t length)
+{
+    if (length >= 8) {
+        const size_t last = length - 8;
+        for (size_t i = 0; i < last; i += 8) {
+            if (wordAt<quint64>(a + i) != wordAt<quint64>(b + i))
+                return false;
+        }
+        return wordAt<quint64>(a + last) == wordAt<quint64>(b + last);
+    }
+    if (length >= 4)
+        return ((wordAt<quint32>(a) ^ wordAt<quint32>(b)) | (wordAt<quint32>(a + length - 4) ^ wordAt<quint32>(b + length - 4))) == 0;
+    if (length == 0)
+        return true;
+    return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline quint32 JsonFields::slotOf(const char *key, size_t length)
+{
+    const quint32 first = length ? quint8(key[0]) : 0;
+    const quint32 middle = length ? quint8(key[length / 2]) : 0;
+    const quint32 last = length ? quint8(key[length - 1]) : 0;
+    const quint32 mixed = (quint32(length) << 24 | first << 16 | middle << 8 | last) * 0x9E3779B1u;
+    return mixed >> 25; // the top 7 bits: one of kSlots
+}
+
+void JsonFields::add(const Field &field)
+{
+    static_assert(kSlots == 128);
+    if (m_fields.size() >= 32 || find(field.key.data(), field.key.size()) >= 0)
+        throw std::logic_error("a record's field table holds at most 32 fields, each key once");
+    m_fields.append(field);
+    quint32 slot = slotOf(field.key.data(), field.key.size());
+    while (m_slots[slot])
+        slot = (slot + 1) % kSlots;
+    m_slots[slot] = quint8(m_fields.size());
+}
+
+inline int JsonFields::find(const char *key, size_t length) const
+{
+    for (quint32 slot = slotOf(key, length); m_slots[slot]; slot = (slot + 1) % kSlots) {
+        const Field &field = m_fields[m_slots[slot] - 1];
+        if (field.key.size() == length && sameKey(field.key.data(), key, length))
+            return m_slots[slot] - 1;
+    }
+    return -1;
+}
+
+TextArena JsonFields::arena()
+{
+    return t_arena ? *t_arena : TextArena();
+}
+
+void JsonFields::decode(const element &json, void *record) const
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        throw DecodeError(m_record, {},
+                          QStringLiteral("expected an object, found %1").arg(QLatin1String(jsonread::kindName(json))));
+    TextArena *const arena = t_arena;
+    char *const base = static_cast<char *>(record);
+    quint32 seen = 0;
+    quint32 previous = kFirst;
+    const auto end = object.end();
+    for (auto member = object.begin(); member != end; ++member) {
+        const char *const key = member.key_c_str();
+        const size_t length = member.key_length();
+        int index = m_next[previous].load(std::memory_order_relaxed);
+        if (index >= m_fields.size() || m_fields[index].key.size() != length
+            || !sameKey(m_fields[index].key.data(), key, length)) {
+            index = find(key, length);
+            if (index < 0)
+                continue; // a key the record does not read
+            m_next[previous].store(quint8(index), std::memory_order_relaxed);
+        }
+        previous = quint32(index);
+        if (seen >> index & 1)
+            continue; // a later one of duplicate keys
+        seen |= 1u << index;
+        const element value = member.value();
+        if (value.is_null())
+            continue;
+        const Field &field = m_fields[index];
+        void *const at = base + field.offset;
+        switch (field.kind) {
+        case Kind::Integer: {
+            int64_t number;
+            if (value.get_int64().get(number) != simdjson::SUCCESS) {
+                if (value.type() == element_type::UINT64)
+                    throw DecodeError(m_record, field.key, QStringLiteral("integer out of range"));
+                failKind(field.key, "integer", value);
+            }
+            *static_cast<std::optional<qint64> *>(at) = qint64(number);
+            break;
+        }
+        case Kind::Text: {
+            std::string_view text;
+            if (value.get_string().get(text) != simdjson::SUCCESS)
+                failKind(field.key, "text", value);
+            if (text.empty()) {
+                *static_cast<Utf8Text *>(at) = Utf8Text("", 0);
+                break;
+            }
+            if (!arena)
+                failNoArena();
+            *static_cast<Utf8Text *>(at) = Utf8Text(arena->append(text), qsizetype(text.size()));
+            break;
+        }
+        case Kind::TextList:
+        case Kind::Records: {
+            simdjson::dom::array array;
+            if (value.get_array().get(array) != simdjson::SUCCESS)
+                failKind(field.key, "array", value);
+            if (field.kind == Kind::Records)
+                field.records(array, at, arena, m_record, field.key);
+            else
+                readTexts(array, *static_cast<RecordList<Utf8Text> *>(at), arena, m_record, field.key);
+            break;
+        }
+        }
+    }
+}
+
+void JsonFields::failKind(std::string_view key, const char *expected, const element &found) const
+{
+    throw DecodeError(m_record, key,
+                      QStringLiteral("expected %1, found %2")
+                          .arg(QLatin1String(expected), QLatin1String(jsonread::kindName(found))));
+}
+
+void JsonFields::failNoArena()
+{
+    throw std::logic_error("a text was read outside its answer's document");
 }

@@ -19,6 +19,7 @@
 
 #include <simdjson.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -72,6 +73,113 @@ QList<R> listFromJson(const simdjson::dom::element &value, std::string_view reco
 }
 
 } // namespace jsonread
+
+// A record read in one pass over its object's members, for the small flat records a page holds
+// by the hundred (a title and what it nests). Each member's key is looked up in the record's
+// table of fields, so reading costs the same whatever order the server sends the keys in. The
+// rules are JsonObject's: the first of duplicate keys wins (a later one is not looked at), absent
+// and null leave the field empty, and a value of another kind throws DecodeError naming the
+// record and the key.
+class JsonFields
+{
+public:
+    enum class Kind : quint8 { Integer, Text, TextList, Records };
+    struct Field
+    {
+        std::string_view key;
+        Kind kind;
+        quint32 offset; // of the member in the record
+        // Kind::Records: decodes the array into the member (an std::optional<RecordList<X>>).
+        void (*records)(const simdjson::dom::array &array, void *member, TextArena *arena,
+                        std::string_view record, std::string_view key);
+    };
+
+    std::string_view record() const { return m_record; }
+
+    // Reads `json` into `record`, a freshly constructed record whose fields are all empty.
+    void decode(const simdjson::dom::element &json, void *record) const;
+
+    // The arena of the answer being decoded, for a record that holds its texts' block.
+    static TextArena arena();
+
+    // Decodes each object of `array` in place with R::decodeInto into `arena`; the list holds
+    // the arena when `hold`, else borrows it from the record it is in. A failure names the
+    // element's index under `record`.`key`.
+    template <typename R>
+    static void fillRecordList(const simdjson::dom::array &array, TextArena *arena, std::string_view record,
+                               std::string_view key, std::optional<RecordList<R>> &into, bool hold);
+
+    // Reads an array of texts into `into` (borrowing `arena`); an element that is not a text fails.
+    static void readTexts(const simdjson::dom::array &array, RecordList<Utf8Text> &into, TextArena *arena,
+                          std::string_view record, std::string_view key);
+
+protected:
+    explicit JsonFields(std::string_view record) : m_record(record) {}
+    // Adds a field to the table; a key given twice or too many fields is a programming error.
+    void add(const Field &field);
+
+    template <typename R, typename M>
+    static quint32 offsetOf(M R::*member)
+    {
+        static const R probe{};
+        return quint32(reinterpret_cast<const char *>(&(probe.*member)) - reinterpret_cast<const char *>(&probe));
+    }
+    template <typename X>
+    static void readRecords(const simdjson::dom::array &array, void *member, TextArena *arena,
+                            std::string_view record, std::string_view key)
+    {
+        fillRecordList(array, arena, record, key, *static_cast<std::optional<RecordList<X>> *>(member), false);
+    }
+
+private:
+    int find(const char *key, size_t length) const;
+    static quint32 slotOf(const char *key, size_t length);
+    [[noreturn]] void failKind(std::string_view key, const char *expected, const simdjson::dom::element &found) const;
+    [[noreturn]] static void failNoArena();
+
+    static constexpr quint32 kSlots = 128; // four times the 32 fields a table may have
+    static constexpr quint8 kFirst = 32;
+    std::string_view m_record;
+    QVarLengthArray<Field, 32> m_fields;
+    quint8 m_slots[kSlots] = {}; // a field's index + 1, 0 where empty
+    // The field whose key came after each field's (at kFirst: first) in the last object read.
+    // A page's objects come from one server in one order, so the next key is nearly always the
+    // one guessed, and checking that costs less than looking it up. Any thread may read and
+    // learn; a stale guess only costs the look-up.
+    mutable std::atomic<quint8> m_next[kFirst + 1] = {};
+};
+
+// The table of a record type R: each field named by its key and its member.
+template <typename R>
+class RecordFields : public JsonFields
+{
+public:
+    struct Entry : Field
+    {
+        Entry(std::string_view key, std::optional<qint64> R::*member)
+            : Field{key, Kind::Integer, offsetOf(member), nullptr}
+        {
+        }
+        Entry(std::string_view key, Utf8Text R::*member) : Field{key, Kind::Text, offsetOf(member), nullptr} {}
+        Entry(std::string_view key, RecordList<Utf8Text> R::*member)
+            : Field{key, Kind::TextList, offsetOf(member), nullptr}
+        {
+        }
+        template <typename X>
+        Entry(std::string_view key, std::optional<RecordList<X>> R::*member)
+            : Field{key, Kind::Records, offsetOf(member), &readRecords<X>}
+        {
+        }
+    };
+
+    RecordFields(std::string_view record, std::initializer_list<Entry> entries) : JsonFields(record)
+    {
+        for (const Entry &entry : entries)
+            add(entry);
+    }
+
+    void decodeInto(const simdjson::dom::element &json, R &into) const { decode(json, &into); }
+};
 
 // Reads the members of one JSON object under the decoding rules: each reader takes one key
 // once; an absent key and null both give nullopt; a present value of another kind throws
@@ -217,38 +325,45 @@ void JsonObject::recordListInto(std::string_view key, std::optional<RecordList<R
 template <typename R>
 void JsonObject::decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold)
 {
-    // The arena is let go of as a whole, without running a destructor per record.
-    static_assert(std::is_trivially_destructible_v<R>);
     auto array = this->array(key);
     if (!array) {
         into.reset();
         return;
     }
-    qsizetype size = qsizetype(array->size());
+    JsonFields::fillRecordList(*array, m_arena, m_record, key, into, hold);
+}
+
+template <typename R>
+void JsonFields::fillRecordList(const simdjson::dom::array &array, TextArena *arena, std::string_view record,
+                                std::string_view key, std::optional<RecordList<R>> &into, bool hold)
+{
+    // The arena is let go of as a whole, without running a destructor per record.
+    static_assert(std::is_trivially_destructible_v<R>);
+    qsizetype size = qsizetype(array.size());
     if (size >= 0xFFFFFF) { // the count simdjson keeps saturates there
         size = 0;
-        for ([[maybe_unused]] simdjson::dom::element element : *array)
+        for ([[maybe_unused]] simdjson::dom::element element : array)
             ++size;
     }
     if (size == 0) {
         into.emplace();
         return;
     }
-    if (!m_arena)
+    if (!arena)
         failNoArena();
-    R *items = static_cast<R *>(m_arena->allocate(qsizetype(sizeof(R)) * size));
+    R *items = static_cast<R *>(arena->allocate(qsizetype(sizeof(R)) * size));
     qsizetype index = 0;
     try {
-        for (simdjson::dom::element element : *array) {
+        for (simdjson::dom::element element : array) {
             R::decodeInto(element, *new (items + index) R());
             ++index;
         }
     } catch (DecodeError &e) {
-        e.addContext(m_record, key, index);
+        e.addContext(record, key, index);
         throw;
     }
     RecordList<R> &list = into.emplace();
-    list.m_block = m_arena->block();
+    list.m_block = arena->block();
     list.m_items = items;
     list.m_size = size;
     if (hold)

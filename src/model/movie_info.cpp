@@ -2,57 +2,102 @@
 
 #include "model/json_reader.h"
 
+namespace {
+
+// The server sends each record's keys in an order of its own; these tables read them whatever
+// the order.
+
+const RecordFields<MovieStreamingLinks> kStreamingLinkFields{
+    "MovieStreamingLinks",
+    {{"id", &MovieStreamingLinks::id},
+     {"movie_id", &MovieStreamingLinks::movieId},
+     {"streaming_link_id", &MovieStreamingLinks::streamingLinkId},
+     {"server_name", &MovieStreamingLinks::serverName},
+     {"url", &MovieStreamingLinks::url},
+     {"quality_id", &MovieStreamingLinks::qualityId},
+     {"quality", &MovieStreamingLinks::quality},
+     {"resolution_id", &MovieStreamingLinks::resolutionId},
+     {"resolution", &MovieStreamingLinks::resolution},
+     {"viewable", &MovieStreamingLinks::viewable}}};
+
+const RecordFields<MovieDownloadLinks> kDownloadLinkFields{
+    "MovieDownloadLinks",
+    {{"id", &MovieDownloadLinks::id},
+     {"movie_id", &MovieDownloadLinks::movieId},
+     {"server_name_id", &MovieDownloadLinks::serverNameId},
+     {"server_name", &MovieDownloadLinks::serverName},
+     {"url", &MovieDownloadLinks::url},
+     {"size", &MovieDownloadLinks::size},
+     {"quality_id", &MovieDownloadLinks::qualityId},
+     {"quality", &MovieDownloadLinks::quality},
+     {"resolution_id", &MovieDownloadLinks::resolutionId},
+     {"resolution", &MovieDownloadLinks::resolution},
+     {"viewable", &MovieDownloadLinks::viewable}}};
+
+const RecordFields<Casts> kCastFields{"Casts", {{"name", &Casts::name}, {"profile_path", &Casts::profilePath}}};
+
+const RecordFields<Tags> kTagFields{"Tags", {{"id", &Tags::id}, {"name", &Tags::name}}};
+
+const RecordFields<Categories> kCategoryFields{
+    "Categories",
+    {{"id", &Categories::id}, {"tmdb_genre_id", &Categories::tmdbGenreId}, {"name", &Categories::name}}};
+
+const RecordFields<MovieInfo> kTitleFields{
+    "MovieInfo",
+    {{"id", &MovieInfo::id},
+     {"title", &MovieInfo::title},
+     {"year", &MovieInfo::year},
+     {"poster_path", &MovieInfo::posterPath},
+     {"poster", &MovieInfo::poster},
+     {"overview", &MovieInfo::overview},
+     {"original_title", &MovieInfo::originalTitle},
+     {"tmdb_id", &MovieInfo::tmdbId},
+     {"imdb_id", &MovieInfo::imdbId},
+     {"release_date", &MovieInfo::releaseDate},
+     {"runtime", &MovieInfo::runtime},
+     {"rating", &MovieInfo::rating},
+     {"vote_count", &MovieInfo::voteCount},
+     {"resolution", &MovieInfo::resolution},
+     {"backdrop_path", &MovieInfo::backdropPath},
+     {"directors", &MovieInfo::directors},
+     {"tagline", &MovieInfo::tagline},
+     {"type", &MovieInfo::type},
+     {"bookmark_id", &MovieInfo::bookmarkId},
+     {"is_bookmark", &MovieInfo::isBookmark},
+     {"recent_id", &MovieInfo::recentId},
+     {"categories", &MovieInfo::categories},
+     {"tags", &MovieInfo::tags},
+     {"casts", &MovieInfo::casts},
+     {"views", &MovieInfo::views},
+     {"is_adult", &MovieInfo::isAdult},
+     {"movie_streaming_links", &MovieInfo::movieStreamingLinks},
+     {"movie_download_links", &MovieInfo::movieDownloadLinks}}};
+
+} // namespace
+
 void MovieStreamingLinks::decodeInto(const simdjson::dom::element &json, MovieStreamingLinks &r)
 {
-    JsonObject o(json, "MovieStreamingLinks");
-    r.id = o.integer("id");
-    r.movieId = o.integer("movie_id");
-    r.streamingLinkId = o.integer("streaming_link_id");
-    r.serverName = o.utf8("server_name");
-    r.url = o.utf8("url");
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.utf8("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.utf8("resolution");
-    r.viewable = o.utf8("viewable");
+    kStreamingLinkFields.decodeInto(json, r);
 }
 
 void MovieDownloadLinks::decodeInto(const simdjson::dom::element &json, MovieDownloadLinks &r)
 {
-    JsonObject o(json, "MovieDownloadLinks");
-    r.id = o.integer("id");
-    r.movieId = o.integer("movie_id");
-    r.serverNameId = o.integer("server_name_id");
-    r.serverName = o.utf8("server_name");
-    r.url = o.utf8("url");
-    r.size = o.utf8("size");
-    r.qualityId = o.integer("quality_id");
-    r.quality = o.utf8("quality");
-    r.resolutionId = o.integer("resolution_id");
-    r.resolution = o.utf8("resolution");
-    r.viewable = o.utf8("viewable");
+    kDownloadLinkFields.decodeInto(json, r);
 }
 
 void Casts::decodeInto(const simdjson::dom::element &json, Casts &r)
 {
-    JsonObject o(json, "Casts");
-    r.name = o.utf8("name");
-    r.profilePath = o.utf8("profile_path");
+    kCastFields.decodeInto(json, r);
 }
 
 void Tags::decodeInto(const simdjson::dom::element &json, Tags &r)
 {
-    JsonObject o(json, "Tags");
-    r.id = o.integer("id");
-    r.name = o.utf8("name");
+    kTagFields.decodeInto(json, r);
 }
 
 void Categories::decodeInto(const simdjson::dom::element &json, Categories &r)
 {
-    JsonObject o(json, "Categories");
-    r.id = o.integer("id");
-    r.tmdbGenreId = o.integer("tmdb_genre_id");
-    r.name = o.utf8("name");
+    kCategoryFields.decodeInto(json, r);
 }
 
 MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
@@ -64,36 +109,8 @@ MovieInfo MovieInfo::fromJson(const simdjson::dom::element &json)
 
 void MovieInfo::decodeInto(const simdjson::dom::element &json, MovieInfo &r)
 {
-    JsonObject o(json, "MovieInfo");
-    r.id = o.integer("id");
-    r.title = o.utf8("title");
-    r.year = o.utf8("year");
-    r.posterPath = o.utf8("poster_path");
-    r.poster = o.utf8("poster");
-    r.overview = o.utf8("overview");
-    r.originalTitle = o.utf8("original_title");
-    r.tmdbId = o.utf8("tmdb_id");
-    r.imdbId = o.utf8("imdb_id");
-    r.releaseDate = o.utf8("release_date");
-    r.runtime = o.utf8("runtime");
-    r.rating = o.utf8("rating");
-    r.voteCount = o.utf8("vote_count");
-    r.resolution = o.utf8("resolution");
-    r.backdropPath = o.utf8("backdrop_path");
-    o.utf8ListInto("directors", r.directors);
-    r.tagline = o.utf8("tagline");
-    r.type = o.utf8("type");
-    r.bookmarkId = o.integer("bookmark_id");
-    r.isBookmark = o.integer("is_bookmark");
-    r.recentId = o.integer("recent_id");
-    o.recordListInto<Categories>("categories", r.categories);
-    o.recordListInto<Tags>("tags", r.tags);
-    o.recordListInto<Casts>("casts", r.casts);
-    r.views = o.integer("views");
-    r.isAdult = o.integer("is_adult");
-    o.recordListInto<MovieStreamingLinks>("movie_streaming_links", r.movieStreamingLinks);
-    o.recordListInto<MovieDownloadLinks>("movie_download_links", r.movieDownloadLinks);
-    r.arena = o.arena();
+    kTitleFields.decodeInto(json, r);
+    r.arena = JsonFields::arena();
 }
 
 QList<MovieInfo> MovieInfo::listFromJson(const simdjson::dom::element &json)

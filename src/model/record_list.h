@@ -99,6 +99,7 @@ public:
 
 private:
     friend class JsonObject;
+    friend class JsonFields;
     using Block = TextArena::Block;
 
     void hold()

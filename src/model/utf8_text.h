@@ -34,6 +34,7 @@ public:
 
 private:
     friend class JsonObject;
+    friend class JsonFields;
     friend class JsonDocument;
     template <typename>
     friend class RecordList;
@@ -116,6 +117,7 @@ public:
 
 private:
     friend class JsonObject;
+    friend class JsonFields;
     friend struct MovieInfo;
     friend struct MovieStreamingLinks;
     friend struct MovieDownloadLinks;

@@ -7,6 +7,157 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace {
+
+// Every field of a title, nested lists included, as one text: two titles read alike when these match.
+QString describe(const MovieInfo &t)
+{
+    QStringList out;
+    const auto integer = [&](const char *name, const std::optional<qint64> &v) {
+        out << QString::fromLatin1(name) + u'=' + (v ? QString::number(*v) : u"-"_qs);
+    };
+    const auto text = [&](const char *name, const Utf8Text &v) {
+        out << QString::fromLatin1(name) + u'=' + v.value_or(u"-"_qs);
+    };
+    integer("id", t.id);
+    for (const auto &[name, value] : {std::pair{"title", &t.title}, {"year", &t.year}, {"poster_path", &t.posterPath},
+                                      {"poster", &t.poster}, {"overview", &t.overview}, {"original_title", &t.originalTitle},
+                                      {"tmdb_id", &t.tmdbId}, {"imdb_id", &t.imdbId}, {"release_date", &t.releaseDate},
+                                      {"runtime", &t.runtime}, {"rating", &t.rating}, {"vote_count", &t.voteCount},
+                                      {"resolution", &t.resolution}, {"backdrop_path", &t.backdropPath},
+                                      {"tagline", &t.tagline}, {"type", &t.type}})
+        text(name, *value);
+    out << u"directors="_qs + t.directors.join(u"|");
+    integer("bookmark_id", t.bookmarkId);
+    integer("is_bookmark", t.isBookmark);
+    integer("recent_id", t.recentId);
+    integer("views", t.views);
+    integer("is_adult", t.isAdult);
+    out << u"categories:"_qs + (t.categories ? QString::number(t.categories->size()) : u"-"_qs);
+    if (t.categories) {
+        for (const Categories &c : *t.categories) {
+            integer(" id", c.id);
+            integer(" tmdb_genre_id", c.tmdbGenreId);
+            text(" name", c.name);
+        }
+    }
+    out << u"tags:"_qs + (t.tags ? QString::number(t.tags->size()) : u"-"_qs);
+    if (t.tags) {
+        for (const Tags &tag : *t.tags) {
+            integer(" id", tag.id);
+            text(" name", tag.name);
+        }
+    }
+    out << u"casts:"_qs + (t.casts ? QString::number(t.casts->size()) : u"-"_qs);
+    if (t.casts) {
+        for (const Casts &c : *t.casts) {
+            text(" name", c.name);
+            text(" profile_path", c.profilePath);
+        }
+    }
+    out << u"links:"_qs + (t.movieStreamingLinks ? QString::number(t.movieStreamingLinks->size()) : u"-"_qs);
+    if (t.movieStreamingLinks) {
+        for (const MovieStreamingLinks &l : *t.movieStreamingLinks) {
+            integer(" id", l.id);
+            integer(" movie_id", l.movieId);
+            integer(" streaming_link_id", l.streamingLinkId);
+            integer(" quality_id", l.qualityId);
+            integer(" resolution_id", l.resolutionId);
+            for (const auto &[name, value] : {std::pair{" server_name", &l.serverName}, {" url", &l.url},
+                                              {" quality", &l.quality}, {" resolution", &l.resolution},
+                                              {" viewable", &l.viewable}})
+                text(name, *value);
+        }
+    }
+    out << u"downloads:"_qs + (t.movieDownloadLinks ? QString::number(t.movieDownloadLinks->size()) : u"-"_qs);
+    if (t.movieDownloadLinks) {
+        for (const MovieDownloadLinks &l : *t.movieDownloadLinks) {
+            integer(" id", l.id);
+            integer(" server_name_id", l.serverNameId);
+            text(" size", l.size);
+            text(" url", l.url);
+        }
+    }
+    return out.join(u'\n');
+}
+
+// The members of one title as the server may send them, each a key and its JSON value.
+using Members = QList<std::pair<QByteArray, QByteArray>>;
+
+Members titleMembers(int id)
+{
+    const QByteArray n = QByteArray::number(id);
+    return {{"id", n},
+            {"title", "\"Title " + n + "\""},
+            {"year", "\"20" + n.right(2).rightJustified(2, '0') + "\""},
+            {"poster_path", "\"\\/p\\/" + n + ".jpg\""},
+            {"poster", "\"https:\\/\\/img.example\\/p\\/" + n + ".jpg\""},
+            {"overview", "\"The story of number " + n + ".\""},
+            {"original_title", "\"Original " + n + "\""},
+            {"tmdb_id", "\"" + n + "7\""},
+            {"imdb_id", "\"tt" + n.rightJustified(7, '0') + "\""},
+            {"release_date", "\"2021-11-05\""},
+            {"runtime", "\"118\""},
+            {"rating", "\"7.4\""},
+            {"vote_count", "\"2210\""},
+            {"resolution", "\"1080p\""},
+            {"backdrop_path", "null"},
+            {"directors", "[\"Ana Reyes\",\"Ben " + n + "\"]"},
+            {"tagline", "\"\""},
+            {"type", id % 2 ? "\"movie\"" : "\"tv-show\""},
+            {"bookmark_id", "44"},
+            {"is_bookmark", "1"},
+            {"created_at", "\"2024-03-11T09:20:00.000000Z\""},
+            {"categories", "[{\"name\":\"Drama\",\"id\":3,\"tmdb_genre_id\":18},{\"tmdb_genre_id\":35,\"id\":4}]"},
+            {"tags", "[{\"id\":5,\"name\":\"Winter\"}]"},
+            {"casts", "[{\"profile_path\":\"\\/c\\/1.jpg\",\"name\":\"Ivo Lind\"}]"},
+            {"views", "1203" + n},
+            {"is_adult", "0"},
+            {"movie_streaming_links",
+             "[{\"id\":1,\"url\":\"q8Zx+Lw\\/eA==\",\"server_name\":\"Main\",\"quality_id\":2,\"viewable\":\"yes\"}]"}};
+}
+
+QByteArray objectOf(const Members &members)
+{
+    QByteArray out = "{";
+    for (const auto &[key, value] : members)
+        out += (out.size() > 1 ? "," : "") + ('"' + key + "\":") + value;
+    return out + '}';
+}
+
+// A list of `count` titles, the n-th one's keys in the order `order(n)` gives.
+QByteArray titlePage(int count, const std::function<Members(int, Members)> &order)
+{
+    QByteArray out = "[";
+    for (int n = 0; n < count; ++n)
+        out += (n ? "," : "") + objectOf(order(n, titleMembers(n + 1)));
+    return out + ']';
+}
+
+Members leaveSomeOut(int n, Members m)
+{
+    m.removeAt(n % m.size());
+    m.removeAt((n * 7) % m.size());
+    return m;
+}
+
+QStringList describeList(const QByteArray &json)
+{
+    const JsonDocument document(json, "body");
+    QStringList out;
+    for (const MovieInfo &t : MovieInfo::listFromJson(document.root()))
+        out << describe(t);
+    return out;
+}
+
+} // namespace
+
 class TestTitleRecords : public QObject
 {
     Q_OBJECT
@@ -135,6 +286,107 @@ private Q_SLOTS:
         QCOMPARE(*title.title, u"First"_qs);
         QCOMPARE(*title.tags->at(0).id, 1);
         QCOMPARE(title.directors.toStringList(), QStringList{u"A"_qs});
+    }
+
+    // Servers send a record's keys in an order of their own; the titles must read the same in any
+    // order, and when the order changes from one title to the next within a page.
+    void keyOrderDoesNotMatter_data()
+    {
+        using Order = std::function<Members(int, Members)>;
+        QTest::addColumn<Order>("order");
+        QTest::newRow("reversed") << Order([](int, Members m) {
+            std::reverse(m.begin(), m.end());
+            return m;
+        });
+        QTest::newRow("alphabetical") << Order([](int, Members m) {
+            std::sort(m.begin(), m.end());
+            return m;
+        });
+        QTest::newRow("shuffled anew for each title") << Order([](int n, Members m) {
+            std::mt19937 random{quint32(n)};
+            std::shuffle(m.begin(), m.end(), random);
+            return m;
+        });
+        QTest::newRow("every other title reversed") << Order([](int n, Members m) {
+            if (n % 2)
+                std::reverse(m.begin(), m.end());
+            return m;
+        });
+        QTest::newRow("some keys left out, the rest reversed") << Order([](int n, Members m) {
+            m = leaveSomeOut(n, m);
+            std::reverse(m.begin(), m.end());
+            return m;
+        });
+        QTest::newRow("unknown keys between") << Order([](int n, Members m) {
+            for (qsizetype i = m.size(); i > 0; i -= 1 + n % 3)
+                m.insert(i, std::pair<QByteArray, QByteArray>("extra_" + QByteArray::number(i), "{\"id\":\"x\"}"));
+            return m;
+        });
+    }
+    void keyOrderDoesNotMatter()
+    {
+        QFETCH(std::function<Members(int, Members)>, order);
+        // In the records' own order, without the keys the row leaves out.
+        const auto sameKeys = [order](int n, const Members &m) {
+            Members out;
+            for (const auto &member : m) {
+                if (order(n, m).contains(member) && !member.first.startsWith("extra_"))
+                    out.append(member);
+            }
+            return out;
+        };
+        const QStringList expected = describeList(titlePage(40, sameKeys));
+        QCOMPARE(expected.size(), 40);
+        QVERIFY(describeList(titlePage(40, [](int, Members m) { return m; })).at(0).contains(u"links:1"_qs));
+        const QStringList got = describeList(titlePage(40, order));
+        for (int n = 0; n < 40; ++n)
+            QCOMPARE(got.at(n), expected.at(n));
+        // and back: the order read last must not stay in the way
+        QCOMPARE(describeList(titlePage(40, sameKeys)), expected);
+    }
+
+    // A later duplicate of a key read where the first one was expected is still passed over.
+    void duplicateKeysKeepTheFirstInAnyOrder()
+    {
+        const QByteArray page = titlePage(6, [](int n, Members m) {
+            if (n >= 3) {
+                std::reverse(m.begin(), m.end());
+                m.append(std::pair<QByteArray, QByteArray>("title", "\"Second\""));
+                m.append(std::pair<QByteArray, QByteArray>("id", "99"));
+            }
+            if (n == 5) // straight after the first one
+                m.insert(m.indexOf(std::pair<QByteArray, QByteArray>("title", "\"Title 6\"")) + 1,
+                         std::pair<QByteArray, QByteArray>("title", "\"Third\""));
+            return m;
+        });
+        const QStringList got = describeList(page);
+        for (int n = 0; n < 6; ++n) {
+            QVERIFY2(got.at(n).contains(u"title=Title "_qs + QString::number(n + 1)), qPrintable(got.at(n)));
+            QVERIFY2(got.at(n).startsWith(u"id="_qs + QString::number(n + 1) + u'\n'), qPrintable(got.at(n)));
+        }
+    }
+
+    // Pages decode on more than one thread at once, each in its own key order.
+    void threadsReadingOtherOrdersAgree()
+    {
+        const QByteArray inOrder = titlePage(30, [](int, Members m) { return m; });
+        const QByteArray reversed = titlePage(30, [](int, Members m) {
+            std::reverse(m.begin(), m.end());
+            return m;
+        });
+        const QStringList expected = describeList(inOrder);
+        std::atomic<int> wrong = 0;
+        const auto read = [&](const QByteArray &page) {
+            for (int i = 0; i < 200; ++i) {
+                if (describeList(page) != expected)
+                    ++wrong;
+            }
+        };
+        std::thread a(read, inOrder);
+        std::thread b(read, reversed);
+        a.join();
+        b.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     void nestedListsNullOrEmpty_data()
