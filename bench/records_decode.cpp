@@ -1,8 +1,8 @@
 // How fast answers decode into records, next to simdjson's bare parse of the same text.
 //   bench_records_decode [seconds per payload, default 0.8] [only payloads whose name holds this]
 // Payloads: a catalogue page of 200 titles (10 rows of 20, as the paged listings send them),
-// the same page with every object's keys in alphabetical order (the reader's slow path), and a
-// home answer of 20 rows of 12 titles.
+// the same page with every object's keys in alphabetical order, a home answer of 20 rows of 12
+// titles, and the sample service's own answers (its objects' keys come sorted).
 
 #include "catalogue_data.h"
 #include "sample_routes.h"
