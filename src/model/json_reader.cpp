@@ -203,21 +203,6 @@ JsonObject::Integer JsonObject::integerAt(std::string_view key, bool atCursor)
     return {qint64(out), 1};
 }
 
-Utf8Text JsonObject::utf8At(std::string_view key, bool atCursor)
-{
-    element value;
-    if (!take(key, atCursor, value))
-        return {};
-    std::string_view out;
-    if (value.get_string().get(out) != simdjson::SUCCESS)
-        failKind(key, "text", value);
-    if (out.empty())
-        return Utf8Text("", 0);
-    if (!m_arena)
-        failNoArena();
-    return Utf8Text(m_arena->append(out), qsizetype(out.size()));
-}
-
 std::optional<simdjson::dom::array> JsonObject::arrayAt(std::string_view key, bool atCursor)
 {
     element value;
@@ -287,11 +272,6 @@ std::optional<QString> JsonObject::text(std::string_view key)
     failKind(key, "text", value);
 }
 
-void JsonObject::failNoArena() const
-{
-    throw std::logic_error("a text was read outside its answer's document");
-}
-
 std::optional<bool> JsonObject::boolean(std::string_view key)
 {
     element value;
@@ -330,13 +310,6 @@ std::optional<QStringList> JsonObject::texts(std::string_view key)
         out.append(jsonread::toQString(text));
     }
     return out;
-}
-
-void JsonObject::utf8ListInto(std::string_view key, RecordList<Utf8Text> &into)
-{
-    into = RecordList<Utf8Text>();
-    if (const auto array = this->array(key))
-        JsonFields::readTexts(*array, into, m_arena, m_record, key);
 }
 
 void JsonFields::readTexts(const simdjson::dom::array &array, RecordList<Utf8Text> &into, TextArena *arena,

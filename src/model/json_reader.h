@@ -109,10 +109,6 @@ public:
     static void fillRecordList(const simdjson::dom::array &array, TextArena *arena, std::string_view record,
                                std::string_view key, std::optional<RecordList<R>> &into, bool hold);
 
-    // Reads an array of texts into `into` (borrowing `arena`); an element that is not a text fails.
-    static void readTexts(const simdjson::dom::array &array, RecordList<Utf8Text> &into, TextArena *arena,
-                          std::string_view record, std::string_view key);
-
 protected:
     explicit JsonFields(std::string_view record) : m_record(record) {}
     // Adds a field to the table; a key given twice or too many fields is a programming error.
@@ -133,6 +129,9 @@ protected:
 
 private:
     int find(const char *key, size_t length) const;
+    // Reads an array of texts into `into` (borrowing `arena`); an element that is not a text fails.
+    static void readTexts(const simdjson::dom::array &array, RecordList<Utf8Text> &into, TextArena *arena,
+                          std::string_view record, std::string_view key);
     static quint32 slotOf(const char *key, size_t length);
     [[noreturn]] void failKind(std::string_view key, const char *expected, const simdjson::dom::element &found) const;
     [[noreturn]] static void failNoArena();
@@ -201,8 +200,6 @@ public:
     // A JSON integer or real.
     std::optional<double> number(std::string_view key);
     std::optional<QString> text(std::string_view key);
-    // A text kept as UTF-8 bytes in the answer's TextArena (see arena()).
-    [[gnu::always_inline]] Utf8Text utf8(std::string_view key) { return utf8At(key, atCursor(key)); }
     std::optional<bool> boolean(std::string_view key);
     // The member itself, checked to be an object.
     std::optional<simdjson::dom::element> object(std::string_view key);
@@ -212,9 +209,6 @@ public:
     }
     // An array whose elements must all be strings.
     std::optional<QStringList> texts(std::string_view key);
-    // The same kept as UTF-8 bytes in the answer's TextArena, borrowed by a record that holds
-    // the arena (see RecordList); absent or null leaves `into` empty.
-    void utf8ListInto(std::string_view key, RecordList<Utf8Text> &into);
     // An array whose elements must all be objects, each decoded with R::fromJson.
     template <typename R>
     std::optional<QList<R>> records(std::string_view key);
@@ -222,15 +216,9 @@ public:
     // into the answer's TextArena.
     template <typename R>
     std::optional<RecordList<R>> recordList(std::string_view key);
-    // The same borrowed by a record that holds the arena itself (see RecordList).
-    template <typename R>
-    void recordListInto(std::string_view key, std::optional<RecordList<R>> &into);
     // An object decoded with R::fromJson.
     template <typename R>
     std::optional<R> record(std::string_view key);
-
-    // The block utf8() texts go to: a record with such fields keeps it.
-    TextArena arena() const { return m_arena ? *m_arena : TextArena(); }
 
     // For keys the record cannot do without.
     [[noreturn]] void failRequired(std::string_view key) const;
@@ -258,15 +246,11 @@ private:
         quint64 present;
     };
     Integer integerAt(std::string_view key, bool atCursor);
-    Utf8Text utf8At(std::string_view key, bool atCursor);
     std::optional<simdjson::dom::array> arrayAt(std::string_view key, bool atCursor);
     bool takeElsewhere(std::string_view key, simdjson::dom::element &value);
-    template <typename R>
-    void decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold);
     void indexRemaining();
     [[noreturn]] void failKind(std::string_view key, const char *expected,
                                const simdjson::dom::element &found) const;
-    [[noreturn]] void failNoArena() const;
     [[noreturn]] void failInteger(std::string_view key, const simdjson::dom::element &found) const;
 
     // One member not yet taken when the first key was missed at the cursor.
@@ -312,25 +296,9 @@ template <typename R>
 std::optional<RecordList<R>> JsonObject::recordList(std::string_view key)
 {
     std::optional<RecordList<R>> out;
-    decodeRecordList(key, out, true);
+    if (auto array = this->array(key))
+        JsonFields::fillRecordList(*array, m_arena, m_record, key, out, true);
     return out;
-}
-
-template <typename R>
-void JsonObject::recordListInto(std::string_view key, std::optional<RecordList<R>> &into)
-{
-    decodeRecordList(key, into, false);
-}
-
-template <typename R>
-void JsonObject::decodeRecordList(std::string_view key, std::optional<RecordList<R>> &into, bool hold)
-{
-    auto array = this->array(key);
-    if (!array) {
-        into.reset();
-        return;
-    }
-    JsonFields::fillRecordList(*array, m_arena, m_record, key, into, hold);
 }
 
 template <typename R>

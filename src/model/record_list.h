@@ -98,7 +98,6 @@ public:
     }
 
 private:
-    friend class JsonObject;
     friend class JsonFields;
     using Block = TextArena::Block;
 

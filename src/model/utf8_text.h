@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-class JsonObject;
 template <typename>
 class RecordList;
 
@@ -33,7 +32,6 @@ public:
     bool isNull() const { return !m_block; }
 
 private:
-    friend class JsonObject;
     friend class JsonFields;
     friend class JsonDocument;
     template <typename>
@@ -116,7 +114,6 @@ public:
     friend bool operator==(const Utf8Text &a, const QString &b) { return a == QStringView(b); }
 
 private:
-    friend class JsonObject;
     friend class JsonFields;
     friend struct MovieInfo;
     friend struct MovieStreamingLinks;
