@@ -94,8 +94,6 @@ public:
                         std::string_view record, std::string_view key);
     };
 
-    std::string_view record() const { return m_record; }
-
     // Reads `json` into `record`, a freshly constructed record whose fields are all empty.
     void decode(const simdjson::dom::element &json, void *record) const;
 
