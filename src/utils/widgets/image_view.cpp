@@ -314,7 +314,9 @@ void ImageView::paintEvent(QPaintEvent *)
             c.setClipPath(shape);
             paintPicture(c, area);
             c.end();
-            m_corners[i] = piece;
+            // A picture once painted on keeps its paint engine (more than a kilobyte) for as long
+            // as it lives; a copy of the few pixels leaves it behind.
+            m_corners[i] = piece.copy();
         }
     }
     for (int i = 0; i < 4; ++i) {
