@@ -299,6 +299,9 @@ void MainWindow::showCentred()
     centreOnScreen();
     setWindowTitle(QStringLiteral("Tavlion"));
     show();
+    // A window manager hands a new window the keyboard; without one (a bare X server) nothing
+    // would, and the window would stay inactive: no control drawn focused, keys lost.
+    activateWindow();
 }
 
 void MainWindow::centreOnScreen()
