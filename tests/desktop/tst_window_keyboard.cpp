@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
