@@ -25,6 +25,14 @@ QString describe(const MovieInfo &t)
     const auto text = [&](const char *name, const Utf8Text &v) {
         out << QString::fromLatin1(name) + u'=' + v.value_or(u"-"_qs);
     };
+    // A nested list: its length (or "-" when absent), then each item's fields.
+    const auto list = [&](const char *label, const auto &items, const auto &each) {
+        out << QString::fromLatin1(label) + (items ? QString::number(items->size()) : u"-"_qs);
+        if (items) {
+            for (const auto &item : *items)
+                each(item);
+        }
+    };
     integer("id", t.id);
     for (const auto &[name, value] : {std::pair{"title", &t.title}, {"year", &t.year}, {"poster_path", &t.posterPath},
                                       {"poster", &t.poster}, {"overview", &t.overview}, {"original_title", &t.originalTitle},
@@ -39,51 +47,36 @@ QString describe(const MovieInfo &t)
     integer("recent_id", t.recentId);
     integer("views", t.views);
     integer("is_adult", t.isAdult);
-    out << u"categories:"_qs + (t.categories ? QString::number(t.categories->size()) : u"-"_qs);
-    if (t.categories) {
-        for (const Categories &c : *t.categories) {
-            integer(" id", c.id);
-            integer(" tmdb_genre_id", c.tmdbGenreId);
-            text(" name", c.name);
-        }
-    }
-    out << u"tags:"_qs + (t.tags ? QString::number(t.tags->size()) : u"-"_qs);
-    if (t.tags) {
-        for (const Tags &tag : *t.tags) {
-            integer(" id", tag.id);
-            text(" name", tag.name);
-        }
-    }
-    out << u"casts:"_qs + (t.casts ? QString::number(t.casts->size()) : u"-"_qs);
-    if (t.casts) {
-        for (const Casts &c : *t.casts) {
-            text(" name", c.name);
-            text(" profile_path", c.profilePath);
-        }
-    }
-    out << u"links:"_qs + (t.movieStreamingLinks ? QString::number(t.movieStreamingLinks->size()) : u"-"_qs);
-    if (t.movieStreamingLinks) {
-        for (const MovieStreamingLinks &l : *t.movieStreamingLinks) {
-            integer(" id", l.id);
-            integer(" movie_id", l.movieId);
-            integer(" streaming_link_id", l.streamingLinkId);
-            integer(" quality_id", l.qualityId);
-            integer(" resolution_id", l.resolutionId);
-            for (const auto &[name, value] : {std::pair{" server_name", &l.serverName}, {" url", &l.url},
-                                              {" quality", &l.quality}, {" resolution", &l.resolution},
-                                              {" viewable", &l.viewable}})
-                text(name, *value);
-        }
-    }
-    out << u"downloads:"_qs + (t.movieDownloadLinks ? QString::number(t.movieDownloadLinks->size()) : u"-"_qs);
-    if (t.movieDownloadLinks) {
-        for (const MovieDownloadLinks &l : *t.movieDownloadLinks) {
-            integer(" id", l.id);
-            integer(" server_name_id", l.serverNameId);
-            text(" size", l.size);
-            text(" url", l.url);
-        }
-    }
+    list("categories:", t.categories, [&](const Categories &c) {
+        integer(" id", c.id);
+        integer(" tmdb_genre_id", c.tmdbGenreId);
+        text(" name", c.name);
+    });
+    list("tags:", t.tags, [&](const Tags &tag) {
+        integer(" id", tag.id);
+        text(" name", tag.name);
+    });
+    list("casts:", t.casts, [&](const Casts &c) {
+        text(" name", c.name);
+        text(" profile_path", c.profilePath);
+    });
+    list("links:", t.movieStreamingLinks, [&](const MovieStreamingLinks &l) {
+        integer(" id", l.id);
+        integer(" movie_id", l.movieId);
+        integer(" streaming_link_id", l.streamingLinkId);
+        integer(" quality_id", l.qualityId);
+        integer(" resolution_id", l.resolutionId);
+        for (const auto &[name, value] : {std::pair{" server_name", &l.serverName}, {" url", &l.url},
+                                          {" quality", &l.quality}, {" resolution", &l.resolution},
+                                          {" viewable", &l.viewable}})
+            text(name, *value);
+    });
+    list("downloads:", t.movieDownloadLinks, [&](const MovieDownloadLinks &l) {
+        integer(" id", l.id);
+        integer(" server_name_id", l.serverNameId);
+        text(" size", l.size);
+        text(" url", l.url);
+    });
     return out.join(u'\n');
 }
 
