@@ -14,6 +14,7 @@
 #include "utils/widgets/directional_focus.h"
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/rounded_picture.h"
+#include "utils/widgets/toast.h"
 #include "utils/widgets/widget_fonts.h"
 
 #include <QApplication>
@@ -231,8 +232,10 @@ QWidget *ContactUs::buildColumn()
     m_tokenGap->setFixedHeight(20);
     layout->addWidget(m_tokenGap);
 
-    const auto open = [this](const char *name) { return [this, name] { Browser::open(member(name)); }; };
-    const auto openConfigured = [](const QString &address) { return [address] { Browser::open(address); }; };
+    const auto open = [this](const char *name) { return [this, name] { sayIfUnopened(Browser::open(member(name))); }; };
+    const auto openConfigured = [this](const QString &address) {
+        return [this, address] { sayIfUnopened(Browser::open(address)); };
+    };
     const AppConfig &config = m_stores.config();
     const auto viber = [this] { openViber(); };
     const auto nothing = std::function<void()>();
@@ -261,14 +264,22 @@ QWidget *ContactUs::buildColumn()
     return m_column;
 }
 
-void ContactUs::openViber() const
+void ContactUs::openViber()
 {
     const std::optional<QString> address = ContactAddresses::viberAddress(member("viber"));
     if (!address) {
         qCWarning(lcTavlion) << "Not opening the messenger: the service's number is not 6 to 15 digits";
+        sayIfUnopened(false);
         return;
     }
-    Browser::openAppLink(*address);
+    sayIfUnopened(Browser::openAppLink(*address));
+}
+
+void ContactUs::sayIfUnopened(bool opened)
+{
+    // Without a browser or a program for the link nothing else would happen on screen.
+    if (!opened)
+        Toast::show(this, QStringLiteral("This link could not be opened."));
 }
 
 void ContactUs::rebuild()
