@@ -231,6 +231,13 @@ private Q_SLOTS:
             QTRY_VERIFY(Toast::current() && Toast::current()->isVisible());
             QCOMPARE(Toast::current()->text(), QStringLiteral("This link could not be opened."));
             QCOMPARE(Toast::current()->window(), f.window.get());
+            // It covers none of the rows.
+            const QRect notice = Toast::current()->geometry();
+            for (const QString &other : {"web", "viber", "telegram", "facebookPage", "fbgroup", "email", "ticktok"}) {
+                const QWidget *target = focusTarget(other);
+                QVERIFY2(!QRect(target->mapTo(f.window.get(), QPoint(0, 0)), target->size()).intersects(notice),
+                         qPrintable(other));
+            }
             Screenshot::save(f.window.get(), QStringLiteral("contact_link_not_opened_") + key);
         } else {
             QTest::qWait(50);
