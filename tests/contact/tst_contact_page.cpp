@@ -8,6 +8,8 @@
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/toast.h"
 
+#include <QProcess>
+
 using paytest::data;
 
 namespace {
@@ -245,6 +247,54 @@ private Q_SLOTS:
         }
         if (how == QLatin1String("keys"))
             QVERIFY(focusTarget(key)->hasFocus());
+        Toast::cancel();
+    }
+
+    // The system's own handler (xdg-open here) takes the link and fails a moment later: the page
+    // says so then. Its browser is chosen through $BROWSER, with no display and no desktop to
+    // ask, so no real browser ever starts: "false" fails, "true" opens.
+    void systemHandlerFails_data()
+    {
+        QTest::addColumn<QByteArray>("browser");
+        QTest::addColumn<bool>("says");
+        QTest::newRow("the browser fails") << QByteArray("false") << true;
+        QTest::newRow("the browser opens it") << QByteArray("true") << false;
+    }
+    void systemHandlerFails()
+    {
+        QFETCH(QByteArray, browser);
+        QFETCH(bool, says);
+        const QList<QByteArray> cleared{"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                        "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "BROWSER"};
+        QHash<QByteArray, QByteArray> saved;
+        for (const QByteArray &name : cleared) {
+            if (qEnvironmentVariableIsSet(name.constData()))
+                saved.insert(name, qgetenv(name.constData()));
+            qunsetenv(name.constData());
+        }
+        qputenv("BROWSER", browser);
+        const auto restore = qScopeGuard([&] {
+            for (const QByteArray &name : cleared)
+                qunsetenv(name.constData());
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+                qputenv(it.key().constData(), it.value());
+        });
+        openPage();
+        Toast::cancel();
+        Browser::setOpener({});
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(focusTarget("telegram")->hasFocus());
+        f.press(Qt::Key_Return);
+        // The handler has ended and been answered once the client lets go of it.
+        QTRY_VERIFY_WITH_TIMEOUT(!qApp->findChild<QProcess *>(QStringLiteral("systemLinkHandler")), 15000);
+        if (says) {
+            QVERIFY(Toast::current() && Toast::current()->isVisible());
+            QCOMPARE(Toast::current()->text(), QStringLiteral("This link could not be opened."));
+        } else {
+            QVERIFY(!Toast::current());
+        }
+        QVERIFY(focusTarget("telegram")->hasFocus());
         Toast::cancel();
     }
 

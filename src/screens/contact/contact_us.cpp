@@ -21,6 +21,7 @@
 #include <QJsonValue>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 #include <QScrollArea>
 #include <QTimer>
@@ -232,9 +233,11 @@ QWidget *ContactUs::buildColumn()
     m_tokenGap->setFixedHeight(20);
     layout->addWidget(m_tokenGap);
 
-    const auto open = [this](const char *name) { return [this, name] { sayIfUnopened(Browser::open(member(name))); }; };
+    const auto open = [this](const char *name) {
+        return [this, name] { sayIfUnopened(Browser::open(member(name), sayUnopened())); };
+    };
     const auto openConfigured = [this](const QString &address) {
-        return [this, address] { sayIfUnopened(Browser::open(address)); };
+        return [this, address] { sayIfUnopened(Browser::open(address, sayUnopened())); };
     };
     const AppConfig &config = m_stores.config();
     const auto viber = [this] { openViber(); };
@@ -272,7 +275,7 @@ void ContactUs::openViber()
         sayIfUnopened(false);
         return;
     }
-    sayIfUnopened(Browser::openAppLink(*address));
+    sayIfUnopened(Browser::openAppLink(*address, sayUnopened()));
 }
 
 void ContactUs::sayIfUnopened(bool opened)
@@ -280,6 +283,15 @@ void ContactUs::sayIfUnopened(bool opened)
     // Without a browser or a program for the link nothing else would happen on screen.
     if (!opened)
         Toast::show(this, QStringLiteral("This link could not be opened."));
+}
+
+std::function<void()> ContactUs::sayUnopened()
+{
+    // The system's answer comes later: the page may be gone by then.
+    return [page = QPointer<ContactUs>(this)] {
+        if (page)
+            page->sayIfUnopened(false);
+    };
 }
 
 void ContactUs::rebuild()

@@ -85,6 +85,8 @@ private:
     void openViber();
     // Tells the member when a row's link did not open.
     void sayIfUnopened(bool opened);
+    // The same, for a system that took the link and failed to open it afterwards.
+    std::function<void()> sayUnopened();
 
     AppStores &m_stores;
     QString m_selectionKey;
