@@ -269,11 +269,11 @@ private Q_SLOTS:
         QCOMPARE(page->controller().selectionKey(), QStringLiteral("backbtn"));
         QVERIFY(page->header()->isBackSelected());
         QCOMPARE(highlighted(page), 0);
+        // The back button is the top control: Up keeps the focus there, never on the stop
+        // above it, which draws nothing.
         press(Qt::Key_Up);
-        QVERIFY(page->header()->topFocusStop()->hasFocus());
-        press(Qt::Key_Up); // nothing above the stop
-        QVERIFY(page->header()->topFocusStop()->hasFocus());
-        press(Qt::Key_Down);
+        QVERIFY(page->header()->backButton()->hasFocus());
+        QVERIFY(page->header()->isBackSelected());
         press(Qt::Key_Down);
         QVERIFY(page->row(0)->hasFocus());
         QCOMPARE(page->controller().selectionKey(), QStringLiteral("0:1"));

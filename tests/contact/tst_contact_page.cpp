@@ -6,6 +6,9 @@
 #include "screens/contact/contact_addresses.h"
 #include "screens/contact/contact_us.h"
 #include "utils/widgets/remote_focus_container.h"
+#include "utils/widgets/toast.h"
+
+#include <QProcess>
 
 using paytest::data;
 
@@ -177,6 +180,122 @@ private Q_SLOTS:
             f.press(Qt::Key_Select);
         }
         QCOMPARE(f.opened, QStringList());
+    }
+
+    // A link that does not open, refused by the client or by the system, says so on screen;
+    // the row keeps the focus. One that opens says nothing, and the e-mail row opens nothing.
+    void unopenedLinkSaysSo_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("how");       // "keys": Down to the row and Return; "tap"
+        QTest::addColumn<bool>("systemOpens");  // what the system answers when asked
+        QTest::addColumn<QString>("badMember"); // a server value that is refused before asking
+        QTest::addColumn<bool>("says");
+        QTest::newRow("telegram by the keys, no program") << "telegram" << "keys" << false << "" << true;
+        QTest::newRow("web site by the keys, no program") << "web" << "keys" << false << "" << true;
+        QTest::newRow("messenger by the keys, no program") << "viber" << "keys" << false << "" << true;
+        QTest::newRow("facebook page tapped, no program") << "facebookPage" << "tap" << false << "" << true;
+        QTest::newRow("tiktok refused address") << "ticktok" << "keys" << true << "tiktok.example/@tavlion" << true;
+        QTest::newRow("messenger refused number") << "viber" << "tap" << true << "+12345" << true;
+        QTest::newRow("telegram opened") << "telegram" << "keys" << true << "" << false;
+        QTest::newRow("e-mail opens nothing") << "email" << "keys" << false << "" << false;
+    }
+    void unopenedLinkSaysSo()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, how);
+        QFETCH(bool, systemOpens);
+        QFETCH(QString, badMember);
+        QFETCH(bool, says);
+        if (!badMember.isEmpty()) {
+            QJsonObject d = contactData();
+            d.insert(key == QLatin1String("viber") ? "viber" : "tiktok", badMember);
+            f.server.on("GET", kContact, data(d));
+        }
+        int asked = 0;
+        Browser::setOpener([&asked, systemOpens](const QUrl &) {
+            ++asked;
+            return systemOpens;
+        });
+        openPage();
+        Toast::cancel();
+        if (how == QLatin1String("tap")) {
+            QTest::mouseClick(m_page->row(key), Qt::LeftButton);
+        } else {
+            const QStringList order{"web", "viber", "telegram", "facebookPage", "fbgroup", "email", "ticktok"};
+            for (int i = 0; i < order.indexOf(key); ++i)
+                f.press(Qt::Key_Down);
+            QTRY_VERIFY(focusTarget(key)->hasFocus());
+            f.press(Qt::Key_Return);
+        }
+        QCOMPARE(asked, badMember.isEmpty() && key != QLatin1String("email") ? 1 : 0);
+        if (says) {
+            QTRY_VERIFY(Toast::current() && Toast::current()->isVisible());
+            QCOMPARE(Toast::current()->text(), QStringLiteral("This link could not be opened."));
+            QCOMPARE(Toast::current()->window(), f.window.get());
+            // It covers none of the rows.
+            const QRect notice = Toast::current()->geometry();
+            for (const QString &other : {"web", "viber", "telegram", "facebookPage", "fbgroup", "email", "ticktok"}) {
+                const QWidget *target = focusTarget(other);
+                QVERIFY2(!QRect(target->mapTo(f.window.get(), QPoint(0, 0)), target->size()).intersects(notice),
+                         qPrintable(other));
+            }
+            Screenshot::save(f.window.get(), QStringLiteral("contact_link_not_opened_") + key);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!Toast::current());
+        }
+        if (how == QLatin1String("keys"))
+            QVERIFY(focusTarget(key)->hasFocus());
+        Toast::cancel();
+    }
+
+    // The system's own handler (xdg-open here) takes the link and fails a moment later: the page
+    // says so then. Its browser is chosen through $BROWSER, with no display and no desktop to
+    // ask, so no real browser ever starts: "false" fails, "true" opens.
+    void systemHandlerFails_data()
+    {
+        QTest::addColumn<QByteArray>("browser");
+        QTest::addColumn<bool>("says");
+        QTest::newRow("the browser fails") << QByteArray("false") << true;
+        QTest::newRow("the browser opens it") << QByteArray("true") << false;
+    }
+    void systemHandlerFails()
+    {
+        QFETCH(QByteArray, browser);
+        QFETCH(bool, says);
+        const QList<QByteArray> cleared{"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                        "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "BROWSER"};
+        QHash<QByteArray, QByteArray> saved;
+        for (const QByteArray &name : cleared) {
+            if (qEnvironmentVariableIsSet(name.constData()))
+                saved.insert(name, qgetenv(name.constData()));
+            qunsetenv(name.constData());
+        }
+        qputenv("BROWSER", browser);
+        const auto restore = qScopeGuard([&] {
+            for (const QByteArray &name : cleared)
+                qunsetenv(name.constData());
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+                qputenv(it.key().constData(), it.value());
+        });
+        openPage();
+        Toast::cancel();
+        Browser::setOpener({});
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Down);
+        QTRY_VERIFY(focusTarget("telegram")->hasFocus());
+        f.press(Qt::Key_Return);
+        // The handler has ended and been answered once the client lets go of it.
+        QTRY_VERIFY_WITH_TIMEOUT(!qApp->findChild<QProcess *>(QStringLiteral("systemLinkHandler")), 15000);
+        if (says) {
+            QVERIFY(Toast::current() && Toast::current()->isVisible());
+            QCOMPARE(Toast::current()->text(), QStringLiteral("This link could not be opened."));
+        } else {
+            QVERIFY(!Toast::current());
+        }
+        QVERIFY(focusTarget("telegram")->hasFocus());
+        Toast::cancel();
     }
 
     void messengerNumbers_data()

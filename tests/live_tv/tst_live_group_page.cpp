@@ -318,12 +318,14 @@ private Q_SLOTS:
     }
 
     // One drawn highlight wherever the focus is: the first tile on a fresh page, the back
-    // button alone once it has the focus, and row 0's first tile again on the first Down.
+    // button alone once it has the focus (Up on it, the page's top control, keeps it there),
+    // and row 0's first tile again on the first Down.
     void oneHighlight_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::newRow("900x600") << QSize(900, 600);
         QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
     }
 
     void oneHighlight()
@@ -336,6 +338,10 @@ private Q_SLOTS:
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
         QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->header()->backButton()});
         QCOMPARE(strip(0)->selectedColumn(), -1);
+        press(Qt::Key_Up);
+        QCOMPARE(focus(), static_cast<QWidget *>(m_page->header()->backButton()));
+        QCOMPARE(livetest::drawnFocused(m_page), QList<QWidget *>{m_page->header()->backButton()});
+        QCOMPARE(m_page->controller().selectionKey(), QStringLiteral("backbtn"));
         press(Qt::Key_Down);
         QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->row(0)));
         QCOMPARE(m_page->controller().selectionKey(), tileKey(0, 0, 0));

@@ -3,6 +3,11 @@
 #include "paint_record.h"
 
 #include "provider/payment_subscribe_dialog.h"
+#include "screens/dashboard/back_twice_guard.h"
+#include "screens/dashboard/dashboard.h"
+#include "screens/dashboard/dashboard_entries.h"
+#include "screens/dashboard/side_menu.h"
+#include "utils/widgets/toast.h"
 #include "utils/widgets/image_view.h"
 
 #include <QScreen>
@@ -55,6 +60,83 @@ private Q_SLOTS:
         packageChooser()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(child<OutlinedBox>("packageBox")->outlineColor(), AppColors::accent);
         QCOMPARE(frame()->box()->outlineColor(), AppColors::darkGrey);
+    }
+
+    // The back-twice notice never covers a control: with the form beside the side menu, scrolled
+    // to its top or to Submit, at each window size, it shares no pixel with any control shown
+    // (the menu, the form's fields and buttons).
+    void backTwiceNoticeCoversNoControl_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("control"); // the form's control the member was on
+        for (const QSize size : {QSize(900, 600), QSize(1280, 720), QSize(1920, 1080)}) {
+            const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QTest::addRow("%s, on the transaction", qPrintable(tag)) << size << "transactionFrame";
+            QTest::addRow("%s, on Submit", qPrintable(tag)) << size << "submitButton";
+        }
+    }
+    void backTwiceNoticeCoversNoControl()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, control);
+        f.open();
+        f.window->resize(size);
+        f.app().getProfile(f.navigator);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value(), 15000);
+        auto *dashboard = new Dashboard(*f.stores);
+        dashboard->setPremiumCheck([] { return true; });
+        dashboard->setSubscriptionPopup([](QWidget *) {});
+        dashboard->setPageBuilder([](AppStores &stores, int index) -> QWidget * {
+            if (index == DashboardEntries::kBuyVip)
+                return new SelectPackage(stores, false);
+            auto *other = new QWidget;
+            other->setObjectName(QStringLiteral("otherPage"));
+            return other;
+        });
+        f.push(dashboard);
+        dashboard->tapEntry(DashboardEntries::kBuyVip);
+        m_page = qobject_cast<SelectPackage *>(dashboard->page());
+        QVERIFY(m_page);
+        QTRY_VERIFY_WITH_TIMEOUT(f.settled() && submitButton() && submitButton()->isVisible(), 15000);
+        QWidget *on = child<QWidget>(qPrintable(control));
+        on->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(inView(on));
+        // Escape takes the focus back to the menu, the next one asks to leave.
+        f.press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dashboard->menu()));
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(Toast::current() && Toast::current()->isVisible());
+        Toast *notice = Toast::current();
+        QCOMPARE(notice->text(), BackTwiceGuard::toastText(1));
+        const QRect noticeRect = notice->geometry();
+        QVERIFY(f.window->rect().contains(noticeRect));
+
+        // Every control that shows: a focusable widget holding no focusable widget of its own,
+        // as much of it as its parents leave in view.
+        QWidget *window = f.window.get();
+        const auto focusable = [](const QWidget *w) { return w->isVisible() && w->focusPolicy() != Qt::NoFocus; };
+        int checked = 0;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w == notice || !focusable(w) || w->focusProxy() || w->property("passesTabFocus").toBool())
+                continue;
+            const QList<QWidget *> inner = w->findChildren<QWidget *>();
+            if (std::any_of(inner.begin(), inner.end(), focusable))
+                continue;
+            QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+            for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+                shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+            if (shown.isEmpty())
+                continue;
+            ++checked;
+            QVERIFY2(!shown.intersects(noticeRect),
+                     qPrintable(QStringLiteral("the notice at %1,%2 %3x%4 covers %5 at %6,%7 %8x%9")
+                                    .arg(noticeRect.x()).arg(noticeRect.y()).arg(noticeRect.width()).arg(noticeRect.height())
+                                    .arg(w->objectName()).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        }
+        // The menu and the form's own controls were among them.
+        QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
+        Screenshot::save(window, QStringLiteral("payment_form_back_twice_%1x%2_%3").arg(size.width()).arg(size.height()).arg(control));
+        Toast::cancel();
     }
 
     void header_data()

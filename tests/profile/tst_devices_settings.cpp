@@ -2,6 +2,8 @@
 #include "test_main.h"
 
 #include "app/activation_keys.h"
+#include "focus_probe.h"
+#include "utils/widgets/directional_focus.h"
 
 using namespace proftest;
 
@@ -346,6 +348,53 @@ private Q_SLOTS:
         f.press(Qt::Key_Down);
         QTRY_COMPARE(focusName(), QStringLiteral("logoutBox"));
         QCOMPARE(page->selectionKey(), QStringLiteral("loggOut"));
+    }
+
+    // Left from a row goes back to the side menu, and the menu is then the one highlight: the
+    // row it left keeps no frame (its key stays, so coming back frames it again).
+    void leftToTheMenuLeavesOneHighlight_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Watch") << 0 << "watchRow" << "kyiYan";
+        QTest::newRow("Login Devices") << 1 << "devicesBox" << "devices";
+        QTest::newRow("Logout") << 2 << "logoutBox" << "loggOut";
+    }
+    void leftToTheMenuLeavesOneHighlight()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        auto *page = new SettingWidget(*f.stores, false);
+        MenuAndPage pair = besideMenu(page);
+        // The menu lies to the left of the page in one arrow scope, as on the dashboard.
+        DirectionalFocus::install(pair.entry);
+        f.push(pair.entry);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app().profileData().has_value() && f.settled(), 15000);
+        QTRY_VERIFY(page->devicesRow()->isVisible());
+        f.app().updateFocusEnter(FocusSelectType::ONLYENTER);
+        QTRY_COMPARE(focusName(), QStringLiteral("watchRow"));
+        for (int i = 0; i < downs; ++i)
+            f.press(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), box);
+        QCOMPARE(page->selectionKey(), key);
+        QString why;
+        QVERIFY2(FocusProbe::exactlyOneInView(f.window.get(), &why), qPrintable(why));
+
+        f.press(Qt::Key_Left);
+        QTRY_VERIFY(pair.menu->hasFocus());
+        QVERIFY2(FocusProbe::exactlyOneInView(f.window.get(), &why), qPrintable(why));
+        for (SettingRow *row : {page->watchRow(), page->devicesRow(), page->logoutRow()})
+            QVERIFY2(!row->isSelected(), qPrintable(row->objectName()));
+        QCOMPARE(page->selectionKey(), key);
+        Screenshot::save(f.window.get(), QStringLiteral("settings_left_to_menu_") + box);
+
+        // Back on the page, the row it left is framed again.
+        page->findChild<QWidget *>(box)->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(focusName(), box);
+        QVERIFY2(FocusProbe::exactlyOneInView(f.window.get(), &why), qPrintable(why));
+        QVERIFY(!pair.menu->hasFocus());
     }
 };
 

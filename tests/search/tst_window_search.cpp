@@ -5,6 +5,9 @@
 
 #include "window_search_fixture.h"
 #include "test_main.h"
+#include "focus_probe.h"
+
+#include "utils/app_colors.h"
 
 using namespace searchtest;
 
@@ -544,6 +547,64 @@ private Q_SLOTS:
         QTest::keyClick(page->queryField(), Qt::Key_Home);
         press(Qt::Key_Left);
         QTRY_COMPARE(focusOf(m_f->window()), static_cast<QWidget *>(m_f->dashboard()->menu()));
+    }
+
+    // The query field is drawn focused exactly while the keys go into it: its box is framed in
+    // the accent then, and only then (read from the box's pixels).
+    void fieldDrawnFocusedOnlyWithTheKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("Right on the menu") << "Right" << "queryField" << true;
+        QTest::newRow("Left back to the menu") << "Right Left" << "sideMenu" << false;
+        QTest::newRow("Down to the rows") << "Right type Down" << "posterRow0" << false;
+        QTest::newRow("Enter hands the keys to the answer") << "Right type Enter" << "posterRow0" << false;
+    }
+    void fieldDrawnFocusedOnlyWithTheKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, focused);
+        QFETCH(bool, framed);
+        m_f = std::make_unique<Fixture>();
+        m_f->showDashboard(QSize(900, 600));
+        QTRY_COMPARE(focusOf(m_f->window()), static_cast<QWidget *>(m_f->dashboard()->menu()));
+        press(Qt::Key_Up); // from Home up to Search
+        auto *page = qobject_cast<WindowSearch *>(m_f->dashboard()->page());
+        QVERIFY(page);
+        auto *box = page->findChild<QWidget *>(QStringLiteral("queryBox"));
+        QVERIFY(box);
+        const auto accentPixels = [box] {
+            const QImage image = box->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    n += QColor(image.pixel(x, y)) == AppColors::accent;
+            }
+            return n;
+        };
+        QCOMPARE(accentPixels(), 0);
+        const QHash<QString, int> names{{"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+                                        {"Down", Qt::Key_Down}, {"Enter", Qt::Key_Return}};
+        for (const QString &name : keys.split(QLatin1Char(' '))) {
+            if (name == QLatin1String("type")) {
+                QTest::keyClicks(page->queryField(), QStringLiteral("r"));
+                QTRY_VERIFY(rowsShown(page, 2));
+                QTest::keyClick(page->queryField(), Qt::Key_Home);
+            } else {
+                press(names.value(name));
+            }
+        }
+        QTRY_COMPARE(focusName(m_f->window()), focused);
+        QString why;
+        QVERIFY2(FocusProbe::exactlyOneInView(m_f->window(), &why), qPrintable(why));
+        if (framed) {
+            // The frame runs round the whole box: at least its top and bottom edges.
+            QTRY_VERIFY2(accentPixels() >= 2 * box->width(), qPrintable(QString::number(accentPixels())));
+            Screenshot::save(m_f->window(), QStringLiteral("window_search_field_focused"));
+        } else {
+            QTRY_COMPARE(accentPixels(), 0);
+        }
     }
 
     // Leaving the page empties the store's keyword rows.

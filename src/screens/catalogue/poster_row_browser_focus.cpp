@@ -161,9 +161,9 @@ bool PosterRowBrowser::moveFocus(QKeyEvent *event)
         return true;
     }
     if (back && focus && (focus == back || back->isAncestorOf(focus))) {
-        if (up && stop)
-            stop->setFocus(Qt::OtherFocusReason);
-        else if (down && count > 0)
+        // The back button is the top control: Up stays on it. The stop above draws nothing, so
+        // a focus moved there would show no control focused.
+        if (down && count > 0)
             focusRow(0);
         return true;
     }

@@ -75,7 +75,8 @@ PushedHeader::PushedHeader(const QString &title, bool topFocusStop, QWidget *par
     column->setSpacing(0);
 
     if (topFocusStop) {
-        // Invisible and inert: Select on it does nothing; it only gives Up somewhere to go.
+        // Invisible and inert: Select on it does nothing. Up from the back button does not come
+        // here (nothing would be drawn focused); a focus that lands here goes down by Down.
         m_topStop = new RemoteFocusContainer(nullptr, this);
         m_topStop->setObjectName(QStringLiteral("topFocusStop"));
         m_topStop->setFixedHeight(kTopStopHeight);

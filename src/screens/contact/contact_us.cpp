@@ -14,12 +14,14 @@
 #include "utils/widgets/directional_focus.h"
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/rounded_picture.h"
+#include "utils/widgets/toast.h"
 #include "utils/widgets/widget_fonts.h"
 
 #include <QApplication>
 #include <QJsonValue>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 #include <QScrollArea>
 #include <QTimer>
@@ -231,8 +233,12 @@ QWidget *ContactUs::buildColumn()
     m_tokenGap->setFixedHeight(20);
     layout->addWidget(m_tokenGap);
 
-    const auto open = [this](const char *name) { return [this, name] { Browser::open(member(name)); }; };
-    const auto openConfigured = [](const QString &address) { return [address] { Browser::open(address); }; };
+    const auto open = [this](const char *name) {
+        return [this, name] { sayIfUnopened(Browser::open(member(name), sayUnopened())); };
+    };
+    const auto openConfigured = [this](const QString &address) {
+        return [this, address] { sayIfUnopened(Browser::open(address, sayUnopened())); };
+    };
     const AppConfig &config = m_stores.config();
     const auto viber = [this] { openViber(); };
     const auto nothing = std::function<void()>();
@@ -261,14 +267,31 @@ QWidget *ContactUs::buildColumn()
     return m_column;
 }
 
-void ContactUs::openViber() const
+void ContactUs::openViber()
 {
     const std::optional<QString> address = ContactAddresses::viberAddress(member("viber"));
     if (!address) {
         qCWarning(lcTavlion) << "Not opening the messenger: the service's number is not 6 to 15 digits";
+        sayIfUnopened(false);
         return;
     }
-    Browser::openAppLink(*address);
+    sayIfUnopened(Browser::openAppLink(*address, sayUnopened()));
+}
+
+void ContactUs::sayIfUnopened(bool opened)
+{
+    // Without a browser or a program for the link nothing else would happen on screen.
+    if (!opened)
+        Toast::show(this, QStringLiteral("This link could not be opened."));
+}
+
+std::function<void()> ContactUs::sayUnopened()
+{
+    // The system's answer comes later: the page may be gone by then.
+    return [page = QPointer<ContactUs>(this)] {
+        if (page)
+            page->sayIfUnopened(false);
+    };
 }
 
 void ContactUs::rebuild()

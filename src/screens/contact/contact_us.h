@@ -54,7 +54,7 @@ private:
 
 // The service's contact channels: web site, Viber, Telegram, a Facebook page and group, e-mail and
 // TikTok, one row each; a row opens its address (web addresses only as http or https, through the
-// browser). The page asks ContactUsProvider for the data each time it is created and shows what an
+// browser), and a notice says "This link could not be opened." when it is refused or nothing opens it. The page asks ContactUsProvider for the data each time it is created and shows what an
 // earlier visit loaded at once; while there is none it shows only a spinner.
 class ContactUs : public QWidget
 {
@@ -82,7 +82,11 @@ private:
     void setSelectionKey(const QString &key);
     void showSelection();
     QString member(const char *name) const;
-    void openViber() const;
+    void openViber();
+    // Tells the member when a row's link did not open.
+    void sayIfUnopened(bool opened);
+    // The same, for a system that took the link and failed to open it afterwards.
+    std::function<void()> sayUnopened();
 
     AppStores &m_stores;
     QString m_selectionKey;

@@ -20,6 +20,7 @@ namespace {
 constexpr int kGap = 16;
 constexpr int kBoxHeight = 50;
 constexpr int kBoxRadius = 10;
+constexpr int kBoxBorder = 2;
 const QColor kHint(0xF6, 0xF8, 0xFC, 204); // 0xFFF6F8FC at 80 %
 
 } // namespace
@@ -44,9 +45,7 @@ WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
     m_box = new QFrame(this);
     m_box->setObjectName(QStringLiteral("queryBox"));
     m_box->setFixedHeight(kBoxHeight);
-    m_box->setStyleSheet(QStringLiteral("QFrame#queryBox { background: %1; border-radius: %2px; }")
-                             .arg(AppColors::darkGrey.name())
-                             .arg(kBoxRadius));
+    drawBoxFocused(false);
     auto *boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(8, 0, 8, 0);
 
@@ -145,8 +144,22 @@ bool WindowSearch::focusFirstRow()
     return true;
 }
 
+void WindowSearch::drawBoxFocused(bool focused)
+{
+    // The field's own look shows no focus: the box around it is framed in the accent while the
+    // keys go into the field. The frame is there in the box colour otherwise, so the text never
+    // moves.
+    m_box->setStyleSheet(QStringLiteral("QFrame#queryBox { background: %1; border: %2px solid %3; border-radius: %4px; }")
+                             .arg(AppColors::darkGrey.name())
+                             .arg(kBoxBorder)
+                             .arg(focused ? AppColors::accent.name() : AppColors::darkGrey.name())
+                             .arg(kBoxRadius));
+}
+
 bool WindowSearch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        drawBoxFocused(event->type() == QEvent::FocusIn);
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);

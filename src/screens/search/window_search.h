@@ -43,6 +43,8 @@ private:
     // Down from the field or the page: the first row, when there are rows.
     bool focusFirstRow();
     void layoutQueryBox();
+    // Frames the query box in the accent while the field holds the focus.
+    void drawBoxFocused(bool focused);
 
     AppStores &m_stores;
     QFrame *m_box = nullptr;

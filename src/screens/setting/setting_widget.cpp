@@ -12,6 +12,7 @@
 #include "utils/theme.h"
 #include "utils/widgets/activation_keys.h"
 #include "utils/widgets/directional_focus.h"
+#include "utils/widgets/focus_look.h"
 #include "utils/widgets/remote_focus_container.h"
 #include "utils/widgets/widget_fonts.h"
 
@@ -165,6 +166,7 @@ SettingWidget::SettingWidget(AppStores &stores, bool flag, QWidget *parent)
     setObjectName(QStringLiteral("SettingWidget"));
     setFocusPolicy(Qt::NoFocus);
     DirectionalFocus::install(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { showSelection(); });
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("settingScroll"));
@@ -200,7 +202,8 @@ SettingWidget::SettingWidget(AppStores &stores, bool flag, QWidget *parent)
     layout->addWidget(m_devicesBox, 0, Qt::AlignLeft);
 
     m_logoutRow = new SettingRow(QStringLiteral("logoutRow"), 0xF2F5, QStringLiteral("Logout"));
-    layout->addWidget(boxed(m_logoutRow, kLogoutKey, [this] { logout(); }), 0, Qt::AlignLeft);
+    m_logoutBox = boxed(m_logoutRow, kLogoutKey, [this] { logout(); });
+    layout->addWidget(m_logoutBox, 0, Qt::AlignLeft);
 
     auto *divider = new QFrame;
     divider->setObjectName(QStringLiteral("settingDivider"));
@@ -276,17 +279,34 @@ void SettingWidget::rebuild()
 
 void SettingWidget::setSelectionKey(const QString &key)
 {
-    const bool wasFooter = m_selectionKey == kFooterKey;
     m_selectionKey = key;
-    m_watchRow->setSelected(key == kWatchKey);
-    m_devicesRow->setSelected(key == kDevicesKey);
-    m_logoutRow->setSelected(key == kLogoutKey);
-    if (m_footer && wasFooter != (key == kFooterKey))
-        litFooter(key == kFooterKey);
+    showSelection();
+}
+
+// The selected row is drawn selected only while the page holds the focus: once the focus went
+// back to the side menu (or to a dialog above), the menu's entry is the one highlight. The key
+// stays, so coming back shows the same row again.
+void SettingWidget::showSelection()
+{
+    if (!m_logoutBox || !m_footer)
+        return; // still being built
+    const QWidget *focus = window()->focusWidget();
+    const QString shown = focus && isAncestorOf(focus) ? m_selectionKey : QString();
+    m_watchRow->setSelected(shown == kWatchKey);
+    m_devicesRow->setSelected(shown == kDevicesKey);
+    m_logoutRow->setSelected(shown == kLogoutKey);
+    // What holds the focus answers for the row it frames (the boxes hold it for theirs); the
+    // footer holds the focus itself.
+    FocusLook::set(m_watchRow, shown == kWatchKey);
+    FocusLook::set(m_devicesBox, shown == kDevicesKey);
+    FocusLook::set(m_logoutBox, shown == kLogoutKey);
+    if (m_footerLit != (shown == kFooterKey))
+        litFooter(shown == kFooterKey);
 }
 
 void SettingWidget::litFooter(bool lit)
 {
+    m_footerLit = lit;
     // The frame is as wide lit or not: the lines do not move.
     m_footer->setStyleSheet(QStringLiteral("QFrame#settingFooter { border: 2px solid %1; border-radius: 8px; }")
                                 .arg(lit ? AppColors::accent.name() : QStringLiteral("transparent")));

@@ -86,6 +86,7 @@ private:
     RemoteFocusContainer *boxed(SettingRow *row, const QString &key, std::function<void()> activate);
     void rebuild();
     void setSelectionKey(const QString &key);
+    void showSelection();
     // Frames the footer in the accent colour, or leaves its frame clear.
     void litFooter(bool lit);
     void callKyiMal();
@@ -102,8 +103,10 @@ private:
     SettingRow *m_devicesRow = nullptr;
     RemoteFocusContainer *m_devicesBox = nullptr;
     SettingRow *m_logoutRow = nullptr;
+    RemoteFocusContainer *m_logoutBox = nullptr;
     QFrame *m_footer = nullptr;
     QWidget *m_endStop = nullptr;
+    bool m_footerLit = false;
     bool m_focusTaken = false;
     bool m_loggingOut = false;
 };

@@ -4,7 +4,8 @@
 #include <QTimer>
 
 // A short notice near the bottom of the window, above everything in it; it neither takes the
-// focus nor catches the mouse, and goes by itself. One toast at a time: showing one replaces
+// focus nor catches the mouse, and goes by itself. It never covers a control shown in the window:
+// when one is in its usual place, it sits in the nearest place where none is. One toast at a time: showing one replaces
 // the one on screen.
 class Toast : public QLabel
 {
