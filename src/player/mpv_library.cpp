@@ -42,6 +42,7 @@ struct State
     std::chrono::milliseconds closeDelay{60000};
     quint64 lastDeparture = 0; // which departure the pending close belongs to
     bool closeSoon = false; // closeWhenUnused() was asked and no player came since
+    quint64 openings = 0;
 };
 
 std::atomic<bool> g_open{false};
@@ -75,6 +76,8 @@ bool openLocked(State &s)
     }
 #endif
     g_open = s.open;
+    if (s.open)
+        ++s.openings;
     if (!s.open) {
         s.missing = true;
         s.error = s.library.errorString();
@@ -164,6 +167,13 @@ bool load()
 bool isLoaded()
 {
     return g_open;
+}
+
+quint64 openings()
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.openings;
 }
 
 QString errorString()

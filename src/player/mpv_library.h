@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 
@@ -23,6 +24,9 @@ namespace MpvLibrary {
 bool load();
 // True while the library is open; never opens it itself.
 bool isLoaded();
+// How many times the library was opened in this process (0: never). What a player learned about
+// the machine (no sound device) holds while this stays the same.
+quint64 openings();
 QString errorString();
 
 // Players made by mpv_create() and not yet destroyed.
