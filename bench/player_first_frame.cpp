@@ -1,13 +1,14 @@
 // A later play as a member makes it: the time from Return on a link row to the first picture of
 // the video on the screen, seen from outside the process on the X server (x_screen_watch.h).
 //
-//   bench_player_first_frame [--runs N] [--movie ID --slug SLUG] [--play MS]
+//   bench_player_first_frame [--runs N] [--movie ID --slug SLUG] [--play MS] [--pause MS]
 //
 // Each run starts a fresh client process (the build's `tavlion`, with its own folders, signed in
 // once by keyboard before the runs) on a title page opened by a deep link, as the member would
 // reach it: Return on Watch opens the link chooser, Return on the first link plays (the first
 // play of the process), Escape after a while goes back to the chooser, and Return on the link
-// again is the later play that is timed. Beside it, in turns, a fresh minimal libmpv program
+// again, after the member looked at the chooser a few seconds (--pause), is the later play that
+// is timed. Beside it, in turns, a fresh minimal libmpv program
 // (this executable with --reference: a window with one link button; Return makes a bare
 // QOpenGLWidget with a render context that plays the same address, Escape deletes it) does the
 // same first and later play. The first picture of the video is the first picture of the window's
@@ -138,7 +139,7 @@ bool followWindow(xscreen::Watch &watch, const QProcess &process, double limitMs
 
 // From the link row: Return plays (the first play), Escape after `playMs` goes back, Return
 // again is the later play.
-Play playTwice(xscreen::Watch &watch, int playMs)
+Play playTwice(xscreen::Watch &watch, int playMs, int pauseMs)
 {
     Play play;
     watch.settle(800, 15000);
@@ -148,6 +149,7 @@ Play playTwice(xscreen::Watch &watch, int playMs)
     watch.settle(playMs, playMs); // plays on (the picture keeps changing)
     watch.key("Escape");
     watch.settle(800, 10000);
+    watch.settle(pauseMs, pauseMs); // the member reads the chooser a while
     if (watch.vividShare() >= kVideoShare)
         return play; // still the video: the chooser did not come back
     play.later = watch.keyToVideo("Return", kVideoShare, 30000);
@@ -179,9 +181,12 @@ int main(int argc, char *argv[])
                                   QStringLiteral("slug"), QStringLiteral("lantern-of-marlow"));
     QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Ms the first play plays."),
                                   QStringLiteral("ms"), QStringLiteral("2000"));
+    QCommandLineOption pauseOption(QStringLiteral("pause"),
+                                   QStringLiteral("Ms on the chooser between leaving the player and the later play."),
+                                   QStringLiteral("ms"), QStringLiteral("5000"));
     QCommandLineOption referenceOption(QStringLiteral("reference"), QStringLiteral("Run the minimal program."),
                                        QStringLiteral("url"));
-    parser.addOptions({runsOption, movieOption, slugOption, playOption, referenceOption});
+    parser.addOptions({runsOption, movieOption, slugOption, playOption, pauseOption, referenceOption});
     parser.process(app);
     const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
     if (parser.isSet(referenceOption))
@@ -249,6 +254,7 @@ int main(int argc, char *argv[])
     const QString url = origin + QStringLiteral("/media/") + parser.value(slugOption) + QStringLiteral(".mp4");
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int playMs = parser.value(playOption).toInt();
+    const int pauseMs = parser.value(pauseOption).toInt();
     std::vector<double> clientLater, clientFirst, referenceLater, referenceFirst;
     for (int i = 0; i < runs; ++i) {
         QProcess client;
@@ -258,7 +264,7 @@ int main(int argc, char *argv[])
         }
         watch.settle(1500, 20000); // the title page, its pictures loaded
         watch.key("Return");       // Watch: the link chooser
-        const Play c = playTwice(watch, playMs);
+        const Play c = playTwice(watch, playMs, pauseMs);
         stop(client);
 
         QProcess reference;
@@ -266,7 +272,7 @@ int main(int argc, char *argv[])
         reference.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reference"), url});
         Play r;
         if (reference.waitForStarted(10000) && followWindow(watch, reference, 20000))
-            r = playTwice(watch, playMs);
+            r = playTwice(watch, playMs, pauseMs);
         stop(reference);
 
         const auto text = [](const std::optional<double> &ms) {
