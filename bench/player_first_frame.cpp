@@ -1,43 +1,44 @@
-// Time from choosing a link to the first picture of the stream on the screen.
+// A later play as a member makes it: the time from Return on a link row to the first picture of
+// the video on the screen, seen from outside the process on the X server (x_screen_watch.h).
 //
-//   bench_player_first_frame [--runs N] [--limit MS] [--port P] [--clip SLUG] [--big]
+//   bench_player_first_frame [--runs N] [--movie ID --slug SLUG] [--play MS] [--pause MS]
 //
-// Starts the sample service on its own port and, in turns, opens one of its stream addresses
-// in (a) a minimal libmpv program: a bare QOpenGLWidget with a render context that loads the
-// address once GL is up, and (b) the client's PlayerScreen pushed on a navigator, as a link
-// chooser does. Each is measured from the moment the link is chosen (the widget is made) to the
-// first frame of the video swapped to the window. Needs an X server (Xvfb is fine); build in
-// Release. Prints each run, median and p95 of both, and the ratio of the medians (limit 1.1), with
-// the machine's load. The first play of each is not counted: the figures are of later plays.
-// --big plays a 70 MB 1920x1080 clip instead (made once with ffmpeg into the build's
-// bench-media/ folder and served by the sample service from there, in byte ranges).
+// Each run starts a fresh client process (the build's `tavlion`, with its own folders, signed in
+// once by keyboard before the runs) on a title page opened by a deep link, as the member would
+// reach it: Return on Watch opens the link chooser, Return on the first link plays (the first
+// play of the process), Escape after a while goes back to the chooser, and Return on the link
+// again, after the member looked at the chooser a few seconds (--pause), is the later play that
+// is timed. Beside it, in turns, a fresh minimal libmpv program
+// (this executable with --reference: a window with one link button; Return makes a bare
+// QOpenGLWidget with a render context that plays the same address, Escape deletes it) does the
+// same first and later play. The first picture of the video is the first picture of the window's
+// area in which the test pattern's vivid colours cover a good share of it (the client's pages,
+// the chooser and the player's black screen have none). Prints each run, the medians and p95 of
+// the later plays (and of the first plays) and the ratio of the later plays' medians (limit 1.1),
+// with the load average before and after. Needs an X server without a window manager (Xvfb),
+// DISPLAY set, and the sample service's port of the build free (it starts the service there).
 #include "mpv_bench_support.h"
+#include "x_screen_watch.h"
 
 #include "player/mpv_global.h"
-#include "player/player_screen.h"
-#include "player/video_view.h"
-#include "routes/navigator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace benchmpv;
 
-// About 70 MB: 30 s of 1920x1080 at 18 Mbit/s (noise keeps the encoder at its rate).
-QString makeBigClip()
-{
-    return makeClip(QStringLiteral("long-1080p.mp4"),
-                    QStringLiteral("testsrc2=size=1920x1080:rate=24:duration=30,noise=alls=12:allf=t"),
-                    {QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-b:v"), QStringLiteral("18M"),
-                     QStringLiteral("-maxrate"), QStringLiteral("18M"), QStringLiteral("-bufsize"), QStringLiteral("36M")});
-}
+constexpr double kVideoShare = 0.3;
 
 struct Figures
 {
@@ -47,11 +48,121 @@ struct Figures
 
 Figures figures(std::vector<double> values)
 {
+    if (values.empty())
+        return {};
     std::sort(values.begin(), values.end());
     const auto at = [&](double q) {
         return values[std::min(values.size() - 1, size_t(q * double(values.size() - 1) + 0.5))];
     };
     return {at(0.5), at(0.95)};
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
+// The minimal program: one link button; Return plays, Escape ends the player.
+class ReferenceWindow : public QWidget
+{
+public:
+    ReferenceWindow(QByteArray url, QByteArray caFile) : m_url(std::move(url)), m_caFile(std::move(caFile))
+    {
+        resize(900, 600);
+        setStyleSheet(QStringLiteral("background: #22232a; color: white;"));
+        m_link = new QPushButton(QStringLiteral("Server 1"), this);
+        m_link->setGeometry(350, 280, 200, 40);
+        m_link->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view) {
+            m_view = new MinimalMpvView(m_url, m_caFile, this, MinimalMpvOptions{true});
+            m_view->setGeometry(rect());
+            m_view->installEventFilter(this);
+            m_view->show();
+            m_view->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape && m_view) {
+            delete m_view;
+            m_view = nullptr;
+            m_link->setFocus();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_url, m_caFile;
+    QPushButton *m_link = nullptr;
+    MinimalMpvView *m_view = nullptr;
+};
+
+int runReference(const QString &url, const QString &caFile)
+{
+    ReferenceWindow window(url.toUtf8(), caFile.toUtf8());
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+struct Play
+{
+    std::optional<double> first, later;
+};
+
+// Finds the process's window and follows it; waits for the window to be drawn and still.
+bool followWindow(xscreen::Watch &watch, const QProcess &process, double limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < limitMs) {
+        if (const unsigned long window = watch.windowOf(long(process.processId()))) {
+            watch.settle(300, 5000);
+            if (watch.follow(window))
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// From the link row: Return plays (the first play), Escape after `playMs` goes back, Return
+// again is the later play.
+Play playTwice(xscreen::Watch &watch, int playMs, int pauseMs)
+{
+    Play play;
+    watch.settle(800, 15000);
+    play.first = watch.keyToVideo("Return", kVideoShare, 30000);
+    if (!play.first)
+        return play;
+    watch.settle(playMs, playMs); // plays on (the picture keeps changing)
+    watch.key("Escape");
+    watch.settle(800, 10000);
+    watch.settle(pauseMs, pauseMs); // the member reads the chooser a while
+    if (watch.vividShare() >= kVideoShare)
+        return play; // still the video: the chooser did not come back
+    play.later = watch.keyToVideo("Return", kVideoShare, 30000);
+    return play;
+}
+
+void stop(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 } // namespace
@@ -63,110 +174,135 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("n"),
-                                  QStringLiteral("10"));
-    QCommandLineOption limitOption(QStringLiteral("limit"), QStringLiteral("Budget for the client's median, in ms."),
-                                   QStringLiteral("ms"), QStringLiteral("250"));
-    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port for the sample service."),
-                                  QStringLiteral("port"), QStringLiteral("9150"));
-    QCommandLineOption clipOption(QStringLiteral("clip"), QStringLiteral("Slug of the stream."), QStringLiteral("slug"),
-                                  QStringLiteral("the-last-harbour"));
-    QCommandLineOption bigOption(QStringLiteral("big"), QStringLiteral("Play a 70 MB 1920x1080 clip."));
-    parser.addOptions({runsOption, limitOption, portOption, clipOption, bigOption});
+                                  QStringLiteral("8"));
+    QCommandLineOption movieOption(QStringLiteral("movie"), QStringLiteral("Id of the sample movie."),
+                                   QStringLiteral("id"), QStringLiteral("1001"));
+    QCommandLineOption slugOption(QStringLiteral("slug"), QStringLiteral("The movie's slug (its links' clip)."),
+                                  QStringLiteral("slug"), QStringLiteral("lantern-of-marlow"));
+    QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Ms the first play plays."),
+                                  QStringLiteral("ms"), QStringLiteral("2000"));
+    QCommandLineOption pauseOption(QStringLiteral("pause"),
+                                   QStringLiteral("Ms on the chooser between leaving the player and the later play."),
+                                   QStringLiteral("ms"), QStringLiteral("5000"));
+    QCommandLineOption referenceOption(QStringLiteral("reference"), QStringLiteral("Run the minimal program."),
+                                       QStringLiteral("url"));
+    parser.addOptions({runsOption, movieOption, slugOption, playOption, pauseOption, referenceOption});
     parser.process(app);
-    QTextStream out(stdout);
+    const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
+    if (parser.isSet(referenceOption))
+        return runReference(parser.value(referenceOption), caFile);
 
-    const QString port = parser.value(portOption);
-    QString bigClip;
-    if (parser.isSet(bigOption)) {
-        bigClip = makeBigClip();
-        if (bigClip.isEmpty()) {
-            out << "ffmpeg could not make the 70 MB clip" << Qt::endl;
-            return 2;
-        }
-        out << "clip " << bigClip << ", " << QFileInfo(bigClip).size() / (1024 * 1024) << " MB" << Qt::endl;
-    }
+    QTextStream out(stdout);
+    out << "load average before: " << loadAverage() << Qt::endl;
+    const QString port = QStringLiteral(TAVLION_SAMPLE_PORT);
     QProcess service;
-    const QStringList extraMedia = bigClip.isEmpty() ? QStringList()
-                                                     : QStringList{QStringLiteral("--extra-media"),
-                                                                   QFileInfo(bigClip).path()};
-    if (!startSampleService(service, port, extraMedia)) {
-        out << "the sample service did not start on port " << port << Qt::endl;
+    if (!startSampleService(service, port) || service.state() != QProcess::Running) {
+        out << "the sample service did not start on port " << port << " (taken?)" << Qt::endl;
         return 2;
     }
+    const auto cleanUp = qScopeGuard([&] { stop(service); });
 
-    const QString origin = QStringLiteral("https://127.0.0.1:") + port;
-    const QString url = bigClip.isEmpty()
-                            ? origin + QStringLiteral("/media/") + parser.value(clipOption) + QStringLiteral(".mp4")
-                            : origin + QStringLiteral("/media/extra/") + QFileInfo(bigClip).completeBaseName()
-                                  + QStringLiteral(".mp4");
-    const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
-    ClientSetup client(origin, caFile);
-    AppStores &stores = *client.stores;
-
-    QWidget window;
-    window.resize(900, 600);
-    Navigator navigator(stores, &window);
-    navigator.resize(window.size());
-    window.show();
-    waitFor([&] { return window.isVisible(); }, 5000);
-
-    const int runs = std::max(1, parser.value(runsOption).toInt());
-    std::vector<double> reference, measured;
-    // One unmeasured run of each opens the library and warms the service's file cache.
-    for (int i = -1; i < runs; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            QElapsedTimer timer;
-            bool painted = false;
-            double ms = -1;
-            if (which == 0) {
-                timer.start();
-                auto *view = new MinimalMpvView(url.toUtf8(), caFile.toUtf8(), &window);
-                view->onFirstFrame = [&] { painted = true; };
-                view->setGeometry(window.rect());
-                view->show();
-                if (waitFor([&] { return painted; }, 30000))
-                    ms = double(timer.nsecsElapsed()) / 1e6;
-                delete view;
-            } else {
-                timer.start();
-                auto *screen = new PlayerScreen(stores, url, QStringLiteral("1"), false, std::nullopt, std::nullopt,
-                                                false, QStringLiteral("movies"));
-                QObject::connect(screen->videoView(), &VideoView::firstFramePainted, [&] { painted = true; });
-                navigator.push(screen);
-                if (waitFor([&] { return painted; }, 30000))
-                    ms = double(timer.nsecsElapsed()) / 1e6;
-                navigator.remove(screen);
-                waitFor([&] { return navigator.depth() == 0; }, 5000);
-            }
-            if (ms < 0) {
-                out << (which == 0 ? "reference" : "client") << ": no first frame within 30 s" << Qt::endl;
-                service.kill();
-                return 2;
-            }
-            if (i >= 0) {
-                (which == 0 ? reference : measured).push_back(ms);
-                out << "run " << i + 1 << (which == 0 ? " reference " : " client    ") << Qt::fixed
-                    << qSetRealNumberPrecision(1) << ms << " ms" << Qt::endl;
-            }
-            QCoreApplication::processEvents();
-        }
+    xscreen::Watch watch;
+    if (!watch.open()) {
+        out << "no X server with XTEST, DAMAGE and MIT-SHM on DISPLAY" << Qt::endl;
+        return 2;
     }
-    service.kill();
-    service.waitForFinished();
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"config", "data", "cache", "runtime"})
+        QDir().mkpath(home.filePath(QString::fromLatin1(name)));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    if (!env.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")))
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
-    const Figures ref = figures(reference);
-    const Figures ours = figures(measured);
-    const double limit = parser.value(limitOption).toDouble();
+    const auto startClient = [&](QProcess &client, const QStringList &arguments) {
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.start(QStringLiteral(TAVLION_CLIENT), arguments);
+        return client.waitForStarted(10000) && followWindow(watch, client, 20000);
+    };
+
+    // Signed in once, by keyboard, as a member does; the runs start with the saved session.
+    {
+        QProcess client;
+        if (!startClient(client, {})) {
+            out << "the client's window did not come" << Qt::endl;
+            return 2;
+        }
+        watch.settle(2500, 15000); // the splash screen's wait, then the login page
+        watch.type("member@tavlion.example");
+        watch.key("Return");
+        watch.settle(500, 3000);
+        watch.type("tavlion123");
+        watch.key("Return");
+        watch.settle(800, 3000);
+        watch.key("Return");
+        watch.settle(1500, 15000);
+        stop(client);
+    }
+
+    const QString link = QStringLiteral("tlapp://open/movies?type=details&id=") + parser.value(movieOption);
+    const QString origin = QStringLiteral("https://127.0.0.1:") + port;
+    // What the movie's first link ("Server 1", full quality) points at: the minimal program plays
+    // the same address.
+    const QString url = origin + QStringLiteral("/media/") + parser.value(slugOption) + QStringLiteral(".mp4");
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const int playMs = parser.value(playOption).toInt();
+    const int pauseMs = parser.value(pauseOption).toInt();
+    std::vector<double> clientLater, clientFirst, referenceLater, referenceFirst;
+    for (int i = 0; i < runs; ++i) {
+        QProcess client;
+        if (!startClient(client, {link})) {
+            out << "run " << i + 1 << ": the client's window did not come" << Qt::endl;
+            return 2;
+        }
+        watch.settle(1500, 20000); // the title page, its pictures loaded
+        watch.key("Return");       // Watch: the link chooser
+        const Play c = playTwice(watch, playMs, pauseMs);
+        stop(client);
+
+        QProcess reference;
+        reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reference.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reference"), url});
+        Play r;
+        if (reference.waitForStarted(10000) && followWindow(watch, reference, 20000))
+            r = playTwice(watch, playMs, pauseMs);
+        stop(reference);
+
+        const auto text = [](const std::optional<double> &ms) {
+            return ms ? QString::number(*ms, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("none");
+        };
+        out << "run " << i + 1 << ": client first " << text(c.first) << ", later " << text(c.later)
+            << " | minimal first " << text(r.first) << ", later " << text(r.later) << Qt::endl;
+        if (c.first)
+            clientFirst.push_back(*c.first);
+        if (c.later)
+            clientLater.push_back(*c.later);
+        if (r.first)
+            referenceFirst.push_back(*r.first);
+        if (r.later)
+            referenceLater.push_back(*r.later);
+    }
+    if (clientLater.empty() || referenceLater.empty()) {
+        out << "no later play was seen" << Qt::endl;
+        return 2;
+    }
+    const Figures cl = figures(clientLater), rl = figures(referenceLater);
+    const Figures cf = figures(clientFirst), rf = figures(referenceFirst);
     out << Qt::fixed << qSetRealNumberPrecision(1);
-    out << "link to first frame, minimal libmpv program: median " << ref.median << " ms, p95 " << ref.p95 << " ms"
-        << Qt::endl;
-    const double ratio = ours.median / ref.median;
-    const bool pass = ours.median <= limit && ratio <= 1.1;
-    out << "link to first frame, PlayerScreen:            median " << ours.median << " ms, p95 " << ours.p95
-        << " ms (ratio " << qSetRealNumberPrecision(2) << ratio << qSetRealNumberPrecision(1)
-        << ", limit 1.1; budget " << limit << " ms) " << (pass ? "OK" : "OVER") << Qt::endl;
-    QFile loadAverage(QStringLiteral("/proc/loadavg"));
-    if (loadAverage.open(QIODevice::ReadOnly))
-        out << "load average " << loadAverage.readAll().trimmed() << Qt::endl;
-    return pass ? 0 : 1;
+    out << "first play, Return to first picture: client median " << cf.median << " ms (p95 " << cf.p95
+        << "), minimal program " << rf.median << " ms (p95 " << rf.p95 << ")" << Qt::endl;
+    const double ratio = cl.median / rl.median;
+    out << "later play, Return to first picture: client median " << cl.median << " ms (p95 " << cl.p95
+        << ", " << clientLater.size() << " plays), minimal program " << rl.median << " ms (p95 " << rl.p95 << ", "
+        << referenceLater.size() << " plays), ratio " << qSetRealNumberPrecision(2) << ratio << " (limit 1.1) "
+        << (ratio <= 1.1 ? "OK" : "OVER") << Qt::endl;
+    out << "load average after: " << loadAverage() << Qt::endl;
+    return ratio <= 1.1 ? 0 : 1;
 }

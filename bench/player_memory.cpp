@@ -1,6 +1,7 @@
 // Resident memory around one play: before the player opens, after a clip has played for a while,
-// and after the member left the player with Escape, read from outside the playing process
-// (/proc/<pid>/status) at each of those moments. The same in a minimal libmpv program (a plain
+// after the member left the player with Escape (libmpv still kept for a later play), and after
+// the library was let go as the dashboard's home lets it go, read from outside the playing
+// process (/proc/<pid>/status) at each of those moments. The same in a minimal libmpv program (a plain
 // window, a bare QOpenGLWidget with a render context, deleted with its player when done) run in
 // the same invocation, with the figures side by side.
 //
@@ -12,6 +13,7 @@
 
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
+#include "player/mpv_library.h"
 #include "player/player_screen.h"
 #include "player/video_view.h"
 #include "routes/navigator.h"
@@ -85,6 +87,7 @@ int runReference(const QString &url, const QString &caFile, int seconds)
     delete view;
     waitFor([] { return mpvThreads() == 0; }, 30000);
     runFor(2000);
+    mark("kept");
     mark("after");
     return 0;
 }
@@ -124,6 +127,13 @@ int runClient(const QString &origin, const QString &url, const QString &caFile, 
         return 3;
     waitFor([] { return mpvThreads() == 0; }, 30000);
     runFor(2000);
+    // libmpv stays for a later play while the member is among the choosers...
+    mark("kept");
+    // ...and goes when the dashboard's home is shown (or a minute later).
+    MpvLibrary::closeWhenUnused();
+    if (!waitFor([] { return !MpvLibrary::isLoaded(); }, 10000))
+        return 4;
+    runFor(2000);
     mark("after");
     return 0;
 }
@@ -142,7 +152,7 @@ double residentMb(qint64 pid)
 
 struct Figures
 {
-    double before = -1, playing = -1, after = -1;
+    double before = -1, playing = -1, kept = -1, after = -1;
     bool ok = false;
 };
 
@@ -153,20 +163,20 @@ Figures measure(const QStringList &arguments)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     int seen = 0;
-    while (seen < 3 && child.waitForReadyRead(120000)) {
+    while (seen < 4 && child.waitForReadyRead(120000)) {
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             if (!line.startsWith("mark "))
                 continue;
             const double mb = residentMb(child.processId());
             const QByteArray what = line.mid(5);
-            (what == "before" ? f.before : what == "playing" ? f.playing : f.after) = mb;
+            (what == "before" ? f.before : what == "playing" ? f.playing : what == "kept" ? f.kept : f.after) = mb;
             ++seen;
             child.write("go\n");
         }
     }
     child.waitForFinished(60000);
-    f.ok = seen == 3 && child.exitCode() == 0;
+    f.ok = seen == 4 && child.exitCode() == 0;
     return f;
 }
 
@@ -229,11 +239,12 @@ int main(int argc, char *argv[])
     };
     row("before playing", mine.before, minimal.before);
     row("while playing", mine.playing, minimal.playing);
-    row("after leaving", mine.after, minimal.after);
-    row("after leaving - before", mine.after - mine.before, minimal.after - minimal.before);
+    row("after leaving, library kept", mine.kept, minimal.kept);
+    row("after it was let go", mine.after, minimal.after);
+    row("let go - before", mine.after - mine.before, minimal.after - minimal.before);
     const double budget = parser.value(budgetOption).toDouble();
     const bool ok = mine.after - mine.before <= budget;
-    std::printf("  client keeps %.1f MB after leaving (budget %.0f MB): %s\n", mine.after - mine.before, budget,
+    std::printf("  client keeps %.1f MB once the library was let go (budget %.0f MB): %s\n", mine.after - mine.before, budget,
                 ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

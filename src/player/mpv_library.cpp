@@ -37,8 +37,12 @@ struct State
     QString error;
     std::vector<Slot *> resolved;
     std::unordered_set<mpv_handle *> players;
-    std::chrono::milliseconds closeDelay{1500};
+    // A member back among title pages and link choosers often plays again within a minute:
+    // the library stays for that long, so the play does not wait for it to load again.
+    std::chrono::milliseconds closeDelay{60000};
     quint64 lastDeparture = 0; // which departure the pending close belongs to
+    bool closeSoon = false; // closeWhenUnused() was asked and no player came since
+    quint64 openings = 0;
 };
 
 std::atomic<bool> g_open{false};
@@ -72,6 +76,8 @@ bool openLocked(State &s)
     }
 #endif
     g_open = s.open;
+    if (s.open)
+        ++s.openings;
     if (!s.open) {
         s.missing = true;
         s.error = s.library.errorString();
@@ -106,23 +112,13 @@ void playerCreated(mpv_handle *mpv)
     State &s = state();
     const std::lock_guard lock(s.mutex);
     s.players.insert(mpv);
+    s.closeSoon = false;
 }
 
-// After mpv_terminate_destroy() or mpv_destroy() returned (on whichever thread ran it).
-void playerDestroyed(mpv_handle *mpv)
+// Closes the library after `delay` on the application's thread, unless a player comes and goes
+// again meanwhile (a later departure schedules its own close).
+void scheduleClose(quint64 departure, std::chrono::milliseconds delay)
 {
-    State &s = state();
-    quint64 departure = 0;
-    std::chrono::milliseconds delay{};
-    {
-        const std::lock_guard lock(s.mutex);
-        if (!s.players.erase(mpv))
-            return;
-        if (!s.players.empty())
-            return;
-        departure = ++s.lastDeparture;
-        delay = s.closeDelay;
-    }
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || delay.count() < 0)
         return;
@@ -141,6 +137,24 @@ void playerDestroyed(mpv_handle *mpv)
     }, Qt::QueuedConnection);
 }
 
+// After mpv_terminate_destroy() or mpv_destroy() returned (on whichever thread ran it).
+void playerDestroyed(mpv_handle *mpv)
+{
+    State &s = state();
+    quint64 departure = 0;
+    std::chrono::milliseconds delay{};
+    {
+        const std::lock_guard lock(s.mutex);
+        if (!s.players.erase(mpv))
+            return;
+        if (!s.players.empty())
+            return;
+        departure = ++s.lastDeparture;
+        delay = s.closeSoon ? std::chrono::milliseconds(0) : s.closeDelay;
+    }
+    scheduleClose(departure, delay);
+}
+
 } // namespace
 
 bool load()
@@ -153,6 +167,13 @@ bool load()
 bool isLoaded()
 {
     return g_open;
+}
+
+quint64 openings()
+{
+    State &s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.openings;
 }
 
 QString errorString()
@@ -183,6 +204,23 @@ void setCloseDelay(std::chrono::milliseconds delay)
     s.closeDelay = delay;
 }
 
+void closeWhenUnused()
+{
+    State &s = state();
+    quint64 departure = 0;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (!s.open)
+            return;
+        s.closeSoon = true;
+        // A player still going (destroyed on a worker thread) closes the library as it goes.
+        if (!s.players.empty())
+            return;
+        departure = ++s.lastDeparture;
+    }
+    scheduleClose(departure, std::chrono::milliseconds(0));
+}
+
 bool closeIfUnused()
 {
     State &s = state();
@@ -191,6 +229,7 @@ bool closeIfUnused()
         return true;
     if (!s.players.empty())
         return false;
+    s.closeSoon = false;
     for (Slot *slot : s.resolved)
         slot->function.store(nullptr, std::memory_order_release);
     if (!s.library.unload()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 
@@ -10,10 +11,12 @@
 // <mpv/stream_cb.h> are defined by this layer and forward to the library, so player code calls
 // the libmpv API exactly as documented.
 //
-// The library and the hundred-odd libraries it brings take about 50 MB of the process. They
-// stay only while a player lives: once the last player made by mpv_create() is destroyed and
-// none follows within closeDelay(), the library is closed on the application's thread; the next
-// mpv call opens it again.
+// The library and the hundred-odd libraries it brings take about 50 MB of the process, and
+// opening them again costs a later play its start. So they stay while the member is where a
+// play may follow (title pages, link choosers): once the last player made by mpv_create() is
+// destroyed and none follows within closeDelay() (a minute), the library is closed on the
+// application's thread. Pages that leave that part of the client (the dashboard's home) call
+// closeWhenUnused() to let it go at once. The next mpv call opens it again.
 namespace MpvLibrary {
 
 // Opens libmpv (any thread), again after it was closed. False when it is missing; mpv_create()
@@ -21,6 +24,9 @@ namespace MpvLibrary {
 bool load();
 // True while the library is open; never opens it itself.
 bool isLoaded();
+// How many times the library was opened in this process (0: never). What a player learned about
+// the machine (no sound device) holds while this stays the same.
+quint64 openings();
 QString errorString();
 
 // Players made by mpv_create() and not yet destroyed.
@@ -30,5 +36,8 @@ std::chrono::milliseconds closeDelay();
 void setCloseDelay(std::chrono::milliseconds delay);
 // Closes the library now when no player lives; true when it is closed afterwards.
 bool closeIfUnused();
+// The member left the places a play starts from: the library closes on the application's thread
+// as soon as no player lives (at once when none does), unless a new player is made first.
+void closeWhenUnused();
 
 } // namespace MpvLibrary

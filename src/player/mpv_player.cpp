@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
+#include "player/mpv_library.h"
 #include "utils/log.h"
 
 #include <QThreadPool>
@@ -31,6 +32,18 @@ enum Observed : quint64 {
 
 // Command replies carry an id; seeks use their own ids, plain commands this one.
 constexpr quint64 kPlainCommand = 0;
+
+// The library opening in which a player found no sound device to open (0: none). On a machine
+// without one, mpv tries each audio output in turn before the first picture (about 100 ms here,
+// most of it in SDL's), on every play; later players of the same opening go without sound at
+// once. A device plugged in meanwhile is found again once the library was let go and reopened.
+std::atomic<quint64> g_noSoundDevice{0};
+
+bool knownWithoutSound()
+{
+    const quint64 opening = g_noSoundDevice.load();
+    return opening != 0 && opening == MpvLibrary::openings();
+}
 
 qint64 toMs(double seconds)
 {
@@ -85,7 +98,7 @@ void MpvPlayer::create()
     const QByteArray caFile = m_configuration.caFile.toUtf8();
     const std::vector<std::pair<const char *, QByteArray>> options{
         {"vo", m_configuration.videoOutput ? "libmpv" : "null"},
-        {"ao", m_configuration.audioOutput ? "" : "null"},
+        {"ao", m_configuration.audioOutput && !knownWithoutSound() ? "" : "null"},
         // Stay on the last picture at the end, so "completed" is a state and not a vanished file.
         {"keep-open", "yes"},
         // Frames are drawn on the application's thread. By default mpv hands each one up to 50 ms
@@ -99,6 +112,11 @@ void MpvPlayer::create()
         {"ytdl", "no"},
         {"config", "no"},
         {"load-scripts", "no"},
+        // Nor mpv's own built-in scripts (stats, console, profiles): no key reaches them, and
+        // mpv_initialize() waits on the application's thread until each has loaded.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"osc", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
@@ -132,6 +150,40 @@ void MpvPlayer::create()
     mpv_observe_property(m_mpv, kPlaylistPos, "playlist-pos", MPV_FORMAT_INT64);
     mpv_observe_property(m_mpv, kPlaylistCount, "playlist-count", MPV_FORMAT_INT64);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
+}
+
+void MpvPlayer::noteSoundDevice()
+{
+    // By the first picture mpv has opened an audio output for the file's sound, or given up.
+    if (!m_configuration.audioOutput || knownWithoutSound())
+        return;
+    if (char *output = mpv_get_property_string(m_mpv, "current-ao")) {
+        mpv_free(output);
+        return;
+    }
+    mpv_node tracks;
+    if (mpv_get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &tracks) < 0)
+        return;
+    bool sound = false;
+    if (tracks.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < tracks.u.list->num && !sound; ++i) {
+            const mpv_node &track = tracks.u.list->values[i];
+            if (track.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            for (int k = 0; k < track.u.list->num; ++k) {
+                const mpv_node &value = track.u.list->values[k];
+                if (qstrcmp(track.u.list->keys[k], "type") == 0 && value.format == MPV_FORMAT_STRING
+                    && qstrcmp(value.u.string, "audio") == 0) {
+                    sound = true;
+                }
+            }
+        }
+    }
+    mpv_free_node_contents(&tracks);
+    if (!sound)
+        return;
+    g_noSoundDevice = MpvLibrary::openings();
+    qCInfo(lcTavlion) << "No sound device could be opened; the next players play without sound";
 }
 
 void MpvPlayer::onWakeup(void *self)
@@ -352,6 +404,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         // The first picture of a file, or the one after a seek.
+        if (!m_started)
+            noteSoundDevice();
         m_loading = false;
         m_started = true;
         finishSeeks(true);

@@ -124,6 +124,8 @@ private:
     static void onWakeup(void *self);
     void create();
     void handleEvent(const mpv_event &event);
+    // At a file's first picture: remembers for the next players when its sound found no device.
+    void noteSoundDevice();
     void publish();
     void finishSeeks(bool completed);
     void command(std::initializer_list<const char *> args, quint64 replyId = 0);

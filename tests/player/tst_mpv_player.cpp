@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <mpv/client.h>
+
 using Headers = MpvPlayer::Headers;
 Q_DECLARE_METATYPE(MpvPlayer::Headers)
 
@@ -20,6 +22,17 @@ RecordedRequest firstMediaRequest(const MediaServer &media)
             return r;
     }
     return {};
+}
+
+// The audio output a player opened for its clip's sound, once it plays; empty when none.
+QByteArray audioOutputOf(MpvPlayer &player, const QString &url)
+{
+    if (!player.open(url) || !QTest::qWaitFor([&] { return player.playing(); }, kPlayerWait))
+        return "not playing";
+    char *output = mpv_get_property_string(player.handle(), "current-ao");
+    const QByteArray name(output ? output : "");
+    mpv_free(output);
+    return name;
 }
 
 } // namespace
@@ -140,6 +153,27 @@ private Q_SLOTS:
         QVERIFY(!player.playing());
         for (const auto &r : other.requests())
             QVERIFY(!r.path.startsWith(QLatin1String("/media/"))); // no request got through
+    }
+
+    // Where no sound device opens, mpv tries every audio output before the first picture of
+    // each play; the next player goes without sound at once. Where one opens, every player uses it.
+    void laterPlayersSkipAMissingSoundDevice()
+    {
+        MediaServer media;
+        MpvPlayer::Configuration withSound = media.headless();
+        withSound.audioOutput = true;
+        QByteArray first;
+        {
+            MpvPlayer player(withSound);
+            first = audioOutputOf(player, media.url(QStringLiteral("short")));
+        }
+        QVERIFY(first != "not playing");
+        MpvPlayer later(withSound);
+        const QByteArray second = audioOutputOf(later, media.url(QStringLiteral("short")));
+        if (first.isEmpty())
+            QCOMPARE(second, QByteArray("null"));
+        else
+            QCOMPARE(second, first);
     }
 
     void missingMediaEndsBuffering()

@@ -169,10 +169,13 @@ private Q_SLOTS:
         QVERIFY(player.isNull());
         QVERIFY(view.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(mpvThreads(), QStringList(), kPlayerWait);
-        // Then libmpv and its libraries leave the process; a picture drawn in software never
-        // brought in a GL driver.
+        // libmpv stays for a later play from the page below; once the member goes home, it and
+        // its libraries leave the process. A picture drawn in software never brought in a GL
+        // driver.
         QCOMPARE(MpvLibrary::livePlayers(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!libraryMapped("/libmpv.so"), int(MpvLibrary::closeDelay().count()) + kPlayerWait);
+        QVERIFY(libraryMapped("/libmpv.so"));
+        MpvLibrary::closeWhenUnused();
+        QTRY_VERIFY_WITH_TIMEOUT(!libraryMapped("/libmpv.so"), kPlayerWait);
         QVERIFY(!libraryMapped("/libavcodec.so"));
         if (VideoView::defaultRenderer() == VideoView::Renderer::Software)
             QVERIFY(!libraryMapped("_dri.so") && !libraryMapped("/libLLVM"));

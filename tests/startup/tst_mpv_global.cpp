@@ -9,6 +9,7 @@
 
 #include <mpv/client.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstring>
 
@@ -31,6 +32,18 @@ bool waitForEvent(mpv_handle *mpv, mpv_event_id wanted, double seconds)
             return false;
     }
     return false;
+}
+
+// A player as small as libmpv allows: made, started and destroyed.
+void playOnce()
+{
+    mpv_handle *mpv = mpv_create();
+    QVERIFY(mpv);
+    mpv_set_option_string(mpv, "vo", "null");
+    mpv_set_option_string(mpv, "ao", "null");
+    mpv_set_option_string(mpv, "config", "no");
+    QCOMPARE(mpv_initialize(mpv), 0);
+    mpv_terminate_destroy(mpv);
 }
 
 } // namespace
@@ -86,6 +99,64 @@ private Q_SLOTS:
         QCOMPARE(mpv_get_property(mpv, "width", MPV_FORMAT_INT64, &width), 0);
         QCOMPARE(width, int64_t(64));
         QVERIFY(waitForEvent(mpv, MPV_EVENT_END_FILE, 20));
+    }
+
+    // A later play soon after the last player went finds the library open; the home lets it go at
+    // once, and otherwise it goes after the delay. A player made before the close keeps it.
+    void libraryGoesAfterTheLastPlayer_data()
+    {
+        QTest::addColumn<int>("delayMs"); // -1: the build's own delay
+        QTest::addColumn<QString>("home"); // when the home is shown: "", "before", "after" the player went
+        QTest::addColumn<bool>("playAgain"); // a new player is made right after the home was shown
+        QTest::addColumn<bool>("closed");
+
+        QTest::newRow("kept within the delay") << -1 << QString() << false << false;
+        QTest::newRow("closed after the delay") << 300 << QString() << false << true;
+        QTest::newRow("home shown after the player went") << -1 << QStringLiteral("after") << false << true;
+        QTest::newRow("home shown while the player goes") << -1 << QStringLiteral("before") << false << true;
+        QTest::newRow("a play right after the home") << -1 << QStringLiteral("after") << true << false;
+    }
+
+    void libraryGoesAfterTheLastPlayer()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(QString, home);
+        QFETCH(bool, playAgain);
+        QFETCH(bool, closed);
+
+        const std::chrono::milliseconds buildDelay = MpvLibrary::closeDelay();
+        auto restore = qScopeGuard([buildDelay] { MpvLibrary::setCloseDelay(buildDelay); });
+        if (delayMs >= 0)
+            MpvLibrary::setCloseDelay(std::chrono::milliseconds(delayMs));
+        QVERIFY(MpvLibrary::load());
+
+        mpv_handle *mpv = mpv_create();
+        QVERIFY(mpv);
+        QCOMPARE(mpv_initialize(mpv), 0);
+        if (home == QLatin1String("before"))
+            MpvLibrary::closeWhenUnused();
+        mpv_terminate_destroy(mpv);
+        QCOMPARE(MpvLibrary::livePlayers(), 0);
+        if (home == QLatin1String("after"))
+            MpvLibrary::closeWhenUnused();
+        mpv_handle *again = playAgain ? mpv_create() : nullptr;
+        auto destroyAgain = qScopeGuard([again] {
+            if (again)
+                mpv_terminate_destroy(again);
+        });
+
+        if (closed) {
+            QTRY_VERIFY(!MpvLibrary::isLoaded());
+            QVERIFY(!libmpvIsMapped());
+            // The next player opens it again.
+            playOnce();
+            QVERIFY(MpvLibrary::isLoaded());
+        } else {
+            // Longer than the library used to stay.
+            QTest::qWait(2500);
+            QVERIFY(MpvLibrary::isLoaded());
+            QVERIFY(libmpvIsMapped());
+        }
     }
 };
 

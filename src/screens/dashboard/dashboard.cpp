@@ -1,5 +1,6 @@
 #include "screens/dashboard/dashboard.h"
 
+#include "player/mpv_library.h"
 #include "provider/app_stores.h"
 #include "provider/app_provider.h"
 #include "routes/navigator.h"
@@ -162,6 +163,20 @@ void Dashboard::showPage(int index)
         m_pageLayout->addWidget(page);
         page->show();
     }
+    if (isVisible())
+        homeShown();
+}
+
+void Dashboard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    homeShown();
+}
+
+void Dashboard::homeShown()
+{
+    if (m_pageIndex == DashboardEntries::kHome && m_page)
+        MpvLibrary::closeWhenUnused();
 }
 
 void Dashboard::select(int index)

@@ -59,11 +59,15 @@ protected:
     // the page they go round the page's own controls. The menu takes the focus back with Left
     // or Escape, which hand it over.
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // What a rebuild of the frame does when AppProvider notifies.
     void onProviderChanged();
     void showPage(int index);
+    // The home shown (selected, or uncovered when the pages above it went): the member left
+    // the title pages and choosers, so the video library need not wait for a play any longer.
+    void homeShown();
     // selectedIndex and the controller always change together.
     void select(int index);
     void setMenuFocused(bool focused);
