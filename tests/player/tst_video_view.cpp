@@ -277,6 +277,7 @@ private Q_SLOTS:
         const qint64 dropped0 = counter("frame-drop-count");
         const qint64 delayed0 = counter("vo-delayed-frame-count");
         const qint64 painted0 = w.view->framesPainted();
+        QVERIFY(frame0 >= 0 && dropped0 >= 0 && delayed0 >= 0); // libmpv knows all three
         const double start = position();
         QTRY_VERIFY_WITH_TIMEOUT(position() >= start + 3, kPlayerWait);
         const qint64 advanced = counter("estimated-frame-number") - frame0;
