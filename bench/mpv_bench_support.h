@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,6 +21,8 @@
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
+
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -132,6 +136,71 @@ private:
     bool m_present = false;
 };
 
+// The reference on a machine without a graphics device: libmpv draws each frame with its own
+// scaler into an image that a plain widget paints. It never reports swaps (the API lets a program
+// leave them out), so libmpv does not wait for the screen.
+class MinimalSoftwareMpvView : public QWidget
+{
+public:
+    MinimalSoftwareMpvView(const QByteArray &url, const QByteArray &caFile, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        m_mpv = mpv_create();
+        mpv_set_option_string(m_mpv, "vo", "libmpv");
+        mpv_set_option_string(m_mpv, "ao", "null");
+        mpv_set_option_string(m_mpv, "config", "no");
+        mpv_set_option_string(m_mpv, "keep-open", "yes");
+        mpv_set_option_string(m_mpv, "tls-verify", "yes");
+        mpv_set_option_string(m_mpv, "tls-ca-file", caFile.constData());
+        mpv_initialize(m_mpv);
+        mpv_render_param params[]{{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_create(&m_render, m_mpv, params);
+        mpv_render_context_set_update_callback(
+            m_render,
+            [](void *self) {
+                auto *view = static_cast<MinimalSoftwareMpvView *>(self);
+                QMetaObject::invokeMethod(view, [view] {
+                    if (mpv_render_context_update(view->m_render) & MPV_RENDER_UPDATE_FRAME)
+                        view->update();
+                }, Qt::QueuedConnection);
+            },
+            this);
+        const char *cmd[]{"loadfile", url.constData(), nullptr};
+        mpv_command_async(m_mpv, 0, cmd);
+    }
+    ~MinimalSoftwareMpvView() override
+    {
+        mpv_render_context_free(m_render);
+        mpv_terminate_destroy(m_mpv);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QSize pixels = size() * devicePixelRatioF();
+        if (m_image.size() != pixels)
+            m_image = QImage(pixels, QImage::Format_RGB32);
+        int sizeParam[2]{pixels.width(), pixels.height()};
+        size_t stride = size_t(m_image.bytesPerLine());
+        char format[] = "bgr0";
+        mpv_render_param params[]{{MPV_RENDER_PARAM_SW_SIZE, sizeParam},
+                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                  {MPV_RENDER_PARAM_SW_POINTER, m_image.bits()},
+                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(m_render, params);
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_image);
+    }
+
+private:
+    mpv_handle *m_mpv = nullptr;
+    mpv_render_context *m_render = nullptr;
+    QImage m_image;
+};
+
 // The client's stores and player settings against the service at `origin`, as its start-up
 // makes them; the player plays without a sound device, as the reference does.
 struct ClientSetup
@@ -152,6 +221,40 @@ struct ClientSetup
     QTemporaryDir prefs;
     std::unique_ptr<AppStores> stores;
 };
+
+// User and system time of a process, all its threads, in seconds.
+inline double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+inline qint64 xServerPid()
+{
+    // The Xvfb (or Xorg) that serves DISPLAY: its command line names the display.
+    const QByteArray display = qgetenv("DISPLAY");
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.size() > 1 && (args[0].endsWith("Xvfb") || args[0].endsWith("Xorg")) && args[1] == display)
+            return pid;
+    }
+    return -1;
+}
 
 // Starts the build's sample service on `port` and waits until it takes connections.
 inline bool startSampleService(QProcess &service, const QString &port, const QStringList &moreArguments = {})

@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -87,40 +85,6 @@ int runClient(const QString &url, const QString &caFile, const QSize &size, int 
     waitFor([] { return false; }, seconds * 1000);
     say("done");
     return 0;
-}
-
-// User and system time of a process, all its threads, in seconds.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-qint64 xServerPid()
-{
-    // The Xvfb (or Xorg) that serves DISPLAY: its command line names the display.
-    const QByteArray display = qgetenv("DISPLAY");
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> args = cmdline.readAll().split('\0');
-        if (args.size() > 1 && (args[0].endsWith("Xvfb") || args[0].endsWith("Xorg")) && args[1] == display)
-            return pid;
-    }
-    return -1;
 }
 
 struct Figures

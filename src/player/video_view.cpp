@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -87,7 +88,7 @@ protected:
         const qreal dpr = m_view->m_frame.devicePixelRatio();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(area, m_view->m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
-        if (m_view->m_paintedVideo && !m_view->m_firstFrameReported) {
+        if (m_view->m_swapDue) {
             // Reported once the pass that painted it has been put on the screen.
             QMetaObject::invokeMethod(m_view, &VideoView::onSwapped, Qt::QueuedConnection);
         }
@@ -183,6 +184,13 @@ VideoView::VideoView(MpvPlayer *player, QWidget *parent, Renderer renderer)
 
 void VideoView::onSwapped()
 {
+    // Once it has been told of one swap, libmpv waits for one after every new frame it hands
+    // over (up to 0.2 s, then it goes on and drops what fell behind): each new frame is reported
+    // exactly once, and only after it reached the screen. Passes that only drew the same frame
+    // again (the controls over it, a grab, a resize) report nothing.
+    if (!std::exchange(m_swapDue, false))
+        return;
+    ++m_framesPainted;
     if (m_render)
         mpv_render_context_report_swap(m_render);
     if (m_paintedVideo && !m_firstFrameReported) {
@@ -277,6 +285,7 @@ void VideoView::onRenderUpdate()
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
         if (mpv_render_context_get_info(m_render, param) >= 0)
             m_nextFrameIsVideo = m_nextFrameIsVideo || (info.flags & MPV_RENDER_FRAME_INFO_PRESENT);
+        m_frameDue = true;
         if (m_imageSurface)
             redraw();
         else
@@ -317,6 +326,8 @@ void VideoView::paintSurface()
     mpv_render_context_render(m_render, params);
     if (m_nextFrameIsVideo)
         m_paintedVideo = true;
+    if (std::exchange(m_frameDue, false))
+        m_swapDue = true; // frameSwapped follows once Qt has composed it into the window
 }
 
 void VideoView::renderSoftwareFrame()
@@ -350,6 +361,8 @@ void VideoView::renderSoftwareFrame()
     }
     if (m_nextFrameIsVideo)
         m_paintedVideo = true;
+    if (std::exchange(m_frameDue, false))
+        m_swapDue = true;
 }
 
 void VideoView::redraw()
@@ -366,6 +379,7 @@ void VideoView::releaseRenderContext()
 {
     if (!m_render)
         return;
+    m_frameDue = m_swapDue = false;
     if (m_imageSurface) {
         mpv_render_context_free(m_render);
         m_render = nullptr;

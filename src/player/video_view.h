@@ -81,6 +81,8 @@ public:
     QImage grabFrame();
     // True once a picture of the media (not only the fill colour) has been drawn.
     bool hasPaintedVideo() const { return m_paintedVideo; }
+    // How many new frames libmpv handed over have been drawn and put on the screen.
+    qint64 framesPainted() const { return m_framesPainted; }
 
     Fit fit() const { return m_fit; }
     void setFit(Fit fit);
@@ -149,6 +151,9 @@ private:
     bool m_nextFrameIsVideo = false;
     bool m_paintedVideo = false;
     bool m_firstFrameReported = false;
+    bool m_frameDue = false;  // libmpv has a new frame the view has not rendered yet
+    bool m_swapDue = false;   // a new frame was rendered and is not reported as shown yet
+    qint64 m_framesPainted = 0;
 
     bool m_fullScreen = false;
     Qt::WindowStates m_windowStateBeforeFullScreen;

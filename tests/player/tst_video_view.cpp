@@ -247,6 +247,53 @@ private Q_SLOTS:
         QVERIFY(!w.player->playing());
     }
 
+    // libmpv's own counters while the clip plays three seconds of its time: the output drops and
+    // delays next to nothing, and the view puts on the screen (nearly) every frame libmpv moved
+    // past. libmpv waits for the view to say a frame was shown; a view that stops saying so gets
+    // about one frame in each of libmpv's 0.2 s waits and shows a slide show.
+    void showsEveryFrame_data() { addRenderers(); }
+    void showsEveryFrame()
+    {
+        QFETCH(VideoView::Renderer, renderer);
+        ViewWindow w(QSize(640, 360), renderer);
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->isReady(), kPlayerWait);
+        QSignalSpy painted(w.view.get(), &VideoView::firstFramePainted);
+        QVERIFY(w.player->open(w.media.url(QStringLiteral("feature"))));
+        QTRY_VERIFY_WITH_TIMEOUT(painted.count() == 1 && w.player->playing(), kPlayerWait);
+
+        const auto counter = [&](const char *name) {
+            qint64 value = -1;
+            mpv_get_property(w.player->handle(), name, MPV_FORMAT_INT64, &value);
+            return value;
+        };
+        const auto position = [&] {
+            double seconds = 0;
+            mpv_get_property(w.player->handle(), "time-pos", MPV_FORMAT_DOUBLE, &seconds);
+            return seconds;
+        };
+        // From a frame on: the first ones come while the stream is still opening.
+        QTRY_VERIFY_WITH_TIMEOUT(position() > 0.5, kPlayerWait);
+        const qint64 frame0 = counter("estimated-frame-number");
+        const qint64 dropped0 = counter("frame-drop-count");
+        const qint64 delayed0 = counter("vo-delayed-frame-count");
+        const qint64 painted0 = w.view->framesPainted();
+        QVERIFY(frame0 >= 0 && dropped0 >= 0 && delayed0 >= 0); // libmpv knows all three
+        const double start = position();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= start + 3, kPlayerWait);
+        const qint64 advanced = counter("estimated-frame-number") - frame0;
+        const qint64 dropped = counter("frame-drop-count") - dropped0;
+        const qint64 delayed = counter("vo-delayed-frame-count") - delayed0;
+        const qint64 shown = w.view->framesPainted() - painted0;
+
+        const QString figures = QStringLiteral("%1 frames passed, %2 shown, %3 dropped, %4 delayed")
+                                    .arg(advanced).arg(shown).arg(dropped).arg(delayed);
+        qInfo().noquote() << figures;
+        QVERIFY2(advanced >= 3 * 24 - 2, qPrintable(figures));
+        QVERIFY2(dropped * 20 <= advanced, qPrintable(figures));
+        QVERIFY2(delayed * 20 <= advanced, qPrintable(figures));
+        QVERIFY2(shown * 10 >= advanced * 9, qPrintable(figures));
+    }
+
     // With no render context (offscreen platforms) nothing waits and nothing breaks.
     void headlessPlayerNeedsNoContext()
     {
