@@ -255,11 +255,22 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
     m_stores.network().getLiveChannels(id, *query, watched([self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
         if (!self || self->m_detailAskedId != id)
             return; // another channel was asked for since
+        // An answer that cannot be read (or holds no channel) is a failed request: the page says
+        // so and offers its way back instead of waiting for a detail that will not come.
+        const auto unreadable = [&](const QString &why) {
+            qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << why;
+            self->m_detailFailedId = id;
+            self->notifyListeners();
+        };
         LiveDetailResponse reply;
         try {
             reply = LiveDetailResponse::fromJson(r.body);
         } catch (const DecodeError &e) {
-            qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << e.what();
+            unreadable(QString::fromUtf8(e.what()));
+            return;
+        }
+        if (!reply.data) {
+            unreadable(QStringLiteral("LiveDetailResponse: no \"data\""));
             return;
         }
         self->m_detailFailedId.clear();

@@ -145,6 +145,8 @@ public:
         m_navigator = made.navigator;
         m_navigator->setRoutes(mainRoutes());
         m_window->show();
+        // On an X server without a window manager only the window itself can take the keyboard.
+        m_window->activateWindow();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         // The pointer rests outside the window, away from any card it could select.

@@ -190,7 +190,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("both") << "S1" << "1080p" << "S1, 1080p";
         QTest::newRow("no resolution") << "S1" << "-" << "S1";
-        QTest::newRow("no server") << "-" << "720p" << ", 720p";
+        QTest::newRow("no server") << "-" << "720p" << "720p";
+        QTest::newRow("empty server name") << "" << "720p" << "720p";
         QTest::newRow("neither") << "-" << "-" << "";
     }
 
@@ -347,11 +348,33 @@ private Q_SLOTS:
         QTRY_VERIFY(focus() && m_w->navigator()->top()->isAncestorOf(focus()));
     }
 
+    // A request that fails, and an answer that cannot be read, say so the same way.
+    void failedRequestSaysSo_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})") << QByteArray("application/json");
+        QTest::newRow("200, an HTML page") << 200 << QByteArray("<html><body>Gateway</body></html>")
+                                           << QByteArray("text/html");
+        QTest::newRow("200, data of the wrong shape") << 200 << QByteArray(R"({"success":true,"data":[1,2]})")
+                                                      << QByteArray("application/json");
+        QTest::newRow("200, a wrongly typed field")
+            << 200 << QByteArray(R"({"success":true,"data":{"id":"x4242","title":7,"streaming_links":{}}})")
+            << QByteArray("application/json");
+        QTest::newRow("200, no data") << 200 << QByteArray(R"({"success":true,"message":"Success"})")
+                                      << QByteArray("application/json");
+    }
+
     void failedRequestSaysSo()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
         prepare({900, 600});
-        m_w->server().on("GET", QStringLiteral("/api/live/%1").arg(kChannel),
-                         ScriptedAnswer::json(R"({"message":"down"})", 500));
+        ScriptedAnswer answer = ScriptedAnswer::json(body, status);
+        answer.contentType = type;
+        m_w->server().on("GET", QStringLiteral("/api/live/%1").arg(kChannel), answer);
         push();
         QTRY_VERIFY_WITH_TIMEOUT(m_page->loadingLine()->isVisible(), 15000);
         QCOMPARE(m_page->loadingLine()->text(), QStringLiteral("Could not load channels."));

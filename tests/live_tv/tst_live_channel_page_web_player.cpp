@@ -4,6 +4,10 @@
 
 #include "live_channel_fixture.h"
 
+#include "../../tools/sample-service/catalogue_data.h"
+#include "sample_routes_on_server.h"
+#include "screens/live_tv/clear_key_web_player.h" // its code for a stream without progress
+
 using namespace channeltest;
 
 class TestLiveChannelPageWebPlayer : public QObject, protected ChannelPageFixture
@@ -84,44 +88,71 @@ private Q_SLOTS:
         QCOMPARE(drawnFocused(m_page).size(), 1);
     }
 
-    // The same clear-key channel, opened and closed again and again in one run, plays every time.
+    // The sample service's clear-key channel (its answer and its clip), opened by the member's
+    // keys in a real window again and again: it plays, and its picture moves, every time.
     void clearKeyChannelPlaysTenTimes()
     {
         prepare({900, 600});
-        show(detail({clearKeyLink("/clear-key/again")}));
+        const std::unique_ptr<SampleContext> sample = serveSampleRoutes(m_w->server(), storetest::kServerKey);
+        LiveTvModel model;
+        model.id = SampleCatalogue::kClearKeyChannelId;
+        model.type = QStringLiteral("tv");
+        m_page = new PlayerSelection(m_w->stores(), model);
+        m_w->navigator()->push(m_page);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        QCOMPARE(m_page->linkRows().at(0)->label(), QStringLiteral("Secure 1, 360p"));
+        QCOMPARE(m_page->linkRows().at(2)->label(), QStringLiteral("720p")); // sent without a server name
         for (int round = 1; round <= 10; ++round) {
+            const QByteArray where = QByteArray("round ") + QByteArray::number(round);
             QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
             QTRY_VERIFY(active());
             QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
             press(Qt::Key_Return);
             QTRY_VERIFY(dialog());
             QPointer<QWidget> player = dialog()->player();
-            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)), 60000);
+            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(),
+                                      where.constData(), 60000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(),
                      qPrintable(QStringLiteral("round %1: %2").arg(round).arg(dialog()->messageLabel()->text())));
+            // What the member sees: the clip's picture, and then another one.
+            auto *view = player->findChild<QWidget *>(QStringLiteral("webView"));
+            QVERIFY(view);
+            QTRY_VERIFY2_WITH_TIMEOUT(colourfulShare(view->grab().toImage()) > 0.3, where.constData(), 30000);
+            const QImage first = view->grab().toImage();
+            QTRY_VERIFY2_WITH_TIMEOUT(view->grab().toImage() != first, where.constData(), 30000);
+            if (round == 1)
+                Screenshot::save(m_w->window(), QStringLiteral("live_channel_sample_clear_key"));
             QTRY_VERIFY(active());
-            dialog()->backButton()->setFocus();
-            press(Qt::Key_Return);
+            QTRY_VERIFY(focus() && dialog()->isAncestorOf(focus()));
+            press(Qt::Key_Escape);
             QTRY_VERIFY(player.isNull());
         }
     }
 
+    // The player library's errors keep their codes; a stream that makes no progress for 15 s
+    // says so with the client's own.
     void streamThatCannotBePlayed_data()
     {
-        QTest::addColumn<bool>("wrongKey"); // else: the manifest never comes
-        QTest::addColumn<QString>("error");  // a pattern
-        QTest::newRow("a wrong key") << true << QStringLiteral("\\d+");
-        QTest::newRow("no frame in 15 s") << false << QStringLiteral("1003");
+        QTest::addColumn<bool>("wrongKey");
+        QTest::addColumn<int>("servedSegments"); // -1: all; 0: not even the manifest
+        QTest::addColumn<QString>("error");      // a pattern
+        const QString noProgress = QString::fromLatin1(ClearKeyWebPlayer::kNoProgressCode);
+        QTest::newRow("a wrong key") << true << -1 << QStringLiteral("\\d{4}");
+        QTest::newRow("no manifest") << false << 0 << noProgress;
+        QTest::newRow("stalls after its first segment") << false << 1 << noProgress;
     }
 
     void streamThatCannotBePlayed()
     {
         QFETCH(bool, wrongKey);
+        QFETCH(int, servedSegments);
         QFETCH(QString, error);
         prepare({900, 600});
         QJsonObject secure = clearKeyLink("/clear-key/broken", wrongKey ? QStringLiteral("00112233445566778899aabbccddeeff") : QString());
+        if (servedSegments >= 0)
+            installClearKeyClipRoutes(m_w->server(), "/clear-key/broken", *m_clip, servedSegments);
         show(detail({secure}));
-        if (!wrongKey) {
+        if (servedSegments == 0) {
             ScriptedAnswer never;
             never.withhold = true;
             m_w->server().on("GET", "/clear-key/broken.mpd", never);
@@ -133,7 +164,7 @@ private Q_SLOTS:
         QVERIFY2(said.match(dialog()->messageLabel()->text()).hasMatch(), qPrintable(dialog()->messageLabel()->text()));
         QTRY_VERIFY(active());
         expectOneHighlight(dialog()->backButton());
-        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_error_%1").arg(wrongKey ? "key" : "timeout"));
+        Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_error_%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
         press(Qt::Key_Return);
         QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
     }

@@ -554,8 +554,15 @@ ScriptedAnswer rangedAnswer(const RecordedRequest &r, const QByteArray &body, co
 
 } // namespace
 
-void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, const ClearKeyClip &clip)
+void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, const ClearKeyClip &clip,
+                               int servedSegments)
 {
+    // The last byte answered: everything, or the end of the last segment served.
+    qint64 servedEnd = -1;
+    if (servedSegments == 0)
+        servedEnd = clip.initEnd;
+    else if (servedSegments > 0 && servedSegments < clip.segments.size())
+        servedEnd = clip.segments.at(servedSegments - 1).second;
     const QByteArray mpd = clip.manifest(prefix.section(u'/', -1) + QStringLiteral(".mp4"));
     const QByteArray media = clip.encrypted;
     auto preflight = [](const RecordedRequest &r) {
@@ -574,8 +581,15 @@ void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, con
     server.on("GET", prefix + QStringLiteral(".mpd"), [mpd](const RecordedRequest &r) {
         return rangedAnswer(r, mpd, "application/dash+xml");
     });
-    server.on("GET", prefix + QStringLiteral(".mp4"), [media](const RecordedRequest &r) {
-        return rangedAnswer(r, media, "video/mp4");
+    server.on("GET", prefix + QStringLiteral(".mp4"), [media, servedEnd](const RecordedRequest &r) {
+        ScriptedAnswer a = rangedAnswer(r, media, "video/mp4");
+        if (servedEnd >= 0) {
+            static const QRegularExpression last(QStringLiteral("-([0-9]*)$"));
+            const auto m = last.match(QString::fromLatin1(r.header("Range").trimmed()));
+            if (!m.hasMatch() || m.captured(1).isEmpty() || m.captured(1).toLongLong() > servedEnd)
+                a.withhold = true;
+        }
+        return a;
     });
 }
 

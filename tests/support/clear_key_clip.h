@@ -54,7 +54,10 @@ struct ClearKeyClip
 // a web player on another origin: byte ranges (206, 416 for a range outside the file), CORS for
 // pages served from the loopback address (preflight answered, Range allowed, Content-Range and
 // Content-Length exposed). Requests from any other origin get no CORS headers.
-void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, const ClearKeyClip &clip);
+// With `servedSegments` >= 0 only the initialisation and that many media segments are answered;
+// a range that reaches past them is never answered (a stream that stalls).
+void installClearKeyClipRoutes(FakeApiServer &server, const QString &prefix, const ClearKeyClip &clip,
+                               int servedSegments = -1);
 
 // Share of pixels in the middle of a grabbed picture that are neither black nor the page's own
 // colour: the clip is showing when it is high.

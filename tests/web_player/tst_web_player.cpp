@@ -213,22 +213,29 @@ private Q_SLOTS:
         Screenshot::save(w.window.get(), QStringLiteral("web_player_wrong_key"));
     }
 
-    // What cannot play is reported once, with the page's code: the player library's error, or a
-    // page that shows no frame within its time (the manifest never answered).
+    // What cannot play is reported once, with the page's code: the player library's error, or
+    // the client's own code when the stream makes no progress for 15 s (the manifest never
+    // answers; the stream stops after its first segment, once the picture moved).
     void reportsWhatCannotPlay_data()
     {
-        QTest::addColumn<bool>("wrongKey"); // else: the manifest is withheld
-        QTest::addColumn<QString>("code");  // a pattern
-        QTest::newRow("a wrong key") << true << QStringLiteral("^\\d+$");
-        QTest::newRow("no frame in time") << false << QStringLiteral("^1003$");
+        QTest::addColumn<bool>("wrongKey");
+        QTest::addColumn<int>("servedSegments"); // -1: all; 0: not even the manifest
+        QTest::addColumn<QString>("code");       // a pattern
+        const QString noProgress = QStringLiteral("^%1$").arg(QLatin1String(ClearKeyWebPlayer::kNoProgressCode));
+        QTest::newRow("a wrong key") << true << -1 << QStringLiteral("^\\d{4}$");
+        QTest::newRow("no manifest") << false << 0 << noProgress;
+        QTest::newRow("stalls after its first segment") << false << 1 << noProgress;
     }
 
     void reportsWhatCannotPlay()
     {
         QFETCH(bool, wrongKey);
+        QFETCH(int, servedSegments);
         QFETCH(QString, code);
         const QString url = streamUrl();
-        if (!wrongKey) {
+        if (servedSegments >= 0)
+            installClearKeyClipRoutes(*m_host, m_prefix, *m_clip, servedSegments);
+        if (servedSegments == 0) {
             ScriptedAnswer never;
             never.withhold = true;
             m_host->on("GET", manifestPath(), never);
@@ -241,6 +248,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(failed.size() == 1, 120000);
         QVERIFY2(QRegularExpression(code).match(failed.first().first().toString()).hasMatch(),
                  qPrintable(failed.first().first().toString()));
+        if (servedSegments > 0) { // it had played, then stopped for good
+            QVERIFY(currentTime(player) > 0.5);
+            QCOMPARE(m_host->count("GET", manifestPath()), 1);
+        }
         QVERIFY(!player->isPlaying());
         // A "playing" moment of the video that comes after the failure (a wrong key can let the
         // element start before the library reports the key) neither hides the error nor makes

@@ -68,15 +68,18 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     connect(m_page, &PlayerWebPage::playerReport, this, &ClearKeyWebPlayer::onPlayerReport);
-    m_firstFrameTimer = new QTimer(this);
-    m_firstFrameTimer->setSingleShot(true);
-    m_firstFrameTimer->setInterval(kFirstFrameTimeoutMs);
-    connect(m_firstFrameTimer, &QTimer::timeout, this, [this] { reportFailure(QStringLiteral("1003")); });
+    m_noProgressTimer = new QTimer(this);
+    m_noProgressTimer->setSingleShot(true);
+    m_noProgressTimer->setInterval(kNoProgressTimeoutMs);
+    connect(m_noProgressTimer, &QTimer::timeout, this, [this] {
+        qCWarning(lcTavlion).noquote() << QStringLiteral("Web player: no progress for %1 s").arg(kNoProgressTimeoutMs / 1000);
+        reportFailure(QString::fromLatin1(kNoProgressCode));
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (m_playing || m_failed)
             return;
         if (ok)
-            m_firstFrameTimer->start();
+            m_noProgressTimer->start();
         else
             reportFailure(QStringLiteral("page"));
     });
@@ -237,12 +240,16 @@ void ClearKeyWebPlayer::fail(const QString &message)
 
 void ClearKeyWebPlayer::onPlayerReport(const QString &report)
 {
-    if (report == QLatin1String("playing")) {
-        if (m_failed)
-            return; // what failed is not playing, whatever the page says after it
-        m_firstFrameTimer->stop();
-        if (!std::exchange(m_playing, true))
+    if (m_failed)
+        return; // what failed is not playing, whatever the page says after it
+    if (report == QLatin1String("progress") || report == QLatin1String("playing")) {
+        m_noProgressTimer->start();
+        if (report == QLatin1String("playing") && !std::exchange(m_playing, true))
             Q_EMIT playing();
+        return;
+    }
+    if (report == QLatin1String("idle")) {
+        m_noProgressTimer->stop();
         return;
     }
     if (report.startsWith(QLatin1String("error ")))
@@ -251,7 +258,7 @@ void ClearKeyWebPlayer::onPlayerReport(const QString &report)
 
 void ClearKeyWebPlayer::reportFailure(const QString &code)
 {
-    m_firstFrameTimer->stop();
+    m_noProgressTimer->stop();
     m_playing = false;
     if (std::exchange(m_failed, true))
         return;

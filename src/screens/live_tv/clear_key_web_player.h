@@ -18,8 +18,9 @@
 // - Escape and the remote's Back never go into the page: they travel up from the player to the
 //   page or dialog that holds it, which goes back.
 // - It reports what the member would otherwise wait for in vain: failed(code) once, for an
-//   error the page reports or when no frame has played 15 s after the page loaded (code 1003,
-//   the player library's own time-out code).
+//   error the page reports (the player library's code), or with kNoProgressCode when the loaded
+//   page has made no progress for 15 s: no segment arrived and the picture did not move (a
+//   paused or finished video is not waiting for anything).
 
 #include "model/json_map.h"
 
@@ -69,8 +70,11 @@ public:
     static constexpr const char *kTemplateAsset = "drm_player.html";
 
     bool isPlaying() const { return m_playing; }
-    // How long a loaded page may go without a frame before the player gives up.
-    static constexpr int kFirstFrameTimeoutMs = 15000;
+    // How long a loaded page may go without progress before the player gives up, and the code
+    // it gives up with: the client's own, outside every code the player library (1000-9999),
+    // the media element (1-4) and the page's exceptions (below 100) use.
+    static constexpr int kNoProgressTimeoutMs = 15000;
+    static constexpr const char *kNoProgressCode = "10015";
 
 Q_SIGNALS:
     // The page server listens and the page is loading.
@@ -111,7 +115,7 @@ private:
     QWebEngineView *m_view = nullptr;
     PlayerWebPage *m_page = nullptr;
     PlayerPageServer *m_server = nullptr;
-    QTimer *m_firstFrameTimer = nullptr;
+    QTimer *m_noProgressTimer = nullptr;
     bool m_playing = false;
     bool m_failed = false;
 };

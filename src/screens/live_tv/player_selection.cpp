@@ -257,10 +257,13 @@ void PlayerSelection::buildShown()
 
 QString PlayerSelection::linkLabel(const LiveStreamingLinks &link)
 {
-    QString label = link.serverName.value_or(QString());
-    if (link.resolution)
-        label += QStringLiteral(", ") + *link.resolution;
-    return label;
+    // Only what the link has: a link without a server name reads "720p", not ", 720p".
+    QStringList parts;
+    if (link.serverName && !link.serverName->isEmpty())
+        parts << *link.serverName;
+    if (link.resolution && !link.resolution->isEmpty())
+        parts << *link.resolution;
+    return parts.join(QStringLiteral(", "));
 }
 
 const LiveTvModel *PlayerSelection::detail() const

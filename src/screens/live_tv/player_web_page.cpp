@@ -82,9 +82,10 @@ void PlayerWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
     // the library's and the engine's own messages may quote the stream's address.
     if (!message.startsWith(QLatin1String("player ")))
         return;
+    // Progress comes every second while the stream plays: it keeps the player's watch, not the log.
     if (level == ErrorMessageLevel)
         qCWarning(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
-    else
+    else if (message != QLatin1String("player progress"))
         qCInfo(lcTavlion).noquote() << QStringLiteral("Web player page: ") + message;
     Q_EMIT playerReport(message.mid(7));
 }
