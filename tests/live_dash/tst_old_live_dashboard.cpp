@@ -345,7 +345,8 @@ private Q_SLOTS:
     }
 
     // A reply with fewer groups replaces the rows; the focus that was in a row that went moves
-    // to the first tile, and nothing reads past the new groups.
+    // to the first tile, and nothing reads past the new groups. The arrow keys work on the new
+    // rows at once.
     void shorterReply()
     {
         window();
@@ -357,13 +358,25 @@ private Q_SLOTS:
         hold(Qt::Key_Shift);
         QCOMPARE(page->selectionKey(), QStringLiteral("Regional_seemore"));
 
+        // Right is pressed in the same pass of the event loop as the reply is applied (a busy
+        // machine handles both at once): it moves from the first of the new tiles to the next.
+        bool pressed = false;
+        const QMetaObject::Connection atOnce = connect(&m_win->live(), &Store::changed, page, [&] {
+            if (pressed || page->rowCount() != 1)
+                return;
+            pressed = true;
+            QVERIFY(LiveTvDashboard::boxOf(page->tiles(0).first())->hasFocus());
+            QTest::keyPress(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+            QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+        });
         m_win->serveGroups({{QStringLiteral("News"), group("news", channels(40, 2))}});
         m_win->live().getLiveTvDashApi();
-        QTRY_COMPARE(page->rowCount(), 1);
+        QTRY_VERIFY(pressed);
+        disconnect(atOnce);
+        QCOMPARE(page->rowCount(), 1);
         QCOMPARE(page->tiles(0).size(), 3);
-        QTRY_VERIFY(LiveTvDashboard::boxOf(page->tiles(0).first())->hasFocus());
-        hold(Qt::Key_Right);
         QTRY_COMPARE(page->selectionKey(), QStringLiteral("News:41"));
+        QVERIFY(LiveTvDashboard::boxOf(page->tiles(0).at(1))->hasFocus());
 
         // Nothing at all: "Loading..." again, the focus on the back button.
         m_win->serveGroups({});
