@@ -301,6 +301,45 @@ private Q_SLOTS:
         Screenshot::save(m_win->window(), QStringLiteral("old_live_dashboard_%1x%2").arg(size.width()).arg(size.height()));
     }
 
+    // A match card's badges (side by side in its top right corner) never cover its league, on
+    // a wide and a narrow window, with a short and a long league name.
+    void badgesLeaveTheLeagueFree_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("league");
+        for (int width : {1280, 900}) {
+            for (const char *league : {"Premier Cup", "Continental League"})
+                QTest::addRow("%d px, %s", width, league) << width << QString::fromLatin1(league);
+        }
+    }
+    void badgesLeaveTheLeagueFree()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, league);
+        window(QSize(width, width * 2 / 3));
+        QJsonArray matches;
+        for (qint64 id : {601, 602}) {
+            QJsonObject m = match(id);
+            m.insert("league_title", league);
+            m.insert("freeable_text", "Free to watch");
+            matches.append(m);
+        }
+        LiveTvDashboard *page = open({{QStringLiteral("Sports"), group("sport", matches)}});
+        QVERIFY(page);
+        for (ScaledTile *tile : page->tiles(0)) {
+            auto *m = qobject_cast<FixedMatchTile *>(tile);
+            if (!m)
+                continue; // See More
+            const QRectF badges = m->badgesRect();
+            QVERIFY(!badges.isEmpty());
+            const QRectF leagueLine = m->leagueRect();
+            QVERIFY2(!leagueLine.intersects(badges),
+                     qPrintable(QStringLiteral("league from %1, badges down to %2").arg(leagueLine.top()).arg(badges.bottom())));
+            QVERIFY(leagueLine.top() >= m->cardRect().top());
+        }
+        Screenshot::save(m_win->window(), QStringLiteral("old_live_dashboard_match_badges_%1").arg(width));
+    }
+
     // The header (back button and "Live TV") shows whatever isFromHome holds; the back button
     // closes the page by Select, Enter, Escape or a click, also while "Loading..." shows.
     void headerAndBack_data()
