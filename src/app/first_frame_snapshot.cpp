@@ -1,5 +1,8 @@
 #include "app/first_frame_snapshot.h"
 
+#include "platform/set_aside.h"
+#include "utils/log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,8 +122,11 @@ QImage load(const QString &path, const QByteArray &key)
 {
     // Mapped, not read: reading would fault in a fresh copy of every page, which takes longer
     // than the rest of the frame. The file stays open as long as the picture uses it.
+    // Only a file is opened: a pipe in its place would hold the start up until someone writes.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
     auto file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly))
         return {};
     std::array<char, kHeaderBytes> header {};
     if (file->read(header.data(), kHeaderBytes) != kHeaderBytes || !std::equal(kMagic, kMagic + 4, header.data()))
@@ -158,6 +164,17 @@ bool save(const QString &path, const QByteArray &key, const QImage &image)
     // One run of rows, as the file has them: a picture over a foreign buffer may pad its rows.
     if (pixels.bytesPerLine() != rowBytes)
         pixels = pixels.copy();
+    // A folder or a link to nowhere in the picture's place could never be replaced, and no later
+    // start would show a picture again: it goes aside, as the protection key's stand-ins do.
+    if (SetAside::holdsStandIn(path)) {
+        const SetAside::Outcome outcome = SetAside::move(path);
+        if (outcome.moved)
+            qCWarning(lcTavlion).noquote() << "The first frame's picture is not a file - set aside as"
+                                           << outcome.asideName;
+        else
+            qCWarning(lcTavlion).noquote() << "The first frame's picture is not a file and could not be set aside:"
+                                           << outcome.error;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

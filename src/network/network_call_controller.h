@@ -32,6 +32,7 @@ public:
 
     // How long a request may move no byte before it fails (tests use a short one).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
     // The requests sent so far belong to a member who has left: their outcomes, whenever they
     // arrive, reach none of their callbacks.

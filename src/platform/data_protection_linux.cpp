@@ -1,16 +1,14 @@
 #include "platform/data_protection_linux.h"
 
 #include "platform/lib_crypto.h"
+#include "platform/set_aside.h"
 #include "utils/log.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 #include <memory>
@@ -105,18 +103,13 @@ std::optional<QByteArray> LinuxDataProtection::key(bool create)
 
 void LinuxDataProtection::setAside(const QString &reason)
 {
-    const QString aside = m_keyFilePath + QStringLiteral(".damaged-")
-                          + QString::number(QDateTime::currentMSecsSinceEpoch());
-    // rename(2) rather than QFile::rename: it moves a folder or a link to nowhere as well.
-    const int failed = ::rename(QFile::encodeName(m_keyFilePath).constData(), QFile::encodeName(aside).constData()) == 0
-                           ? 0
-                           : errno;
-    if (!failed)
+    const SetAside::Outcome outcome = SetAside::move(m_keyFilePath);
+    if (outcome.moved)
         qCWarning(lcTavlion).noquote() << "The protection key" << reason << "- set aside as"
-                                       << QFileInfo(aside).fileName() + QStringLiteral("; a new key takes its place");
+                                       << outcome.asideName + QStringLiteral("; a new key takes its place");
     else
         qCWarning(lcTavlion).noquote() << "The protection key" << reason << "and could not be set aside:"
-                                       << qt_error_string(failed);
+                                       << outcome.error;
 }
 
 std::optional<QByteArray> LinuxDataProtection::createKey()

@@ -82,19 +82,18 @@ private Q_SLOTS:
     }
 
     // The collection page's compact chips: as wide as their label plus 5 on each side, side by
-    // side without space, lines 10 apart; the movie lines centred, the series lines from the left.
+    // side without space, lines 10 apart. The chips of both sections share one alignment: every
+    // line starts at the left edge, under its heading.
     void wrapLayout_data()
     {
         QTest::addColumn<int>("section");
-        QTest::addColumn<bool>("centred");
-        QTest::newRow("movie collections, centred") << 0 << true;
-        QTest::newRow("series collections, from the left") << 1 << false;
+        QTest::newRow("movie collections") << 0;
+        QTest::newRow("series collections") << 1;
     }
 
     void wrapLayout()
     {
         QFETCH(int, section);
-        QFETCH(bool, centred);
         ChipWindow w;
         QStringList names;
         for (int i = 0; i < 14; ++i)
@@ -122,12 +121,8 @@ private Q_SLOTS:
                 QCOMPARE(line.at(j)->x(), line.at(j - 1)->geometry().right() + 1);
             if (i > 0)
                 QCOMPARE(line.first()->y(), lines.at(i - 1).first()->geometry().bottom() + 1 + 10);
-            const int left = line.first()->x();
-            const int right = wrap->width() - (line.last()->geometry().right() + 1);
-            if (centred)
-                QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 | %2").arg(left).arg(right)));
-            else
-                QCOMPARE(left, 0);
+            QCOMPARE(line.first()->x(), 0);
+            QCOMPARE(wrap->mapTo(page, QPoint(0, 0)).x(), page->heading(section)->mapTo(page, QPoint(0, 0)).x());
         }
     }
 

@@ -281,6 +281,59 @@ private Q_SLOTS:
         QCOMPARE(highlighted(page), 1);
     }
 
+    // A match tile's badges ("LIVE" at one end, "Free to watch" at the other) never cover its
+    // league, at rest or selected, on a wide and a narrow window, with a short and a long league
+    // name; the column below them still ends inside the face, logos and all.
+    void badgesLeaveTheLeagueFree_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("league");
+        for (int width : {1280, 900}) {
+            for (const char *league : {"Premier Cup", "Continental League"})
+                QTest::addRow("%d px, %s", width, league) << width << QString::fromLatin1(league);
+        }
+    }
+    void badgesLeaveTheLeagueFree()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, league);
+        window(QSize(width, width * 2 / 3));
+        QJsonArray matches;
+        for (qint64 id : {601, 602, 603}) {
+            QJsonObject m = match(id);
+            m.insert("league_title", league);
+            m.insert("freeable_text", "Free to watch");
+            matches.append(m);
+        }
+        NewLiveTvDashboard *page = openTab({{QStringLiteral("Sports"), group("sport", matches)}});
+        QVERIFY(page);
+        QTRY_VERIFY(page->row(0)->hasFocus());
+        LiveTileStrip *strip = page->strip(0);
+        QCOMPARE(strip->selectedColumn(), 0);
+        for (int column = 0; column < 3; ++column) {
+            LiveTile *tile = strip->tile(column);
+            QVERIFY(tile);
+            QCOMPARE(tile->face(), LiveTileFace::Match);
+            QCOMPARE(tile->isSelected(), column == 0);
+            const QRectF leagueLine = tile->leagueRect();
+            const QRectF banner = tile->bannerBadgeRect();
+            const QRectF freeable = tile->freeableBadgeRect();
+            QVERIFY(!banner.isEmpty() && !freeable.isEmpty());
+            const QString where = QStringLiteral("tile %1: league %2,%3 %4x%5, badges down to %6")
+                                      .arg(column)
+                                      .arg(leagueLine.x())
+                                      .arg(leagueLine.y())
+                                      .arg(leagueLine.width())
+                                      .arg(leagueLine.height())
+                                      .arg(qMax(banner.bottom(), freeable.bottom()));
+            QVERIFY2(!leagueLine.intersects(banner), qPrintable(where));
+            QVERIFY2(!leagueLine.intersects(freeable), qPrintable(where));
+            QVERIFY2(tile->matchDateRect().bottom() <= tile->faceRect().bottom(), qPrintable(where));
+            QVERIFY(leagueLine.top() >= tile->faceRect().top());
+        }
+        Screenshot::save(m_win->window(), QStringLiteral("live_dashboard_match_badges_%1").arg(width));
+    }
+
     // The vertical follow-scroll: down +120 (at most to the end), up -140 (at least to the top),
     // row 0 to the top.
     void followScroll_data()

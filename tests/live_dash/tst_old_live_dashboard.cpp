@@ -301,6 +301,45 @@ private Q_SLOTS:
         Screenshot::save(m_win->window(), QStringLiteral("old_live_dashboard_%1x%2").arg(size.width()).arg(size.height()));
     }
 
+    // A match card's badges (side by side in its top right corner) never cover its league, on
+    // a wide and a narrow window, with a short and a long league name.
+    void badgesLeaveTheLeagueFree_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("league");
+        for (int width : {1280, 900}) {
+            for (const char *league : {"Premier Cup", "Continental League"})
+                QTest::addRow("%d px, %s", width, league) << width << QString::fromLatin1(league);
+        }
+    }
+    void badgesLeaveTheLeagueFree()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, league);
+        window(QSize(width, width * 2 / 3));
+        QJsonArray matches;
+        for (qint64 id : {601, 602}) {
+            QJsonObject m = match(id);
+            m.insert("league_title", league);
+            m.insert("freeable_text", "Free to watch");
+            matches.append(m);
+        }
+        LiveTvDashboard *page = open({{QStringLiteral("Sports"), group("sport", matches)}});
+        QVERIFY(page);
+        for (ScaledTile *tile : page->tiles(0)) {
+            auto *m = qobject_cast<FixedMatchTile *>(tile);
+            if (!m)
+                continue; // See More
+            const QRectF badges = m->badgesRect();
+            QVERIFY(!badges.isEmpty());
+            const QRectF leagueLine = m->leagueRect();
+            QVERIFY2(!leagueLine.intersects(badges),
+                     qPrintable(QStringLiteral("league from %1, badges down to %2").arg(leagueLine.top()).arg(badges.bottom())));
+            QVERIFY(leagueLine.top() >= m->cardRect().top());
+        }
+        Screenshot::save(m_win->window(), QStringLiteral("old_live_dashboard_match_badges_%1").arg(width));
+    }
+
     // The header (back button and "Live TV") shows whatever isFromHome holds; the back button
     // closes the page by Select, Enter, Escape or a click, also while "Loading..." shows.
     void headerAndBack_data()
@@ -345,7 +384,8 @@ private Q_SLOTS:
     }
 
     // A reply with fewer groups replaces the rows; the focus that was in a row that went moves
-    // to the first tile, and nothing reads past the new groups.
+    // to the first tile, and nothing reads past the new groups. The arrow keys work on the new
+    // rows at once.
     void shorterReply()
     {
         window();
@@ -357,13 +397,25 @@ private Q_SLOTS:
         hold(Qt::Key_Shift);
         QCOMPARE(page->selectionKey(), QStringLiteral("Regional_seemore"));
 
+        // Right is pressed in the same pass of the event loop as the reply is applied (a busy
+        // machine handles both at once): it moves from the first of the new tiles to the next.
+        bool pressed = false;
+        const QMetaObject::Connection atOnce = connect(&m_win->live(), &Store::changed, page, [&] {
+            if (pressed || page->rowCount() != 1)
+                return;
+            pressed = true;
+            QVERIFY(LiveTvDashboard::boxOf(page->tiles(0).first())->hasFocus());
+            QTest::keyPress(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+            QTest::keyRelease(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+        });
         m_win->serveGroups({{QStringLiteral("News"), group("news", channels(40, 2))}});
         m_win->live().getLiveTvDashApi();
-        QTRY_COMPARE(page->rowCount(), 1);
+        QTRY_VERIFY(pressed);
+        disconnect(atOnce);
+        QCOMPARE(page->rowCount(), 1);
         QCOMPARE(page->tiles(0).size(), 3);
-        QTRY_VERIFY(LiveTvDashboard::boxOf(page->tiles(0).first())->hasFocus());
-        hold(Qt::Key_Right);
         QTRY_COMPARE(page->selectionKey(), QStringLiteral("News:41"));
+        QVERIFY(LiveTvDashboard::boxOf(page->tiles(0).at(1))->hasFocus());
 
         // Nothing at all: "Loading..." again, the focus on the back button.
         m_win->serveGroups({});

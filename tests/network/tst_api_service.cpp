@@ -10,7 +10,6 @@
 #include "network/default_server_response.h"
 #include "utils/encrypt_helper.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -309,28 +308,33 @@ private Q_SLOTS:
 
     // Nothing in the application sets a time-out of its own: the catalogue's default is what
     // every request gets. It must be there (Qt's 0 means "wait for ever", and a withheld answer
-    // would leave a loading dialog up for good) and be 30 s, not shorter.
+    // would leave a loading dialog up for good) and be 30 s, not shorter. Read from what is
+    // configured and what a request carries, not waited out: a request of the stores' own
+    // controller, given a short time-out instead, shows that what the controller holds is what
+    // ends a withheld answer.
     void defaultTransferTimeoutIsThirtySeconds()
     {
+        AppStores stores(m_config);
+        QCOMPARE(stores.network().transferTimeout(), std::chrono::milliseconds(30000));
+        QNetworkAccessManager nam;
+        ApiRequest plain;
+        plain.path = QStringLiteral("/contact-info");
+        auto *service = new ApiService(nam, m_config, plain);
+        QCOMPARE(service->prepareRequest(service->requestUrl(RequestType::get)).transferTimeout(), 30000);
+        delete service;
+
         ScriptedAnswer never;
         never.withhold = true;
         m_server.on("GET", QStringLiteral("/api/contact-info"), never);
-        AppStores stores(m_config);
+        stores.network().setTransferTimeout(std::chrono::milliseconds(300));
         Recorder record;
         QElapsedTimer clock;
         clock.start();
         stores.network().getContactInfo({{QStringLiteral("s_key"), QStringLiteral("k")}}, record.failure(),
                                         record.success());
-        QTest::qWait(25000);
-        QCOMPARE(record->calls(), 0);
-        // A plain wait: QTRY would wait three times as long before it reports a request that
-        // never ends.
-        QDeadlineTimer deadline(90000);
-        while (record->calls() == 0 && !deadline.hasExpired())
-            QTest::qWait(100);
-        QCOMPARE(record->calls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(record->calls(), 1, 15000);
         QCOMPARE(record->error().kind, ApiError::Kind::Timeout);
-        QVERIFY(clock.elapsed() >= 29000);
+        QVERIFY(clock.elapsed() >= 250);
     }
 
     void shuttingTheManagerDownEndsRequestsQuietly()

@@ -2,12 +2,15 @@
 
 #include "app/first_frame_snapshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -145,6 +148,64 @@ private Q_SLOTS:
         QVERIFY(!FirstFrameSnapshot::save(QString(), kKey, picture(QSize(4, 4), 1.0)));
         QVERIFY(!FirstFrameSnapshot::save(m_dir.filePath(QStringLiteral("empty.raw")), kKey, QImage()));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("empty.raw"))));
+    }
+
+    // Something other than a file where the picture belongs (left by a restore, a sync tool or a
+    // hand) is set aside, kept under another name, and the picture is kept in its place, so the
+    // next start shows it again instead of failing to keep it at every start.
+    void aStandInIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to nowhere") << QStringLiteral("dangling link");
+        QTest::newRow("link into a folder that is gone") << QStringLiteral("link into missing folder");
+        QTest::newRow("link to a folder") << QStringLiteral("link to folder");
+        QTest::newRow("empty folder") << QStringLiteral("folder");
+        QTest::newRow("folder with a file") << QStringLiteral("full folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+    void aStandInIsSetAside()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("first-frame.raw"));
+        if (kind == QLatin1String("dangling link")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.raw")), path));
+        } else if (kind == QLatin1String("link into missing folder")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone/first-frame.raw")), path));
+        } else if (kind == QLatin1String("link to folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), path));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("first-frame.raw")));
+            if (kind == QLatin1String("full folder"))
+                writeAll(path + QStringLiteral("/inside"), "kept");
+        }
+        QVERIFY(!QFileInfo(path).isFile());
+
+        const QImage original = picture(QSize(90, 60), 1.0);
+        QVERIFY2(FirstFrameSnapshot::save(path, kKey, original), "the picture is kept in the stand-in's place");
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(FirstFrameSnapshot::load(path, kKey), original.convertToFormat(QImage::Format_RGB32));
+        // The stand-in is kept as it was, under another name, as the protection key's are.
+        const QFileInfoList aside = QDir(dir.path()).entryInfoList({QStringLiteral("first-frame.raw.damaged-*")},
+                                                                  QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        if (kind.contains(QLatin1String("link")))
+            QVERIFY(aside.first().isSymLink());
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(!aside.first().isFile() && !aside.first().isDir());
+        else
+            QVERIFY(aside.first().isDir());
+        if (kind == QLatin1String("full folder"))
+            QCOMPARE(readAll(aside.first().filePath() + QStringLiteral("/inside")), QByteArray("kept"));
+        // The next start keeps its picture in place, with nothing more set aside.
+        QVERIFY(FirstFrameSnapshot::save(path, kKey, picture(QSize(10, 10), 1.0)));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("first-frame.raw.damaged-*")},
+                                           QDir::AllEntries | QDir::System | QDir::Hidden).size(), 1);
     }
 
     void theKeyFollowsWhatThePictureDependsOn()

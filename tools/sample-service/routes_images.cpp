@@ -34,6 +34,30 @@ QString titleOf(const QString &name)
     return words.join(QLatin1Char(' '));
 }
 
+// The title in lines of whole words no wider than `width`. A word too wide for a line of its own,
+// or what is left past `maxLines` (0: no limit), is cut for space and ends with "…".
+QStringList titleLines(const QString &title, const QFont &font, qreal width, int maxLines)
+{
+    const QFontMetricsF metrics(font);
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString word = words.at(i);
+        if (maxLines > 0 && lines.size() == maxLines) {
+            // No room for another line: the last one takes the rest, cut to its width.
+            lines.last() = metrics.elidedText(lines.last() + QLatin1Char(' ') + words.mid(i).join(QLatin1Char(' ')),
+                                              Qt::ElideRight, width);
+            break;
+        }
+        const QString joined = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && !lines.last().endsWith(QChar(0x2026)) && metrics.horizontalAdvance(joined) <= width)
+            lines.last() = joined;
+        else
+            lines.append(metrics.elidedText(word, Qt::ElideRight, width));
+    }
+    return lines;
+}
+
 QImage drawPoster(const QString &name, int width, int height)
 {
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
@@ -72,25 +96,32 @@ QImage drawPoster(const QString &name, int width, int height)
     shade.setColorAt(1.0, QColor(0, 0, 0, 200));
     p.fillRect(image.rect(), shade);
 
+    // Cards draw their rating pill over the poster's bottom right corner, up to a seventh of the
+    // poster's height on the smallest cards: the title stays above that band, so no pill hides
+    // the end of a word.
     const qreal margin = width * 0.08;
+    const qreal pillBand = height / 7.0;
     QFont font(QString::fromLatin1(Assets::kAppFontFamily));
     font.setWeight(QFont::Bold);
     font.setPixelSize(qMax(12, qMin(width, height) / 9));
-    p.setFont(font);
-    const QRectF textArea(margin, height * 0.45, width - 2 * margin, height * 0.55 - margin);
-    const int flags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
-    QRectF needed = p.boundingRect(textArea, flags, titleOf(name));
+    const QRectF textArea(margin, height * 0.45, width - 2 * margin, height * 0.55 - pillBand);
+    QStringList lines = titleLines(titleOf(name), font, textArea.width(), 0);
     // A long title gets a smaller type rather than running out of the picture's top.
-    while (needed.height() > textArea.height() && font.pixelSize() > 9) {
+    while (lines.size() * QFontMetricsF(font).lineSpacing() > textArea.height() && font.pixelSize() > 9) {
         font.setPixelSize(font.pixelSize() * 5 / 6);
-        p.setFont(font);
-        needed = p.boundingRect(textArea, flags, titleOf(name));
+        lines = titleLines(titleOf(name), font, textArea.width(), 0);
     }
+    const QFontMetricsF metrics(font);
+    lines = titleLines(titleOf(name), font, textArea.width(),
+                       qMax(1, int(textArea.height() / metrics.lineSpacing())));
+    const qreal top = textArea.bottom() - lines.size() * metrics.lineSpacing();
+    p.setFont(font);
     p.setPen(QColor(0xFE, 0xF1, 0x02));
     p.setBrush(QColor(0xFE, 0xF1, 0x02));
-    p.drawRoundedRect(QRectF(margin, needed.top() - font.pixelSize() * 0.45, width * 0.18, qMax(2.0, height / 150.0)), 1, 1);
+    p.drawRoundedRect(QRectF(margin, top - font.pixelSize() * 0.45, width * 0.18, qMax(2.0, height / 150.0)), 1, 1);
     p.setPen(Qt::white);
-    p.drawText(textArea, flags, titleOf(name));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(margin, top + i * metrics.lineSpacing() + metrics.ascent()), lines.at(i));
     p.end();
     return image;
 }

@@ -22,10 +22,12 @@ ChipLook blueGrid(QSizeF otherwise)
     return look;
 }
 
-ChipLook tealWrap(Layout layout, QSizeF highlighted, QSizeF otherwise)
+// Both sections of a page start their lines at the left edge, under their headings: chips of one
+// page share one alignment.
+ChipLook tealWrap(QSizeF highlighted, QSizeF otherwise)
 {
     ChipLook look;
-    look.layout = layout;
+    look.layout = Layout::WrapFromLeft;
     look.baseColor = QColor(0x1B, 0x64, 0x72);
     look.gradientColors = {QColor(0x1B, 0x64, 0x72), QColor(0x12, 0x5A, 0x69)};
     look.compact = true;
@@ -120,7 +122,7 @@ ChipPageSpec collections()
     movies.heading = kMovies;
     movies.entries = &MovieProvider::movieCollections;
     movies.keySuffix = QStringLiteral("tag");
-    movies.look = tealWrap(Layout::WrapCentred, {1.0, 0.99}, {0.88, 0.87});
+    movies.look = tealWrap({1.0, 0.99}, {0.88, 0.87});
     movies.opens = ChipListing::MoviesByCollections;
     movies.arguments = {{QStringLiteral("tag"), Field::Name}, {QStringLiteral("title"), Field::Name}};
     movies.selectsOnClick = true;
@@ -130,7 +132,7 @@ ChipPageSpec collections()
     series.heading = kSeries;
     series.entries = &MovieProvider::seriesCollections;
     series.keySuffix = QStringLiteral("tagSer");
-    series.look = tealWrap(Layout::WrapFromLeft, {1.0, 0.98}, {0.89, 0.88});
+    series.look = tealWrap({1.0, 0.98}, {0.89, 0.88});
     series.opens = ChipListing::SeriesByCollections;
     series.arguments = {{QStringLiteral("tag"), Field::Name}, {QStringLiteral("title"), Field::Name}};
     return page;

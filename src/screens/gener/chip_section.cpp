@@ -203,7 +203,7 @@ QList<QRect> ChipSection::cells(int width) const
             lineHeight = qMax(lineHeight, size.height());
             ++i;
         }
-        int x = m_look.layout == ChipLook::Layout::WrapCentred ? qMax(0, (width - lineWidth) / 2) : 0;
+        int x = 0;
         for (const QSize &size : std::as_const(line)) {
             out.append(QRect(QPoint(x, y), size));
             x += size.width();

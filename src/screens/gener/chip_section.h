@@ -24,7 +24,7 @@ class RadialGradientNewContainer;
 // How one section of a chip page looks; the page's table fills one per section.
 struct ChipLook
 {
-    enum class Layout { Grid, WrapCentred, WrapFromLeft };
+    enum class Layout { Grid, WrapFromLeft };
 
     Layout layout = Layout::Grid;
     QColor baseColor;

@@ -201,23 +201,49 @@ QRectF LiveTile::freeableBadgeRect() const
     return {face.right() - kBadgeInset - bw, face.top() + kBadgeInset, bw, kBadgeHeight};
 }
 
-QRectF LiveTile::logoRect(bool home) const
+LiveTile::MatchColumn LiveTile::matchColumn() const
 {
     // The match face's column: league, a gap of 0.01 w, the teams, 0.015 w, the date; centred
-    // in the face as a whole. On a narrow window the column is taller than the face: the team
-    // logos give up what is missing, so the date stays inside the face's frame.
+    // in the face as a whole. The badges' line is not the column's: the column starts below the
+    // badges, so no badge covers the league. On a short face (a tile at rest, a narrow window)
+    // the gaps give up what is missing first, down to a couple of pixels, then the team logos,
+    // so the date stays inside the face's frame.
+    MatchColumn c;
     const QRectF face = faceRect();
     const qreal league = QFontMetricsF(WidgetFonts::poppins(kSmallBody)).height();
     const qreal small = QFontMetricsF(WidgetFonts::poppins(textPixelSize())).height();
-    const qreal text = league + m_w * 0.01 + small + m_w * 0.015 + small;
     const qreal frame = m_look.faceBorder.alpha() > 0 ? m_look.faceBorderWidth : 0;
-    const qreal logo = qBound<qreal>(0, face.height() - 2 * (2 + frame) - text, logoHeight());
-    const qreal column = text + logo;
-    const qreal top = face.top() + qMax<qreal>(2 + frame, (face.height() - column) / 2) + league + m_w * 0.01;
+    const qreal edge = 2 + frame;
+    QRectF badges = bannerBadgeRect();
+    badges = badges.united(freeableBadgeRect());
+    const qreal top = badges.isEmpty() ? face.top() + edge : qMax(face.top() + edge, badges.bottom() + 2);
+    const qreal room = face.bottom() - edge - top;
+    const qreal text = league + 2 * small;
+    const qreal gapAbove = m_w * 0.01;
+    const qreal gapBelow = m_w * 0.015;
+    constexpr qreal kLeastGap = 2;
+    c.logo = qBound<qreal>(0, room - text - 2 * kLeastGap, logoHeight());
+    const qreal gaps = qMax<qreal>(0, room - text - c.logo);
+    // Both gaps shrink in proportion to their design values.
+    const qreal shrink = qMin<qreal>(1, gaps / (gapAbove + gapBelow));
+    c.gapAbove = gapAbove * shrink;
+    c.gapBelow = gapBelow * shrink;
+    const qreal column = text + c.logo + c.gapAbove + c.gapBelow;
+    const qreal start = qMax(top, face.top() + (face.height() - column) / 2);
+    c.league = QRectF(face.left() + 4, start, face.width() - 8, league);
+    c.teamsTop = c.league.bottom() + c.gapAbove;
+    c.date = QRectF(face.left() + 4, c.teamsTop + c.logo + small + c.gapBelow, face.width() - 8, small);
+    return c;
+}
+
+QRectF LiveTile::logoRect(bool home) const
+{
+    const QRectF face = faceRect();
+    const MatchColumn c = matchColumn();
     const qreal vs = badgeWidth(QStringLiteral("VS")) + 8;
     const qreal side = (face.width() - vs) / 2;
     const qreal left = home ? face.left() : face.right() - side;
-    return {left + (side - logo) / 2, top, logo, logo};
+    return {left + (side - c.logo) / 2, c.teamsTop, c.logo, c.logo};
 }
 
 void LiveTile::layoutContent()
@@ -234,26 +260,27 @@ void LiveTile::layoutContent()
 
 void LiveTile::paintMatch(QPainter &p, const QRectF &face)
 {
-    const qreal leagueH = QFontMetricsF(WidgetFonts::poppins(kSmallBody)).height();
+    const MatchColumn column = matchColumn();
     const QFont small = WidgetFonts::poppins(textPixelSize());
     const qreal smallH = QFontMetricsF(small).height();
     const QRectF home = logoRect(true);
     const QRectF away = logoRect(false);
-    const qreal teamsTop = home.top();
+    const qreal teamsTop = column.teamsTop;
     const qreal vsW = badgeWidth(QStringLiteral("VS")) + 8;
     const qreal side = (face.width() - vsW) / 2;
 
     p.setPen(kLeague);
     p.setFont(WidgetFonts::poppins(kSmallBody));
-    drawLine(p, QRectF(face.left() + 4, teamsTop - m_w * 0.01 - leagueH, face.width() - 8, leagueH),
-             m_entry.leagueTitle.value_or(QString()));
+    drawLine(p, column.league, m_entry.leagueTitle.value_or(QString()));
 
     p.setPen(Qt::white);
     p.setFont(small);
     drawLine(p, QRectF(face.left(), home.bottom(), side, smallH), m_entry.homeTitle.value_or(QString()));
     drawLine(p, QRectF(face.right() - side, away.bottom(), side, smallH), m_entry.awayTitle.value_or(QString()));
 
-    const QRectF vs(face.left() + side + 4, teamsTop + m_w / 8 * 0.1, vsW - 8, kBadgeHeight);
+    // Level with the logos, however small they had to get.
+    const qreal vsDrop = qMin<qreal>(m_w / 8 * 0.1, qMax<qreal>(0, column.logo - kBadgeHeight));
+    const QRectF vs(face.left() + side + 4, teamsTop + vsDrop, vsW - 8, kBadgeHeight);
     p.setPen(Qt::NoPen);
     p.setBrush(kVsBlue);
     p.drawRoundedRect(vs, 5, 5);
@@ -263,16 +290,17 @@ void LiveTile::paintMatch(QPainter &p, const QRectF &face)
 
     p.setPen(AppColors::accent);
     p.setFont(small);
-    drawLine(p, matchDateRect(), m_entry.matchDate.value_or(QString()));
+    drawLine(p, column.date, m_entry.matchDate.value_or(QString()));
+}
+
+QRectF LiveTile::leagueRect() const
+{
+    return m_face == LiveTileFace::Match ? matchColumn().league : QRectF();
 }
 
 QRectF LiveTile::matchDateRect() const
 {
-    if (m_face != LiveTileFace::Match)
-        return {};
-    const QRectF face = faceRect();
-    const qreal smallH = QFontMetricsF(WidgetFonts::poppins(textPixelSize())).height();
-    return {face.left() + 4, logoRect(true).bottom() + smallH + m_w * 0.015, face.width() - 8, smallH};
+    return m_face == LiveTileFace::Match ? matchColumn().date : QRectF();
 }
 
 void LiveTile::paintOver(QPainter &p)

@@ -88,7 +88,8 @@ public:
     // Where the badges are drawn (empty rectangles for absent ones), in the unscaled tile.
     QRectF bannerBadgeRect() const;
     QRectF freeableBadgeRect() const;
-    // A match's kick-off line, in the unscaled tile (empty for other faces).
+    // A match's league and kick-off lines, in the unscaled tile (empty for other faces).
+    QRectF leagueRect() const;
     QRectF matchDateRect() const;
     QSizeF scale() const override;
 
@@ -97,6 +98,16 @@ protected:
     void paintOver(QPainter &p) override;
 
 private:
+    struct MatchColumn
+    {
+        QRectF league;
+        qreal teamsTop = 0;
+        qreal logo = 0;
+        qreal gapAbove = 0;
+        qreal gapBelow = 0;
+        QRectF date;
+    };
+    MatchColumn matchColumn() const;
     QRectF logoRect(bool home) const;
     qreal logoHeight() const;
     qreal textPixelSize() const;

@@ -60,6 +60,18 @@ protected:
     }
 };
 
+// Lays out `widget` and everything shown inside it, parents before children, at once.
+void settleLayouts(QWidget *widget)
+{
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+    const QList<QWidget *> children = widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (!child->isHidden() && !child->isWindow())
+            settleLayouts(child);
+    }
+}
+
 QString groupsSignature(const QList<LiveGroup> &groups)
 {
     // Everything a row shows, so an identical reply (the refresh sends two) changes nothing.
@@ -224,14 +236,22 @@ void LiveTvDashboard::rebuildRows()
     }
     m_rows.clear();
 
+    QList<QWidget *> blocks;
     for (const LiveGroup &group : m_live.liveGroups()) {
         Row row;
         row.title = group.title;
-        m_rowsLayout->addWidget(buildRow(group.title, group.data, row));
+        blocks.append(buildRow(group.title, group.data, row));
+        m_rowsLayout->addWidget(blocks.last());
         m_rows.append(row);
     }
     layoutTiles();
     applySelection();
+    // The new rows are shown and take their places now, not when the event loop comes round to
+    // it: a busy loop can handle a reply and a key press in one pass, and the arrow key would
+    // look for its neighbour among tiles still hidden and without a place, and go nowhere.
+    for (QWidget *block : std::as_const(blocks))
+        block->show();
+    settleLayouts(m_content);
     if (hadFocus) {
         restoreFocus(focused);
         setFocusPolicy(Qt::NoFocus);

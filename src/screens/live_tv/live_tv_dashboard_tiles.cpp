@@ -14,6 +14,8 @@ const QColor kMatchFace(0x1F, 0x20, 0x22);
 const QColor kLeague(0xEF, 0xEF, 0xEF);
 const QColor kVsBlue(0x21, 0x96, 0xF3); // Material blue 500
 constexpr qreal kBadgeFont = 10;
+// ScaledTile::paintBadge's height.
+constexpr qreal kBadgeHeight = 15;
 
 ScaledTile::Look fixedLook(bool channel)
 {
@@ -153,19 +155,39 @@ qreal FixedMatchTile::smallSize() const
     return qMax<qreal>(8, m_w * 0.01);
 }
 
+QRectF FixedMatchTile::badgesRect() const
+{
+    // Side by side in the card's top right corner, as paintOver draws them.
+    const qreal widths = (m_freeable.isEmpty() ? 0 : badgeWidth(m_freeable) + 4)
+                         + (m_banner.isEmpty() ? 0 : badgeWidth(m_banner) + 4);
+    if (widths <= 0)
+        return {};
+    const QRectF c = cardRect();
+    return {c.right() - widths, c.top() + 4, widths - 4, kBadgeHeight};
+}
+
 FixedMatchTile::Parts FixedMatchTile::parts() const
 {
     const QRectF c = cardRect();
     const qreal w = m_w;
     const qreal leagueH = QFontMetricsF(WidgetFonts::poppins(qMax<qreal>(9, smallSize() + 1))).height();
     const qreal smallH = QFontMetricsF(WidgetFonts::poppins(smallSize())).height();
-    const qreal logoH = logoHeight();
-    const qreal column = leagueH + w * 0.01 + logoH + smallH + w * 0.015 + smallH;
-    // The column is centred in the card.
-    qreal y = c.top() + qMax<qreal>(0, (c.height() - column) / 2);
+    // The column is centred in the card, below the badges so that none covers the league. On a
+    // short card (a narrow window) the gaps give up what is missing first, down to a couple of
+    // pixels, then the team logos, so the date stays on the card.
+    const QRectF badges = badgesRect();
+    const qreal top = badges.isEmpty() ? c.top() : badges.bottom() + 2;
+    const qreal room = c.bottom() - top;
+    const qreal text = leagueH + 2 * smallH;
+    const qreal logoH = qBound<qreal>(0, room - text - 4, logoHeight());
+    const qreal shrink = qBound<qreal>(0, (room - text - logoH) / (w * 0.025), 1);
+    const qreal gapAbove = w * 0.01 * shrink;
+    const qreal gapBelow = w * 0.015 * shrink;
+    const qreal column = text + logoH + gapAbove + gapBelow;
+    qreal y = qMax(top, c.top() + (c.height() - column) / 2);
     Parts parts;
     parts.league = QRectF(c.left() + 6, y, c.width() - 12, leagueH);
-    y += leagueH + w * 0.01;
+    y += leagueH + gapAbove;
     const qreal vsW = qMax<qreal>(22, w / 8 * 0.18);
     const qreal vsH = qMax<qreal>(12, w / 8 * 0.1);
     const qreal side = (c.width() - vsW) / 2;
@@ -173,8 +195,9 @@ FixedMatchTile::Parts FixedMatchTile::parts() const
     parts.awayLogo = QRectF(c.left() + side + vsW + (side - logoH) / 2, y, logoH, logoH);
     parts.homeName = QRectF(c.left() + 2, y + logoH, side - 4, smallH);
     parts.awayName = QRectF(c.left() + side + vsW + 2, y + logoH, side - 4, smallH);
-    parts.vs = QRectF(c.left() + side, y + w / 8 * 0.1, vsW, vsH);
-    y += logoH + smallH + w * 0.015;
+    // Level with the logos, however small they had to get.
+    parts.vs = QRectF(c.left() + side, y + qMin<qreal>(w / 8 * 0.1, qMax<qreal>(0, logoH - vsH)), vsW, vsH);
+    y += logoH + smallH + gapBelow;
     parts.date = QRectF(c.left() + 4, y, c.width() - 8, smallH);
     return parts;
 }

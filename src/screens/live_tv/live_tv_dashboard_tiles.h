@@ -49,8 +49,11 @@ public:
     QString caption() const { return m_title; }
     QString homeTitle() const { return m_homeTitle; }
     QString awayTitle() const { return m_awayTitle; }
-    // The team logos' height: w/8 x 0.25 in every state.
+    // The team logos' height: w/8 x 0.25 in every state (less where the card is too short).
     qreal logoHeight() const { return m_w / 8.0 * 0.25; }
+    // Where the league line and the badges are, in the unscaled tile (no badges: empty).
+    QRectF leagueRect() const { return parts().league; }
+    QRectF badgesRect() const;
 
 protected:
     void layoutContent() override;
