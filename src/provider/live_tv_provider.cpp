@@ -270,7 +270,10 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
             return;
         }
         if (!reply.data) {
-            unreadable(QStringLiteral("LiveDetailResponse: no \"data\""));
+            // No channel in the answer: the one shown before goes, and the page says it failed.
+            qCWarning(lcTavlion) << "Dropped a live channel - LiveDetailResponse: no \"data\"";
+            self->m_detailFailedId = id;
+            self->updateLiveDetail(std::nullopt);
             return;
         }
         self->m_detailFailedId.clear();

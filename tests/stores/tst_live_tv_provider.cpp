@@ -147,35 +147,43 @@ private Q_SLOTS:
         QCOMPARE(idsOf(group->rows()), idsOfPages({0, 1}));
     }
 
+    // An answer without a channel, or one that cannot be read, is a failed request: the store
+    // says so (the page then offers its way back); one that cannot be read leaves the channel
+    // shown before as it was.
     void detailReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("notified");
         QTest::addColumn<bool>("hasDetail");
-        QTest::newRow("channel") << QByteArray(R"({"success":true,"data":{"id":7,"title":"Seven","streaming_links":[{"id":1,"url":"abc","type":"drm","drm_keys_list":{"k":"v"}}]},"next":true,"premium_expired":false})") << true << true;
-        QTest::newRow("without next") << QByteArray(R"({"data":{"id":7}})") << true << true;
-        QTest::newRow("without data: no detail") << QByteArray(R"({"success":false,"message":"Not found"})") << true << false;
-        QTest::newRow("a link of the wrong kind") << QByteArray(R"({"data":{"id":7,"streaming_links":[{"id":"1"}]}})") << false << true;
-        QTest::newRow("data not an object") << QByteArray(R"({"data":[{"id":7}]})") << false << true;
+        QTest::addColumn<bool>("keptBefore");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("channel") << QByteArray(R"({"success":true,"data":{"id":7,"title":"Seven","streaming_links":[{"id":1,"url":"abc","type":"drm","drm_keys_list":{"k":"v"}}]},"next":true,"premium_expired":false})") << true << false << false;
+        QTest::newRow("without next") << QByteArray(R"({"data":{"id":7}})") << true << false << false;
+        QTest::newRow("without data: no detail") << QByteArray(R"({"success":false,"message":"Not found"})") << false << false << true;
+        QTest::newRow("a link of the wrong kind") << QByteArray(R"({"data":{"id":7,"streaming_links":[{"id":"1"}]}})") << true << true << true;
+        QTest::newRow("data not an object") << QByteArray(R"({"data":[{"id":7}]})") << true << true << true;
+        QTest::newRow("not JSON") << QByteArray("<html>Bad gateway</html>") << true << true << true;
     }
     void detailReplies()
     {
         QFETCH(QByteArray, body);
-        QFETCH(bool, notified);
         QFETCH(bool, hasDetail);
+        QFETCH(bool, keptBefore);
+        QFETCH(bool, failed);
         auto answer = std::make_shared<QByteArray>(R"({"data":{"id":1,"title":"Before"}})");
         m_fx.server().on("GET", QStringLiteral("/api/live/7"), [answer](const RecordedRequest &) { return ScriptedAnswer::json(*answer); });
         QSignalSpy changed(&store(), &Store::changed);
         store().getLiveTvDetail("7", "channel");
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 15000);
+        QVERIFY(!store().liveTvDetailFailed("7"));
 
         *answer = body;
         store().getLiveTvDetail("7", "channel");
         QTRY_VERIFY_WITH_TIMEOUT(m_fx.server().count("GET", "/api/live/7") == 2 && m_fx.allRequestsDone(), 15000);
-        QCOMPARE(changed.count(), notified ? 2 : 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 15000);
+        QCOMPARE(store().liveTvDetailFailed("7"), failed);
         QCOMPARE(store().liveTvDetail().has_value(), hasDetail);
         if (hasDetail)
-            QCOMPARE(store().liveTvDetail()->title.value_or(QString()) == QLatin1String("Before"), !notified);
+            QCOMPARE(store().liveTvDetail()->title.value_or(QString()) == QLatin1String("Before"), keptBefore);
     }
 
     void clearingTheDetailNotifiesNobody()
