@@ -10,12 +10,14 @@
 // again, after the member looked at the chooser a few seconds (--pause), is the later play that
 // is timed. Beside it, in turns, a fresh minimal libmpv program
 // (this executable with --reference: a window with one link button; Return makes a bare
-// QOpenGLWidget with a render context that plays the same address, Escape deletes it) does the
+// view with a render context that plays the same address, Escape deletes it) does the
 // same first and later play. The first picture of the video is the first picture of the window's
 // area in which the test pattern's vivid colours cover a good share of it (the client's pages,
 // the chooser and the player's black screen have none). Prints each run, the medians and p95 of
 // the later plays (and of the first plays) and the ratio of the later plays' medians (limit 1.1),
-// with the load average before and after. Needs an X server without a window manager (Xvfb),
+// with the load average before and after. The minimal program draws the way the client draws
+// on this machine (libmpv's scaler into an image without a graphics device, GL with one, or as
+// TAVLION_VIDEO_RENDERER asks); --reference-renderer software|opengl chooses it. Needs an X server without a window manager (Xvfb),
 // DISPLAY set, and the sample service's port of the build free (it starts the service there).
 #include "mpv_bench_support.h"
 #include "x_screen_watch.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextStream>
@@ -63,11 +66,23 @@ QString loadAverage()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
 }
 
+// What the client's video view picks here: GL only where there is a graphics device (a DRM
+// render node), unless TAVLION_VIDEO_RENDERER says otherwise.
+QString clientRenderer()
+{
+    const QByteArray asked = qgetenv("TAVLION_VIDEO_RENDERER").toLower();
+    if (asked == "software" || asked == "opengl")
+        return QString::fromLatin1(asked);
+    const bool device = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+    return device ? QStringLiteral("opengl") : QStringLiteral("software");
+}
+
 // The minimal program: one link button; Return plays, Escape ends the player.
 class ReferenceWindow : public QWidget
 {
 public:
-    ReferenceWindow(QByteArray url, QByteArray caFile) : m_url(std::move(url)), m_caFile(std::move(caFile))
+    ReferenceWindow(QByteArray url, QByteArray caFile, bool software)
+        : m_url(std::move(url)), m_caFile(std::move(caFile)), m_software(software)
     {
         resize(900, 600);
         setStyleSheet(QStringLiteral("background: #22232a; color: white;"));
@@ -83,7 +98,10 @@ protected:
             return QWidget::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view) {
-            m_view = new MinimalMpvView(m_url, m_caFile, this, MinimalMpvOptions{true});
+            if (m_software)
+                m_view = new MinimalSoftwareMpvView(m_url, m_caFile, this);
+            else
+                m_view = new MinimalMpvView(m_url, m_caFile, this, MinimalMpvOptions{true});
             m_view->setGeometry(rect());
             m_view->installEventFilter(this);
             m_view->show();
@@ -101,13 +119,14 @@ protected:
 
 private:
     QByteArray m_url, m_caFile;
+    bool m_software = false;
     QPushButton *m_link = nullptr;
-    MinimalMpvView *m_view = nullptr;
+    QWidget *m_view = nullptr;
 };
 
-int runReference(const QString &url, const QString &caFile)
+int runReference(const QString &url, const QString &caFile, bool software)
 {
-    ReferenceWindow window(url.toUtf8(), caFile.toUtf8());
+    ReferenceWindow window(url.toUtf8(), caFile.toUtf8(), software);
     window.show();
     window.activateWindow();
     QCoreApplication::processEvents();
@@ -186,14 +205,19 @@ int main(int argc, char *argv[])
                                    QStringLiteral("ms"), QStringLiteral("5000"));
     QCommandLineOption referenceOption(QStringLiteral("reference"), QStringLiteral("Run the minimal program."),
                                        QStringLiteral("url"));
-    parser.addOptions({runsOption, movieOption, slugOption, playOption, pauseOption, referenceOption});
+    QCommandLineOption rendererOption(QStringLiteral("reference-renderer"),
+                                      QStringLiteral("How the minimal program draws: software or opengl (default: as the client)."),
+                                      QStringLiteral("renderer"), clientRenderer());
+    parser.addOptions({runsOption, movieOption, slugOption, playOption, pauseOption, referenceOption, rendererOption});
     parser.process(app);
     const QString caFile = QStringLiteral(TAVLION_DEVKEYS_DIR "/tls.crt");
+    const QString renderer = parser.value(rendererOption).toLower();
     if (parser.isSet(referenceOption))
-        return runReference(parser.value(referenceOption), caFile);
+        return runReference(parser.value(referenceOption), caFile, renderer == QLatin1String("software"));
 
     QTextStream out(stdout);
     out << "load average before: " << loadAverage() << Qt::endl;
+    out << "minimal program draws with: " << renderer << Qt::endl;
     const QString port = QStringLiteral(TAVLION_SAMPLE_PORT);
     QProcess service;
     if (!startSampleService(service, port) || service.state() != QProcess::Running) {
@@ -269,7 +293,8 @@ int main(int argc, char *argv[])
 
         QProcess reference;
         reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        reference.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reference"), url});
+        reference.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--reference"), url, QStringLiteral("--reference-renderer"), renderer});
         Play r;
         if (reference.waitForStarted(10000) && followWindow(watch, reference, 20000))
             r = playTwice(watch, playMs, pauseMs);
