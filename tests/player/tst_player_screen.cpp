@@ -172,7 +172,9 @@ private Q_SLOTS:
         // libmpv stays for a later play from the page below; once the member goes home, it and
         // its libraries leave the process. A picture drawn in software never brought in a GL
         // driver.
-        QCOMPARE(MpvLibrary::livePlayers(), 0);
+        // The count drops once mpv_terminate_destroy() has returned on the thread that ran it,
+        // a moment after libmpv's own threads ended.
+        QTRY_COMPARE_WITH_TIMEOUT(MpvLibrary::livePlayers(), 0, kPlayerWait);
         QVERIFY(libraryMapped("/libmpv.so"));
         MpvLibrary::closeWhenUnused();
         QTRY_VERIFY_WITH_TIMEOUT(!libraryMapped("/libmpv.so"), kPlayerWait);
