@@ -11,10 +11,9 @@
 // bench-media folder, and served over local HTTPS with byte ranges from this process. Needs an X
 // server (Xvfb is fine). Run it pinned, the children inherit it: taskset -c 4,5 bench_playback_cpu.
 // Exits 1 when the client costs more than --limit (1.15) times the minimal program.
-#include "fake_api_server.h"
-#include "media_ranges.h"
 
 #include "mpv_bench_support.h"
+#include "served_clip.h"
 
 #include "platform/memory_tuning.h"
 #include "player/mpv_global.h"
@@ -176,26 +175,11 @@ int main(int argc, char *argv[])
         std::printf("ffmpeg could not make the clip\n");
         return 2;
     }
-    QFile clipFile(clip);
-    if (!clipFile.open(QIODevice::ReadOnly))
+    benchmpv::ServedClip served;
+    if (!served.start(clip))
         return 2;
-    const QByteArray media = clipFile.readAll();
-    FakeApiServer server(true);
-    server.onPrefix("GET", QStringLiteral("/media/"),
-                    [&media](const RecordedRequest &r) { return MediaRanges::answer(r, media); });
-    if (!server.listen()) {
-        std::printf("the media server could not listen\n");
-        return 2;
-    }
-    QTemporaryDir dir;
-    const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
-    {
-        QFile ca(caFile);
-        if (!ca.open(QIODevice::WriteOnly))
-            return 2;
-        ca.write(server.certificate().toPem());
-    }
-    const QString url = server.origin() + QStringLiteral("/media/playback.mp4");
+    const QString url = served.url();
+    const QString caFile = served.caFile();
     const qint64 xserver = parser.isSet(xOption) ? parser.value(xOption).toLongLong() : xServerPid();
     const QStringList common{QStringLiteral("--url"), url, QStringLiteral("--ca"), caFile, QStringLiteral("--size"),
                              parser.value(sizeOption), QStringLiteral("--seconds"), QString::number(seconds)};

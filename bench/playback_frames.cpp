@@ -17,10 +17,9 @@
 // HTTPS with byte ranges from this process. Needs an X server (Xvfb is fine) at least as large as
 // the middle of the largest window. Exits 1 when the client shows fewer than 95 % of the clip's
 // frames or of the minimal program's pictures, on any row.
-#include "fake_api_server.h"
-#include "media_ranges.h"
 
 #include "mpv_bench_support.h"
+#include "served_clip.h"
 #include "x_region_changes.h"
 
 #include "platform/memory_tuning.h"
@@ -240,26 +239,11 @@ int main(int argc, char *argv[])
         std::printf("ffmpeg could not make the clip\n");
         return 2;
     }
-    QFile clipFile(clip);
-    if (!clipFile.open(QIODevice::ReadOnly))
+    benchmpv::ServedClip served;
+    if (!served.start(clip))
         return 2;
-    const QByteArray media = clipFile.readAll();
-    FakeApiServer server(true);
-    server.onPrefix("GET", QStringLiteral("/media/"),
-                    [&media](const RecordedRequest &r) { return MediaRanges::answer(r, media); });
-    if (!server.listen()) {
-        std::printf("the media server could not listen\n");
-        return 2;
-    }
-    QTemporaryDir dir;
-    const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
-    {
-        QFile ca(caFile);
-        if (!ca.open(QIODevice::WriteOnly))
-            return 2;
-        ca.write(server.certificate().toPem());
-    }
-    const QString url = server.origin() + QStringLiteral("/media/playback.mp4");
+    const QString url = served.url();
+    const QString caFile = served.caFile();
     const qint64 xserver = xServerPid();
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
 
