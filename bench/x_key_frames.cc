@@ -1,6 +1,7 @@
 // The X side of the key-to-frame measurement (see x_key_frames.h). Apart from the benchmarks'
 // Qt sources: Xlib's macros (KeyPress, None, Bool...) would clash with Qt's names.
 #include "x_key_frames.h"
+#include "x_damage_wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,10 +21,7 @@
 
 namespace xkeyframes {
 
-inline double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using xdamage::nowMs;
 
 struct Driver::Impl
 {
@@ -121,30 +119,7 @@ struct Driver::Impl
 
     // True when damage was reported within `timeoutMs` (the damage is taken, so the next drawing
     // reports again).
-    bool waitDamage(double timeoutMs)
-    {
-        for (;;) {
-            while (XPending(m_dpy)) {
-                XEvent event;
-                XNextEvent(m_dpy, &event);
-                if (event.type == m_damageEvent + XDamageNotify) {
-                    // Everything pending is one report.
-                    while (XCheckTypedEvent(m_dpy, m_damageEvent + XDamageNotify, &event)) {
-                    }
-                    XDamageSubtract(m_dpy, m_damage, None, None);
-                    XFlush(m_dpy);
-                    return true;
-                }
-            }
-            if (timeoutMs <= 0)
-                return false;
-            pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
-            const double before = nowMs();
-            if (poll(&fd, 1, int(timeoutMs + 0.999)) <= 0)
-                return false;
-            timeoutMs -= nowMs() - before;
-        }
-    }
+    bool waitDamage(double timeoutMs) { return xdamage::waitDamage(m_dpy, m_damageEvent, m_damage, timeoutMs); }
 
     Display *m_dpy = nullptr;
     unsigned long m_window = 0;

@@ -1,6 +1,7 @@
 // The X side of the key-to-video measurement (see x_screen_watch.h). Apart from the benchmarks'
 // Qt sources: Xlib's macros (KeyPress, None, Bool...) would clash with Qt's names.
 #include "x_screen_watch.h"
+#include "x_damage_wait.h"
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
@@ -24,10 +25,7 @@ namespace xscreen {
 
 namespace {
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using xdamage::nowMs;
 
 } // namespace
 
@@ -170,29 +168,7 @@ struct Watch::Impl
         return all ? double(vivid) / double(all) : 0;
     }
 
-    bool waitDamage(double timeoutMs)
-    {
-        for (;;) {
-            while (XPending(dpy)) {
-                XEvent event;
-                XNextEvent(dpy, &event);
-                if (event.type == damageEvent + XDamageNotify) {
-                    while (XCheckTypedEvent(dpy, damageEvent + XDamageNotify, &event)) {
-                    }
-                    XDamageSubtract(dpy, damage, None, None);
-                    XFlush(dpy);
-                    return true;
-                }
-            }
-            if (timeoutMs <= 0)
-                return false;
-            pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-            const double before = nowMs();
-            if (poll(&fd, 1, int(timeoutMs + 0.999)) <= 0)
-                return false;
-            timeoutMs -= nowMs() - before;
-        }
-    }
+    bool waitDamage(double timeoutMs) { return xdamage::waitDamage(dpy, damageEvent, damage, timeoutMs); }
 
     Display *dpy = nullptr;
     Window root = 0;
