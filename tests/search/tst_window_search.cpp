@@ -596,8 +596,10 @@ private Q_SLOTS:
             }
         }
         QTRY_COMPARE(focusName(m_f->window()), focused);
+        // After Enter the row takes the keys at once and draws its card framed when the new
+        // answer has laid it out.
         QString why;
-        QVERIFY2(FocusProbe::exactlyOneInView(m_f->window(), &why), qPrintable(why));
+        QTRY_VERIFY2(FocusProbe::exactlyOneInView(m_f->window(), &why), qPrintable(why));
         if (framed) {
             // The frame runs round the whole box: at least its top and bottom edges.
             QTRY_VERIFY2(accentPixels() >= 2 * box->width(), qPrintable(QString::number(accentPixels())));
