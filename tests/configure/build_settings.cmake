@@ -105,8 +105,10 @@ foreach(round 1 2)
     if(first_pin_hash STREQUAL "" OR second_pin_hash STREQUAL "" OR first_pin_hash STREQUAL second_pin_hash)
       fail("pem: a changed adult PIN did not change its hash ('${first_pin_hash}', '${second_pin_hash}')")
     endif()
-    string(FIND "${pem_source}" "4321" at)
-    if(NOT at EQUAL -1)
+    # As a value of its own: the generated keys, salt and hash are random hex and Base64, in which
+    # the four digits turn up now and then (about one configure in twenty).
+    string(REGEX MATCH "(^|[^0-9A-Za-z+/=])4321([^0-9A-Za-z+/=]|$)" clear_pin "${pem_source}")
+    if(NOT clear_pin STREQUAL "")
       fail("pem: the adult PIN is in the generated source in clear")
     endif()
   else()
