@@ -2,6 +2,7 @@
 // Qt sources: Xlib's macros (KeyPress, None, Bool...) would clash with Qt's names.
 #include "x_key_frames.h"
 #include "x_damage_wait.h"
+#include "x_shm_image.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,18 +43,10 @@ struct Driver::Impl
         if (!XGetWindowAttributes(m_dpy, m_window, &attributes) || attributes.map_state != IsViewable)
             return false;
         m_size = {attributes.width, attributes.height};
-        m_image = XShmCreateImage(m_dpy, attributes.visual, unsigned(attributes.depth), ZPixmap, nullptr, &m_shm,
-                                  unsigned(attributes.width), unsigned(attributes.height));
+        m_image = xshm::createImage(m_dpy, attributes.visual, attributes.depth, attributes.width, attributes.height,
+                                    &m_shm);
         if (!m_image)
             return false;
-        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(m_image->height), IPC_CREAT | 0600);
-        if (m_shm.shmid < 0)
-            return false;
-        m_shm.shmaddr = m_image->data = static_cast<char *>(shmat(m_shm.shmid, nullptr, 0));
-        m_shm.readOnly = False;
-        XShmAttach(m_dpy, &m_shm);
-        XSync(m_dpy, False);
-        shmctl(m_shm.shmid, IPC_RMID, nullptr); // gone once both sides detach
         m_damage = XDamageCreate(m_dpy, m_window, XDamageReportNonEmpty);
         XSetInputFocus(m_dpy, m_window, RevertToParent, CurrentTime);
         XSync(m_dpy, False);

@@ -1,6 +1,7 @@
 // The X side of counting pictures on the screen (see x_region_changes.h). Apart from the
 // benchmarks' Qt sources: Xlib's macros (None, Bool...) would clash with Qt's names.
 #include "x_region_changes.h"
+#include "x_shm_image.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,18 +29,10 @@ struct ChangeCounter::Impl
         if (!m_dpy || !XShmQueryExtension(m_dpy))
             return false;
         const int screen = DefaultScreen(m_dpy);
-        m_image = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, screen), unsigned(DefaultDepth(m_dpy, screen)), ZPixmap,
-                                  nullptr, &m_shm, unsigned(width), unsigned(height));
+        m_image = xshm::createImage(m_dpy, DefaultVisual(m_dpy, screen), DefaultDepth(m_dpy, screen), width, height,
+                                    &m_shm);
         if (!m_image)
             return false;
-        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(m_image->height), IPC_CREAT | 0600);
-        if (m_shm.shmid < 0)
-            return false;
-        m_shm.shmaddr = m_image->data = static_cast<char *>(shmat(m_shm.shmid, nullptr, 0));
-        m_shm.readOnly = False;
-        XShmAttach(m_dpy, &m_shm);
-        XSync(m_dpy, False);
-        shmctl(m_shm.shmid, IPC_RMID, nullptr); // gone once both sides detach
         const size_t bytes = size_t(m_image->bytes_per_line) * size_t(m_image->height);
         m_running = true;
         m_thread = std::thread([this, x, y, bytes, intervalMs] {

@@ -2,6 +2,7 @@
 // Qt sources: Xlib's macros (KeyPress, None, Bool...) would clash with Qt's names.
 #include "x_screen_watch.h"
 #include "x_damage_wait.h"
+#include "x_shm_image.h"
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
@@ -98,18 +99,9 @@ struct Watch::Impl
         XTranslateCoordinates(dpy, window, root, 0, 0, &x, &y, &child);
         XWindowAttributes r;
         XGetWindowAttributes(dpy, root, &r);
-        image = XShmCreateImage(dpy, r.visual, unsigned(r.depth), ZPixmap, nullptr, &shm, unsigned(a.width),
-                                unsigned(a.height));
+        image = xshm::createImage(dpy, r.visual, r.depth, a.width, a.height, &shm);
         if (!image)
             return false;
-        shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
-        if (shm.shmid < 0)
-            return false;
-        shm.shmaddr = image->data = static_cast<char *>(shmat(shm.shmid, nullptr, 0));
-        shm.readOnly = False;
-        XShmAttach(dpy, &shm);
-        XSync(dpy, False);
-        shmctl(shm.shmid, IPC_RMID, nullptr); // gone once both sides detach
         XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
         XSync(dpy, False);
         return true;
