@@ -34,10 +34,20 @@ enum Observed : quint64 {
 constexpr quint64 kPlainCommand = 0;
 
 // The library opening in which a player found no sound device to open (0: none). On a machine
-// without one, mpv tries each audio output in turn before the first picture (about 100 ms here,
-// most of it in SDL's), on every play; later players of the same opening go without sound at
-// once. A device plugged in meanwhile is found again once the library was let go and reopened.
+// without one, mpv tries each audio output in turn before the first picture, on every play;
+// later players of the same opening go without sound at once. A device plugged in meanwhile is
+// found again once the library was let go and reopened.
 std::atomic<quint64> g_noSoundDevice{0};
+
+// The audio outputs a player tries, in mpv's own order. SDL is left out on Linux: it only reaches
+// the same sound servers and devices again through its own back ends, and when none answers it
+// gives up after about 100 ms of its own, which a play without sound would wait for before its
+// first picture. An mpv that lacks one of these refuses the list and keeps its own order.
+#ifdef Q_OS_LINUX
+constexpr const char *kAudioOutputs = "pipewire,pulse,alsa,jack";
+#else
+constexpr const char *kAudioOutputs = "";
+#endif
 
 bool knownWithoutSound()
 {
@@ -98,7 +108,7 @@ void MpvPlayer::create()
     const QByteArray caFile = m_configuration.caFile.toUtf8();
     const std::vector<std::pair<const char *, QByteArray>> options{
         {"vo", m_configuration.videoOutput ? "libmpv" : "null"},
-        {"ao", m_configuration.audioOutput && !knownWithoutSound() ? "" : "null"},
+        {"ao", m_configuration.audioOutput && !knownWithoutSound() ? kAudioOutputs : "null"},
         // Stay on the last picture at the end, so "completed" is a state and not a vanished file.
         {"keep-open", "yes"},
         // Frames are drawn on the application's thread. By default mpv hands each one up to 50 ms

@@ -3,6 +3,7 @@
 #include "test_main.h"
 
 #include "player_fixture.h"
+#include "player/mpv_library.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -174,6 +175,40 @@ private Q_SLOTS:
             QCOMPARE(second, QByteArray("null"));
         else
             QCOMPARE(second, first);
+    }
+
+    void firstPlayerTriesOnlyOutputsWithDevicesOfTheirOwn()
+    {
+        // A fresh library opening (once the players before have gone): nothing is known of the
+        // sound device yet.
+        QTRY_VERIFY_WITH_TIMEOUT(MpvLibrary::closeIfUnused(), kPlayerWait);
+        MediaServer media;
+        MpvPlayer::Configuration withSound = media.headless();
+        withSound.audioOutput = true;
+        MpvPlayer player(withSound);
+        // A second client of the same player reads the player's log: which audio outputs were tried.
+        mpv_handle *log = mpv_create_weak_client(player.handle(), "audio-outputs");
+        QVERIFY(log);
+        const auto closeLog = qScopeGuard([log] { mpv_destroy(log); });
+        QCOMPARE(mpv_request_log_messages(log, "v"), 0);
+        QVERIFY(player.open(media.url(QStringLiteral("short"))));
+        QTRY_VERIFY_WITH_TIMEOUT(player.playing(), kPlayerWait);
+        QStringList tried;
+        while (const mpv_event *event = mpv_wait_event(log, 0)) {
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            if (event->event_id != MPV_EVENT_LOG_MESSAGE)
+                continue;
+            const auto *message = static_cast<const mpv_event_log_message *>(event->data);
+            const QString text = QString::fromUtf8(message->text).trimmed();
+            const QString prefix = QStringLiteral("Trying audio driver '");
+            if (qstrcmp(message->prefix, "ao") == 0 && text.startsWith(prefix))
+                tried << text.mid(prefix.size()).chopped(1);
+        }
+        QVERIFY(!tried.isEmpty());
+        // SDL only reaches the same servers and devices again, and on a machine without any it
+        // waits about 100 ms before it gives up, with the picture waiting for it.
+        QVERIFY2(!tried.contains(QStringLiteral("sdl")), qPrintable(tried.join(QLatin1Char(','))));
     }
 
     void missingMediaEndsBuffering()
