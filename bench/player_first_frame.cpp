@@ -11,11 +11,16 @@
 // is timed. Beside it, in turns, a fresh minimal libmpv program
 // (this executable with --reference: a window with one link button; Return makes a bare
 // view with a render context that plays the same address, Escape deletes it) does the
-// same first and later play. The first picture of the video is the first picture of the window's
-// area in which the test pattern's vivid colours cover a good share of it (the client's pages,
-// the chooser and the player's black screen have none). Prints each run, the medians and p95 of
-// the later plays (and of the first plays) and the ratio of the later plays' medians (limit 1.1),
-// with the load average before and after. The minimal program draws the way the client draws
+// same first and later play. Two pictures are timed after each Return: the first in which the
+// video shows at all (the test pattern's green bar, a colour that the client's pages before the
+// video lack; the picture before the key is checked for it), and the first in which it shows in
+// full colour (vivid colours cover a good share of the window's area). The client's player page
+// enters with a fade and a slide (it reaches full opacity about half a second after Return), so
+// its first pictures of the video are faint; the minimal program has no entrance and shows the
+// video in full colour at once. Prints each run, the medians and p95 of both pictures of the later
+// plays (and of the first plays), the ratio of the later plays' medians of the first picture
+// (limit 1.1) and that of the full-colour one beside it, with the load average before and after.
+// The minimal program draws the way the client draws
 // on this machine (libmpv's scaler into an image without a graphics device, GL with one, or as
 // TAVLION_VIDEO_RENDERER asks); --reference-renderer software|opengl chooses it. Needs an X server without a window manager (Xvfb),
 // DISPLAY set, and the sample service's port of the build free (it starts the service there).
@@ -42,6 +47,8 @@ namespace {
 using namespace benchmpv;
 
 constexpr double kVideoShare = 0.3;
+// The pattern's green bar is a seventh of its width; a third of that is taken for the video.
+constexpr double kGreenShare = 0.05;
 
 struct Figures
 {
@@ -137,7 +144,7 @@ int runReference(const QString &url, const QString &caFile, bool software)
 
 struct Play
 {
-    std::optional<double> first, later;
+    xscreen::Watch::VideoTimes first, later;
 };
 
 // Finds the process's window and follows it; waits for the window to be drawn and still.
@@ -162,8 +169,8 @@ Play playTwice(xscreen::Watch &watch, int playMs, int pauseMs)
 {
     Play play;
     watch.settle(800, 15000);
-    play.first = watch.keyToVideo("Return", kVideoShare, 30000);
-    if (!play.first)
+    play.first = watch.keyToVideo("Return", kGreenShare, kVideoShare, 30000);
+    if (!play.first.fullColour)
         return play;
     watch.settle(playMs, playMs); // plays on (the picture keeps changing)
     watch.key("Escape");
@@ -171,7 +178,7 @@ Play playTwice(xscreen::Watch &watch, int playMs, int pauseMs)
     watch.settle(pauseMs, pauseMs); // the member reads the chooser a while
     if (watch.vividShare() >= kVideoShare)
         return play; // still the video: the chooser did not come back
-    play.later = watch.keyToVideo("Return", kVideoShare, 30000);
+    play.later = watch.keyToVideo("Return", kGreenShare, kVideoShare, 30000);
     return play;
 }
 
@@ -279,7 +286,19 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int playMs = parser.value(playOption).toInt();
     const int pauseMs = parser.value(pauseOption).toInt();
-    std::vector<double> clientLater, clientFirst, referenceLater, referenceFirst;
+    // Per program and play: the first picture of the video, and the first in full colour.
+    struct Series
+    {
+        std::vector<double> shown, fullColour;
+        void add(const xscreen::Watch::VideoTimes &times)
+        {
+            if (times.shown)
+                shown.push_back(*times.shown);
+            if (times.fullColour)
+                fullColour.push_back(*times.fullColour);
+        }
+    };
+    Series clientLater, clientFirst, referenceLater, referenceFirst;
     for (int i = 0; i < runs; ++i) {
         QProcess client;
         if (!startClient(client, {link})) {
@@ -300,34 +319,42 @@ int main(int argc, char *argv[])
             r = playTwice(watch, playMs, pauseMs);
         stop(reference);
 
-        const auto text = [](const std::optional<double> &ms) {
-            return ms ? QString::number(*ms, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("none");
+        const auto text = [](const xscreen::Watch::VideoTimes &times) {
+            const auto ms = [](const std::optional<double> &value) {
+                return value ? QString::number(*value, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("none");
+            };
+            return ms(times.shown) + QStringLiteral(" (full colour ") + ms(times.fullColour) + QStringLiteral(")");
         };
         out << "run " << i + 1 << ": client first " << text(c.first) << ", later " << text(c.later)
             << " | minimal first " << text(r.first) << ", later " << text(r.later) << Qt::endl;
-        if (c.first)
-            clientFirst.push_back(*c.first);
-        if (c.later)
-            clientLater.push_back(*c.later);
-        if (r.first)
-            referenceFirst.push_back(*r.first);
-        if (r.later)
-            referenceLater.push_back(*r.later);
+        clientFirst.add(c.first);
+        clientLater.add(c.later);
+        referenceFirst.add(r.first);
+        referenceLater.add(r.later);
     }
-    if (clientLater.empty() || referenceLater.empty()) {
+    if (clientLater.shown.empty() || referenceLater.shown.empty()) {
         out << "no later play was seen" << Qt::endl;
         return 2;
     }
-    const Figures cl = figures(clientLater), rl = figures(referenceLater);
-    const Figures cf = figures(clientFirst), rf = figures(referenceFirst);
     out << Qt::fixed << qSetRealNumberPrecision(1);
-    out << "first play, Return to first picture: client median " << cf.median << " ms (p95 " << cf.p95
-        << "), minimal program " << rf.median << " ms (p95 " << rf.p95 << ")" << Qt::endl;
-    const double ratio = cl.median / rl.median;
-    out << "later play, Return to first picture: client median " << cl.median << " ms (p95 " << cl.p95
-        << ", " << clientLater.size() << " plays), minimal program " << rl.median << " ms (p95 " << rl.p95 << ", "
-        << referenceLater.size() << " plays), ratio " << qSetRealNumberPrecision(2) << ratio << " (limit 1.1) "
-        << (ratio <= 1.1 ? "OK" : "OVER") << Qt::endl;
+    const auto line = [&](const char *what, const std::vector<double> &client, const std::vector<double> &reference) {
+        const Figures c = figures(client), r = figures(reference);
+        const double ratio = r.median > 0 ? c.median / r.median : 0;
+        out << what << ": client median " << c.median << " ms (p95 " << c.p95 << ", " << client.size()
+            << " plays), minimal program " << r.median << " ms (p95 " << r.p95 << ", " << reference.size()
+            << " plays), ratio " << qSetRealNumberPrecision(2) << ratio << qSetRealNumberPrecision(1);
+        return ratio;
+    };
+    line("first play, Return to the first picture of the video", clientFirst.shown, referenceFirst.shown);
+    out << Qt::endl;
+    line("first play, Return to the video in full colour", clientFirst.fullColour, referenceFirst.fullColour);
+    out << Qt::endl;
+    const double ratio = line("later play, Return to the first picture of the video", clientLater.shown,
+                              referenceLater.shown);
+    out << " (limit 1.1) " << (ratio <= 1.1 ? "OK" : "OVER") << Qt::endl;
+    line("later play, Return to the video in full colour (the client's page still fades in)",
+         clientLater.fullColour, referenceLater.fullColour);
+    out << Qt::endl;
     out << "load average after: " << loadAverage() << Qt::endl;
     return ratio <= 1.1 ? 0 : 1;
 }

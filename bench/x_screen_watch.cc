@@ -142,22 +142,31 @@ struct Watch::Impl
         XFlush(dpy);
     }
 
-    double vividShare()
+    struct Shares
+    {
+        double vivid = 0;
+        double green = 0;
+    };
+
+    Shares read()
     {
         XShmGetImage(dpy, root, image, x, y, AllPlanes);
         // Every eighth pixel of every eighth line: a test pattern's bars are wide.
-        long vivid = 0, all = 0;
+        long vivid = 0, green = 0, all = 0;
         for (int row = 0; row < image->height; row += 8) {
             const auto *line = reinterpret_cast<const unsigned char *>(image->data + long(row) * image->bytes_per_line);
             for (int column = 0; column < image->width; column += 8) {
-                const unsigned char *p = line + column * 4; // 24-bit depth is 32 bits a pixel
+                const unsigned char *p = line + column * 4; // 24-bit depth is 32 bits a pixel: B, G, R
                 const int hi = std::max({p[0], p[1], p[2]});
                 const int lo = std::min({p[0], p[1], p[2]});
                 vivid += hi > 100 && hi - lo > 96;
+                green += p[1] - std::max(p[0], p[2]) >= 16;
                 ++all;
             }
         }
-        return all ? double(vivid) / double(all) : 0;
+        if (!all)
+            return {};
+        return {double(vivid) / double(all), double(green) / double(all)};
     }
 
     bool waitDamage(double timeoutMs) { return xdamage::waitDamage(dpy, damageEvent, damage, timeoutMs); }
@@ -177,7 +186,8 @@ bool Watch::open() { return d->open(); }
 unsigned long Watch::windowOf(long pid) { return d->windowOf(pid); }
 bool Watch::follow(unsigned long window) { return d->follow(window); }
 void Watch::settle(double quietMs, double limitMs) { d->settle(quietMs, limitMs); }
-double Watch::vividShare() { return d->image ? d->vividShare() : 0; }
+double Watch::vividShare() { return d->image ? d->read().vivid : 0; }
+double Watch::greenShare() { return d->image ? d->read().green : 0; }
 
 void Watch::key(const char *name)
 {
@@ -199,24 +209,30 @@ void Watch::type(const char *text)
     }
 }
 
-std::optional<double> Watch::keyToVideo(const char *name, double share, double limitMs)
+Watch::VideoTimes Watch::keyToVideo(const char *name, double greenShare, double vividShare, double limitMs)
 {
     const KeySym symbol = XStringToKeysym(name);
     if (!d->image || symbol == NoSymbol)
-        return std::nullopt;
+        return {};
     while (d->waitDamage(0)) {
         // damage from before the key is not this key's
     }
+    // Green already there would be found at once: no picture of the video can be told then.
+    bool greenUsable = d->read().green < greenShare / 4;
+    VideoTimes times;
     const double start = nowMs();
     d->press(symbol);
-    while (nowMs() - start < limitMs) {
+    while (nowMs() - start < limitMs && !times.fullColour) {
         if (!d->waitDamage(limitMs - (nowMs() - start)))
             continue;
         const double at = nowMs();
-        if (d->vividShare() >= share)
-            return at - start;
+        const Impl::Shares shares = d->read();
+        if (greenUsable && !times.shown && shares.green >= greenShare)
+            times.shown = at - start;
+        if (shares.vivid >= vividShare)
+            times.fullColour = at - start;
     }
-    return std::nullopt;
+    return times;
 }
 
 } // namespace xscreen

@@ -33,12 +33,24 @@ public:
     void key(const char *name);
     // Types `text` (letters, digits, '@', '.').
     void type(const char *text);
-    // Sends the key and waits for the first picture of the window's area in which the video shows
-    // (vividShare() at least `share`); ms from the key, empty when none came within `limitMs`.
-    std::optional<double> keyToVideo(const char *name, double share, double limitMs);
+    // Ms from a key to two pictures of the window's area: the first in which the video shows at
+    // all (greenShare() at least `greenShare`), however faint a page's entrance still draws it,
+    // and the first in which it shows in full colour (vividShare() at least `vividShare`).
+    // Empty when the picture did not come within the limit; `shown` is also empty when the
+    // picture before the key already had the green.
+    struct VideoTimes
+    {
+        std::optional<double> shown;
+        std::optional<double> fullColour;
+    };
+    VideoTimes keyToVideo(const char *name, double greenShare, double vividShare, double limitMs);
     // The share of the window's area, read now, taken by vivid colours (a test pattern's bars),
     // which neither the client's dark pages nor the player's black screen have.
     double vividShare();
+    // The share of the window's area, read now, in which green stands out over red and blue (a
+    // test pattern's green bar), also when the picture is laid faintly over another; the client's
+    // pages before the video have none.
+    double greenShare();
 
 private:
     struct Impl;
