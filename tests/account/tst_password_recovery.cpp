@@ -5,7 +5,7 @@
 #include "screens/reset_password/enter_otp.h"
 #include "screens/reset_password/update_password.h"
 
-#include <QGraphicsEffect>
+#include <QAbstractAnimation>
 #include <QtTest>
 
 namespace {
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->email(), QStringLiteral("ann@tavlion.example"));
         QCOMPARE(jsonBody(m_server.requests().value(0)).value("email").toString(), QStringLiteral("ann@tavlion.example"));
-        QTRY_VERIFY_WITH_TIMEOUT(!page->graphicsEffect(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QAbstractAnimation *>(QStringLiteral("entranceAnimation")), 5000);
         QCOMPARE(page->pos(), QPoint(0, 0));
         QCOMPARE(moves.leftmost, -100);
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         const QJsonObject body = jsonBody(m_server.requests().value(0));
         QCOMPARE(body.value("otp_code").toString(), code);
         QCOMPARE(body.value("email").toString(), QStringLiteral("ann@tavlion.example"));
-        QTRY_VERIFY_WITH_TIMEOUT(!page->graphicsEffect(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QAbstractAnimation *>(QStringLiteral("entranceAnimation")), 5000);
     }
 
     void confirmOtpWithoutATokenStays()
