@@ -8,6 +8,7 @@
 #include "focus_probe.h"
 
 #include "utils/app_colors.h"
+#include "utils/widgets/focus_look.h"
 
 using namespace searchtest;
 
@@ -607,6 +608,33 @@ private Q_SLOTS:
         } else {
             QTRY_COMPARE(accentPixels(), 0);
         }
+    }
+
+    // Between Enter and the answer the page itself holds the keys (Up to the field, Down to the
+    // rows once they come): the query box stays drawn focused meanwhile, and the first row takes
+    // the keys and the look when the answer comes.
+    void boxDrawnFocusedWhileTheAnswerComes()
+    {
+        m_f = std::make_unique<Fixture>();
+        m_f->hold(QStringLiteral("r"));
+        m_f->showDashboard(QSize(900, 600));
+        QTRY_COMPARE(focusOf(m_f->window()), static_cast<QWidget *>(m_f->dashboard()->menu()));
+        press(Qt::Key_Up); // from Home up to Search
+        auto *page = qobject_cast<WindowSearch *>(m_f->dashboard()->page());
+        QVERIFY(page);
+        press(Qt::Key_Right);
+        QTRY_COMPARE(focusName(m_f->window()), QStringLiteral("queryField"));
+        QTest::keyClicks(page->queryField(), QStringLiteral("r"));
+        QTRY_VERIFY(m_f->keywords().contains(QStringLiteral("r"))); // asked, the answer held
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focusName(m_f->window()), QStringLiteral("WindowSearch"));
+        QString why;
+        QVERIFY2(FocusProbe::exactlyOneInView(m_f->window(), &why), qPrintable(why));
+        QVERIFY(FocusLook::isDrawnFocused(page->findChild<QWidget *>(QStringLiteral("queryBox"))));
+        QVERIFY(m_f->release(QStringLiteral("r")) > 0);
+        QTRY_COMPARE(focusName(m_f->window()), QStringLiteral("posterRow0"));
+        QTRY_VERIFY2(FocusProbe::exactlyOneInView(m_f->window(), &why), qPrintable(why));
+        QVERIFY(!FocusLook::isDrawnFocused(page->findChild<QWidget *>(QStringLiteral("queryBox"))));
     }
 
     // Leaving the page empties the store's keyword rows.

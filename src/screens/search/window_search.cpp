@@ -8,6 +8,7 @@
 #include "utils/log.h"
 #include "utils/theme.h"
 #include "utils/widgets/activation_keys.h"
+#include "utils/widgets/focus_look.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,8 +35,10 @@ WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::background);
     setPalette(pal);
-    // The page keeps the keyboard itself after Enter has taken it out of the field.
+    // The page keeps the keyboard itself after Enter has taken it out of the field. What shows
+    // the focus is the query box, for the field and for the page alike.
     setFocusPolicy(Qt::ClickFocus);
+    FocusLook::set(this, false);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,6 +60,7 @@ WindowSearch::WindowSearch(AppStores &stores, QWidget *parent)
     m_field->setPlaceholderText(QStringLiteral("  Type here to search"));
     m_field->setEchoMode(QLineEdit::Normal);
     m_field->setFocusPolicy(Qt::StrongFocus);
+    FocusLook::set(m_field, false);
     // Enter is read here (the field's "search" action), never by the application's activation.
     ActivationKeys::markHandled(m_field);
     QPalette fieldPal = m_field->palette();
@@ -154,6 +158,7 @@ void WindowSearch::drawBoxFocused(bool focused)
                              .arg(kBoxBorder)
                              .arg(focused ? AppColors::accent.name() : AppColors::darkGrey.name())
                              .arg(kBoxRadius));
+    FocusLook::set(m_box, focused);
 }
 
 bool WindowSearch::eventFilter(QObject *watched, QEvent *event)
@@ -197,6 +202,20 @@ void WindowSearch::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void WindowSearch::focusInEvent(QFocusEvent *event)
+{
+    // The page holds the keys between Enter and the answer (Up goes back to the field, Down to
+    // the rows): the box stays drawn focused meanwhile, so a control is always shown holding them.
+    QWidget::focusInEvent(event);
+    drawBoxFocused(true);
+}
+
+void WindowSearch::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    drawBoxFocused(m_field->hasFocus());
 }
 
 void WindowSearch::resizeEvent(QResizeEvent *event)
