@@ -59,11 +59,8 @@ struct Driver::Impl
             return;
         if (m_damage)
             XDamageDestroy(m_dpy, m_damage);
-        if (m_image) {
-            XShmDetach(m_dpy, &m_shm);
-            XDestroyImage(m_image); // frees nothing of the segment's memory itself
-            shmdt(m_shm.shmaddr);
-        }
+        if (m_image)
+            xshm::destroyImage(m_dpy, m_image, &m_shm);
         XCloseDisplay(m_dpy);
         m_dpy = nullptr;
         m_image = nullptr;

@@ -66,11 +66,8 @@ struct ChangeCounter::Impl
             m_thread.join();
         if (!m_dpy)
             return;
-        if (m_image) {
-            XShmDetach(m_dpy, &m_shm);
-            XDestroyImage(m_image); // frees nothing of the segment's memory itself
-            shmdt(m_shm.shmaddr);
-        }
+        if (m_image)
+            xshm::destroyImage(m_dpy, m_image, &m_shm);
         XCloseDisplay(m_dpy);
         m_dpy = nullptr;
         m_image = nullptr;

@@ -111,9 +111,7 @@ struct Watch::Impl
     {
         if (!image)
             return;
-        XShmDetach(dpy, &shm);
-        XDestroyImage(image); // frees nothing of the segment's memory itself
-        shmdt(shm.shmaddr);
+        xshm::destroyImage(dpy, image, &shm);
         image = nullptr;
     }
 
@@ -187,7 +185,6 @@ unsigned long Watch::windowOf(long pid) { return d->windowOf(pid); }
 bool Watch::follow(unsigned long window) { return d->follow(window); }
 void Watch::settle(double quietMs, double limitMs) { d->settle(quietMs, limitMs); }
 double Watch::vividShare() { return d->image ? d->read().vivid : 0; }
-double Watch::greenShare() { return d->image ? d->read().green : 0; }
 
 void Watch::key(const char *name)
 {

@@ -34,8 +34,10 @@ public:
     // Types `text` (letters, digits, '@', '.').
     void type(const char *text);
     // Ms from a key to two pictures of the window's area: the first in which the video shows at
-    // all (greenShare() at least `greenShare`), however faint a page's entrance still draws it,
-    // and the first in which it shows in full colour (vividShare() at least `vividShare`).
+    // all, however faint a page's entrance still draws it (green, standing out over red and blue
+    // as a test pattern's green bar does, covers at least `greenShare`; the client's pages before
+    // the video have none), and the first in which it shows in full colour (vividShare() at least
+    // `vividShare`).
     // Empty when the picture did not come within the limit; `shown` is also empty when the
     // picture before the key already had the green.
     struct VideoTimes
@@ -47,10 +49,6 @@ public:
     // The share of the window's area, read now, taken by vivid colours (a test pattern's bars),
     // which neither the client's dark pages nor the player's black screen have.
     double vividShare();
-    // The share of the window's area, read now, in which green stands out over red and blue (a
-    // test pattern's green bar), also when the picture is laid faintly over another; the client's
-    // pages before the video have none.
-    double greenShare();
 
 private:
     struct Impl;

@@ -29,4 +29,12 @@ inline XImage *createImage(Display *dpy, Visual *visual, int depth, int width, i
     return image;
 }
 
+// Detaches and frees what createImage() made.
+inline void destroyImage(Display *dpy, XImage *image, XShmSegmentInfo *shm)
+{
+    XShmDetach(dpy, shm);
+    XDestroyImage(image); // frees nothing of the segment's memory itself
+    shmdt(shm->shmaddr);
+}
+
 } // namespace xshm
