@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git openssl ca-certificates
-  qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
+  qt6-base-dev qt6-webengine-dev qt6-declarative-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
   libqt6opengl6-dev libgl-dev libmpv-dev libssl-dev libsimdjson-dev
   xvfb xauth libx11-dev libxext-dev libxtst-dev libxdamage-dev ffmpeg fonts-noto-core nodejs npm xdg-utils
 )

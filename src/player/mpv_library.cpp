@@ -4,6 +4,8 @@
 #include "utils/log.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <QTimer>
 
@@ -46,6 +48,38 @@ struct State
 };
 
 std::atomic<bool> g_open{false};
+
+// How soon a close that found libmpv's threads still running is tried again.
+constexpr std::chrono::milliseconds kThreadsRetry{50};
+
+// Threads that libmpv started and that still run: its core, demuxers, outputs and the threads
+// of scripts, all named "mpv/..." by libmpv itself. mpv_terminate_destroy() returns once the
+// player is gone, but a script's thread may still be on its way out through the library's code
+// then; unmapping the library under it ends the process.
+int libraryThreads()
+{
+#ifdef Q_OS_LINUX
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("mpv/"))
+            continue;
+        // A thread that has exited (a zombie, or going) runs no code any more.
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        const char state = end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 'R';
+        if (state != 'Z' && state != 'X')
+            ++count;
+    }
+    return count;
+#else
+    return 0;
+#endif
+}
 
 State &state()
 {
@@ -113,6 +147,23 @@ void playerCreated(mpv_handle *mpv)
     const std::lock_guard lock(s.mutex);
     s.players.insert(mpv);
     s.closeSoon = false;
+}
+
+// Unloads the library; its functions are looked up again after the next opening.
+bool unloadLocked(State &s)
+{
+    s.closeSoon = false;
+    for (Slot *slot : s.resolved)
+        slot->function.store(nullptr, std::memory_order_release);
+    if (!s.library.unload()) {
+        qCWarning(lcTavlion).noquote() << "libmpv stays loaded:" << s.library.errorString();
+        return false;
+    }
+    s.open = false;
+    g_open = false;
+    // What the library's threads allocated and freed goes back to the system with it.
+    MemoryTuning::giveBack();
+    return true;
 }
 
 // Closes the library after `delay` on the application's thread, unless a player comes and goes
@@ -224,23 +275,26 @@ void closeWhenUnused()
 bool closeIfUnused()
 {
     State &s = state();
-    const std::lock_guard lock(s.mutex);
-    if (!s.open)
-        return true;
-    if (!s.players.empty())
-        return false;
-    s.closeSoon = false;
-    for (Slot *slot : s.resolved)
-        slot->function.store(nullptr, std::memory_order_release);
-    if (!s.library.unload()) {
-        qCWarning(lcTavlion).noquote() << "libmpv stays loaded:" << s.library.errorString();
-        return false;
+    quint64 departure = 0;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (!s.open)
+            return true;
+        if (!s.players.empty())
+            return false;
+        if (libraryThreads() == 0)
+            return unloadLocked(s);
+        departure = s.lastDeparture;
     }
-    s.open = false;
-    g_open = false;
-    // What the library's threads allocated and freed goes back to the system with it.
-    MemoryTuning::giveBack();
-    return true;
+    // Tried again soon, unless a player comes and goes meanwhile (its departure schedules a
+    // close of its own).
+    scheduleClose(departure, kThreadsRetry);
+    return false;
+}
+
+int threadsLeft()
+{
+    return libraryThreads();
 }
 
 } // namespace MpvLibrary

@@ -34,8 +34,12 @@ int livePlayers();
 // How long the library stays open after the last player went.
 std::chrono::milliseconds closeDelay();
 void setCloseDelay(std::chrono::milliseconds delay);
-// Closes the library now when no player lives; true when it is closed afterwards.
+// Closes the library now when no player lives and no thread it started runs any more; true
+// when it is closed afterwards. While such threads run it stays, and the close is tried again
+// shortly on the application's thread (unless a player comes meanwhile).
 bool closeIfUnused();
+// Threads that libmpv started and that still run (named "mpv/..." by libmpv).
+int threadsLeft();
 // The member left the places a play starts from: the library closes on the application's thread
 // as soon as no player lives (at once when none does), unless a new player is made first.
 void closeWhenUnused();

@@ -94,21 +94,12 @@ MpvPlayer::~MpvPlayer()
     dispose();
 }
 
-void MpvPlayer::create()
+void MpvPlayer::applyOptions(mpv_handle *mpv, const Configuration &configuration)
 {
-    if (!MpvGlobal::checkLibrary())
-        return;
-    if (!MpvGlobal::isInitialized())
-        MpvGlobal::initialize();
-    mpv_handle *mpv = mpv_create();
-    if (!mpv) {
-        qCWarning(lcTavlion) << "The video player could not be created";
-        return;
-    }
-    const QByteArray caFile = m_configuration.caFile.toUtf8();
+    const QByteArray caFile = configuration.caFile.toUtf8();
     const std::vector<std::pair<const char *, QByteArray>> options{
-        {"vo", m_configuration.videoOutput ? "libmpv" : "null"},
-        {"ao", m_configuration.audioOutput && !knownWithoutSound() ? kAudioOutputs : "null"},
+        {"vo", configuration.videoOutput ? "libmpv" : "null"},
+        {"ao", configuration.audioOutput && !knownWithoutSound() ? kAudioOutputs : "null"},
         // Stay on the last picture at the end, so "completed" is a state and not a vanished file.
         {"keep-open", "yes"},
         // Frames are drawn on the application's thread. By default mpv hands each one up to 50 ms
@@ -144,6 +135,20 @@ void MpvPlayer::create()
         if (rc < 0)
             qCWarning(lcTavlion) << "video player option" << name << "refused:" << mpv_error_string(rc);
     }
+}
+
+void MpvPlayer::create()
+{
+    if (!MpvGlobal::checkLibrary())
+        return;
+    if (!MpvGlobal::isInitialized())
+        MpvGlobal::initialize();
+    mpv_handle *mpv = mpv_create();
+    if (!mpv) {
+        qCWarning(lcTavlion) << "The video player could not be created";
+        return;
+    }
+    applyOptions(mpv, m_configuration);
     if (const int rc = mpv_initialize(mpv); rc < 0) {
         qCWarning(lcTavlion) << "The video player could not start:" << mpv_error_string(rc);
         mpv_terminate_destroy(mpv);

@@ -61,6 +61,10 @@ public:
     // What a new player gets when it is given no configuration; tests adjust it.
     static Configuration &defaultConfiguration();
 
+    // Sets the options every player of the client starts with on `mpv`, made and not yet
+    // initialised.
+    static void applyOptions(mpv_handle *mpv, const Configuration &configuration);
+
     explicit MpvPlayer(QObject *parent = nullptr);
     explicit MpvPlayer(const Configuration &configuration, QObject *parent = nullptr);
     ~MpvPlayer() override;

@@ -1,12 +1,11 @@
 #include "player/video_view.h"
 
+#include "platform/drawing_path.h"
 #include "platform/shared_gl_context.h"
 #include "player/mpv_player.h"
 #include "utils/log.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -124,22 +123,15 @@ QImage alignedFrame(QSize size, qreal dpr)
 
 VideoView::Renderer VideoView::defaultRenderer()
 {
-    static const Renderer chosen = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return Renderer::None;
-        const QByteArray asked = qgetenv("TAVLION_VIDEO_RENDERER").toLower();
-        if (asked == "software")
-            return Renderer::Software;
-        bool device = true;
-#ifdef Q_OS_LINUX
-        device = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
-#endif
-        if (asked != "opengl" && !device)
-            return Renderer::Software;
-        return openGlAvailable() ? Renderer::OpenGl : Renderer::Software;
-    }();
-    return chosen;
+    switch (DrawingPath::chosen()) {
+    case DrawingPath::Path::None:
+        return Renderer::None;
+    case DrawingPath::Path::OpenGl:
+        return Renderer::OpenGl;
+    case DrawingPath::Path::Software:
+        break;
+    }
+    return Renderer::Software;
 }
 
 VideoView::VideoView(MpvPlayer *player, QWidget *parent, Renderer renderer)
@@ -208,16 +200,7 @@ VideoView::~VideoView()
 
 bool VideoView::openGlAvailable()
 {
-    static const bool available = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return false;
-        QOpenGLContext context;
-        QOffscreenSurface surface;
-        surface.create();
-        return context.create() && context.makeCurrent(&surface);
-    }();
-    return available;
+    return DrawingPath::openGlAvailable();
 }
 
 void VideoView::whenReady(std::function<void()> action)

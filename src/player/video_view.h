@@ -66,9 +66,7 @@ public:
 
     // False on platforms where OpenGL widgets cannot draw (offscreen).
     static bool openGlAvailable();
-    // Software unless the machine has a graphics device (a DRM render node) and widgets can use
-    // OpenGL; None on the offscreen platform. TAVLION_VIDEO_RENDERER ("opengl" or "software")
-    // chooses one where the platform can show pictures.
+    // The process's drawing path (DrawingPath::chosen(), which the web player follows too).
     static Renderer defaultRenderer();
     Renderer renderer() const { return m_renderer; }
 

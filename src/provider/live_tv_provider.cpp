@@ -276,6 +276,14 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
             self->updateLiveDetail(std::nullopt);
             return;
         }
+        // The page shows only the channel it asked for: an answer about another one (or about
+        // none in particular) would leave it waiting for good.
+        if (!reply.data->id || QString::number(*reply.data->id) != id) {
+            unreadable(reply.data->id ? QStringLiteral("LiveDetailResponse: channel %1 in the answer for %2")
+                                            .arg(*reply.data->id).arg(id)
+                                      : QStringLiteral("LiveDetailResponse: a channel without an id"));
+            return;
+        }
         self->m_detailFailedId.clear();
         self->updateLiveDetail(std::move(reply.data));
     }, std::move(onDropped)));

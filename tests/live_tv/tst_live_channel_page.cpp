@@ -348,7 +348,8 @@ private Q_SLOTS:
         QTRY_VERIFY(focus() && m_w->navigator()->top()->isAncestorOf(focus()));
     }
 
-    // A request that fails, and an answer that cannot be read, say so the same way.
+    // A request that fails, an answer that cannot be read and one about another channel say so
+    // the same way.
     void failedRequestSaysSo_data()
     {
         QTest::addColumn<int>("status");
@@ -364,6 +365,12 @@ private Q_SLOTS:
             << QByteArray("application/json");
         QTest::newRow("200, no data") << 200 << QByteArray(R"({"success":true,"message":"Success"})")
                                       << QByteArray("application/json");
+        QTest::newRow("200, another channel")
+            << 200 << QByteArray(R"({"success":true,"data":{"id":4343,"title":"Another","streaming_links":[]}})")
+            << QByteArray("application/json");
+        QTest::newRow("200, a channel without an id")
+            << 200 << QByteArray(R"({"success":true,"data":{"title":"Nobody","streaming_links":[]}})")
+            << QByteArray("application/json");
     }
 
     void failedRequestSaysSo()

@@ -1,14 +1,33 @@
 // A live channel's clear-key links as a member uses them: the real web player, opened from its
-// module as the client opens it (the web engine draws off screen here), in a dialog over the
-// channel page; what cannot start or play says so.
+// module as the client opens it, in a dialog over the channel page in a real X window, and the
+// sample service's own channel from the service running as its own process; what cannot start
+// or play says so.
 
 #include "live_channel_fixture.h"
 
 #include "../../tools/sample-service/catalogue_data.h"
-#include "sample_routes_on_server.h"
+#include "sample_service_window.h"
 #include "screens/live_tv/clear_key_web_player.h" // its code for a stream without progress
 
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <optional>
+
 using namespace channeltest;
+
+namespace {
+
+// What a script in the page gives back (runJavaScript does not wait; the answer is polled).
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    QTest::qWaitFor([answer] { return answer->has_value(); }, 10000);
+    return answer->value_or(QVariant());
+}
+
+} // namespace
 
 class TestLiveChannelPageWebPlayer : public QObject, protected ChannelPageFixture
 {
@@ -88,32 +107,45 @@ private Q_SLOTS:
         QCOMPARE(drawnFocused(m_page).size(), 1);
     }
 
-    // The sample service's clear-key channel (its answer and its clip), opened by the member's
-    // keys in a real window again and again: it plays, and its picture moves, every time.
-    void clearKeyChannelPlaysTenTimes()
+    // The sample service's clear-key channel, the service running as its own process over TLS
+    // with the build's development certificate and keys (as scripts/run.sh starts it), opened by
+    // the member's keys in a real window again and again: it plays, and its picture moves,
+    // every time.
+    void sampleServiceChannelPlaysTenTimes()
     {
-        prepare({900, 600});
-        const std::unique_ptr<SampleContext> sample = serveSampleRoutes(m_w->server(), storetest::kServerKey);
+        SampleServiceProcess service;
+        QVERIFY2(service.start(), qPrintable(service.error()));
+        SampleServiceWindow w(service, {900, 600});
+        const auto activeWindow = [&w] {
+            if (QApplication::activeWindow() == w.window())
+                return true;
+            w.window()->activateWindow();
+            return false;
+        };
         LiveTvModel model;
         model.id = SampleCatalogue::kClearKeyChannelId;
         model.type = QStringLiteral("tv");
-        m_page = new PlayerSelection(m_w->stores(), model);
-        m_w->navigator()->push(m_page);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
-        QCOMPARE(m_page->linkRows().at(0)->label(), QStringLiteral("Secure 1, 360p"));
-        QCOMPARE(m_page->linkRows().at(2)->label(), QStringLiteral("720p")); // sent without a server name
+        w.stores().get<LiveTvProvider>().clearLiveTvDetail();
+        QPointer<PlayerSelection> page = new PlayerSelection(w.stores(), model);
+        w.navigator()->push(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 15000);
+        QCOMPARE(page->linkRows().at(0)->label(), QStringLiteral("Secure 1, 360p"));
+        QCOMPARE(page->linkRows().at(2)->label(), QStringLiteral("720p")); // sent without a server name
+        // The sample member's premium runs: nothing opens over the page.
+        QTRY_COMPARE(w.navigator()->top(), static_cast<QWidget *>(page.data()));
         for (int round = 1; round <= 10; ++round) {
             const QByteArray where = QByteArray("round ") + QByteArray::number(round);
-            QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
-            QTRY_VERIFY(active());
-            QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+            QTRY_COMPARE(w.navigator()->top(), static_cast<QWidget *>(page.data()));
+            QTRY_VERIFY(activeWindow());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->linkRows().at(0)));
             press(Qt::Key_Return);
-            QTRY_VERIFY(dialog());
-            QPointer<QWidget> player = dialog()->player();
-            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(),
+            QTRY_VERIFY(page->webPlayerDialog());
+            LiveWebPlayerDialog *dialog = page->webPlayerDialog();
+            QPointer<QWidget> player = dialog->player();
+            QTRY_VERIFY2_WITH_TIMEOUT(player->property("playing").toBool() || dialog->messageLabel()->isVisible(),
                                       where.constData(), 60000);
-            QVERIFY2(!dialog()->messageLabel()->isVisible(),
-                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(dialog()->messageLabel()->text())));
+            QVERIFY2(!dialog->messageLabel()->isVisible(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(dialog->messageLabel()->text())));
             // What the member sees: the clip's picture, and then another one.
             auto *view = player->findChild<QWidget *>(QStringLiteral("webView"));
             QVERIFY(view);
@@ -121,12 +153,89 @@ private Q_SLOTS:
             const QImage first = view->grab().toImage();
             QTRY_VERIFY2_WITH_TIMEOUT(view->grab().toImage() != first, where.constData(), 30000);
             if (round == 1)
-                Screenshot::save(m_w->window(), QStringLiteral("live_channel_sample_clear_key"));
-            QTRY_VERIFY(active());
-            QTRY_VERIFY(focus() && dialog()->isAncestorOf(focus()));
+                Screenshot::save(w.window(), QStringLiteral("live_channel_sample_clear_key"));
+            QTRY_VERIFY(activeWindow());
+            QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
             press(Qt::Key_Escape);
             QTRY_VERIFY(player.isNull());
         }
+        QTRY_VERIFY(activeWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->linkRows().at(0)));
+        QCOMPARE(livetest::drawnFocused(page), QList<QWidget *>{page->linkRows().at(0)});
+    }
+
+    // A playing channel over time: it keeps playing past the 15-s watch; paused by its key it
+    // waits for the member however long, with no error, and plays again on the same key; a
+    // "waiting" moment shows "Loading…" only until the picture moves again.
+    void channelOverTime_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("plays past 15 s") << QStringLiteral("watch");
+        QTest::newRow("paused 20 s, then plays") << QStringLiteral("pause");
+        QTest::newRow("waiting while it plays") << QStringLiteral("waiting");
+    }
+
+    void channelOverTime()
+    {
+        QFETCH(QString, what);
+        if (!m_longClip) {
+            // Longer than the tests' other clips and than the player's watch.
+            QString error;
+            m_longClip = ClearKeyClip::generate(30, &error);
+            QVERIFY2(m_longClip, qPrintable(error));
+        }
+        prepare({900, 600});
+        installClearKeyClipRoutes(m_w->server(), QStringLiteral("/clear-key/long"), *m_longClip);
+        QJsonObject secure = link(QStringLiteral("Secure 1"), QStringLiteral("360p"),
+                                  m_w->server().origin() + QStringLiteral("/clear-key/long.mpd"), QStringLiteral("drm"));
+        secure.insert("drm_keys_list", QJsonObject{{m_longClip->keyIdHex(), m_longClip->keyHex()}});
+        show(detail({secure}));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        QPointer<QWidget> player = dialog()->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), 60000);
+        QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+        auto *view = player->findChild<QWebEngineView *>(QStringLiteral("webView"));
+        QVERIFY(view);
+        const auto time = [view] { return evaluate(view, QStringLiteral("document.getElementById('video').currentTime")).toDouble(); };
+        const auto overlay = [view] { return evaluate(view, QStringLiteral("document.getElementById('status').className")).toString(); };
+        QTRY_VERIFY(active());
+        QTRY_VERIFY(focus() && dialog()->isAncestorOf(focus()));
+
+        if (what == QLatin1String("watch")) {
+            QTRY_VERIFY_WITH_TIMEOUT(time() > 18, 60000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+            QVERIFY(player->property("playing").toBool());
+            const QImage now = view->grab().toImage();
+            QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage() != now, 10000);
+        } else if (what == QLatin1String("pause")) {
+            // At once, while the rest of the buffer still arrives.
+            press(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('video').paused")).toBool(), 10000);
+            const double pausedAt = time();
+            QTest::qWait(20000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+            QCOMPARE(time(), pausedAt);
+            Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_paused"));
+            QTRY_VERIFY(active());
+            press(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(time() > pausedAt + 2, 30000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
+            const double before = time();
+            evaluate(view, QStringLiteral("document.getElementById('video').dispatchEvent(new Event('waiting'))"));
+            QCOMPARE(overlay(), QString());
+            QCOMPARE(evaluate(view, QStringLiteral("document.getElementById('statusText').textContent")).toString(),
+                     QStringLiteral("Loading…"));
+            QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
+            QVERIFY(time() > before);
+        }
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        QTRY_VERIFY(player.isNull());
+        QTRY_VERIFY(active());
+        QTRY_VERIFY(focus() && m_page->isAncestorOf(focus()));
     }
 
     // The player library's errors keep their codes; a stream that makes no progress for 15 s
@@ -168,6 +277,9 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
     }
+
+private:
+    std::optional<ClearKeyClip> m_longClip;
 };
 
 CHANNEL_TEST_MAIN(TestLiveChannelPageWebPlayer)

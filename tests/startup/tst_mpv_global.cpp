@@ -3,6 +3,7 @@
 #include "mapped_libraries.h"
 #include "player/mpv_global.h"
 #include "player/mpv_library.h"
+#include "player/mpv_player.h"
 
 #include <QFile>
 #include <QtTest>
@@ -34,14 +35,24 @@ bool waitForEvent(mpv_handle *mpv, mpv_event_id wanted, double seconds)
     return false;
 }
 
-// A player as small as libmpv allows: made, started and destroyed.
-void playOnce()
+// A player made as the client makes its players (its options), without a picture or sound.
+mpv_handle *clientPlayer()
 {
     mpv_handle *mpv = mpv_create();
+    if (!mpv)
+        return nullptr;
+    MpvPlayer::Configuration configuration = MpvPlayer::defaultConfiguration();
+    configuration.videoOutput = false;
+    configuration.audioOutput = false;
+    MpvPlayer::applyOptions(mpv, configuration);
+    return mpv;
+}
+
+// A player as small as the client makes them: made, started and destroyed.
+void playOnce()
+{
+    mpv_handle *mpv = clientPlayer();
     QVERIFY(mpv);
-    mpv_set_option_string(mpv, "vo", "null");
-    mpv_set_option_string(mpv, "ao", "null");
-    mpv_set_option_string(mpv, "config", "no");
     QCOMPARE(mpv_initialize(mpv), 0);
     mpv_terminate_destroy(mpv);
 }
@@ -80,12 +91,9 @@ private Q_SLOTS:
     void apiCallsReachTheLibrary()
     {
         QCOMPARE(mpv_client_api_version() >> 16, MPV_CLIENT_API_VERSION >> 16);
-        mpv_handle *mpv = mpv_create();
+        mpv_handle *mpv = clientPlayer();
         QVERIFY(mpv);
         auto destroy = qScopeGuard([mpv] { mpv_terminate_destroy(mpv); });
-        QCOMPARE(mpv_set_option_string(mpv, "vo", "null"), 0);
-        QCOMPARE(mpv_set_option_string(mpv, "ao", "null"), 0);
-        QCOMPARE(mpv_set_option_string(mpv, "config", "no"), 0);
         QCOMPARE(mpv_initialize(mpv), 0);
         char *version = mpv_get_property_string(mpv, "mpv-version");
         QVERIFY(version && std::strncmp(version, "mpv", 3) == 0);
@@ -125,12 +133,14 @@ private Q_SLOTS:
         QFETCH(bool, closed);
 
         const std::chrono::milliseconds buildDelay = MpvLibrary::closeDelay();
+        // A member back on a title page often plays again within a minute.
+        QCOMPARE(buildDelay, std::chrono::milliseconds(60000));
         auto restore = qScopeGuard([buildDelay] { MpvLibrary::setCloseDelay(buildDelay); });
         if (delayMs >= 0)
             MpvLibrary::setCloseDelay(std::chrono::milliseconds(delayMs));
         QVERIFY(MpvLibrary::load());
 
-        mpv_handle *mpv = mpv_create();
+        mpv_handle *mpv = clientPlayer();
         QVERIFY(mpv);
         QCOMPARE(mpv_initialize(mpv), 0);
         if (home == QLatin1String("before"))
@@ -139,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(MpvLibrary::livePlayers(), 0);
         if (home == QLatin1String("after"))
             MpvLibrary::closeWhenUnused();
-        mpv_handle *again = playAgain ? mpv_create() : nullptr;
+        mpv_handle *again = playAgain ? clientPlayer() : nullptr;
         auto destroyAgain = qScopeGuard([again] {
             if (again)
                 mpv_terminate_destroy(again);
@@ -157,6 +167,31 @@ private Q_SLOTS:
             QVERIFY(MpvLibrary::isLoaded());
             QVERIFY(libmpvIsMapped());
         }
+    }
+
+    // Players with libmpv's own set-up run its built-in scripts, each on a thread of its own that
+    // may still be leaving through the library's code when the player is gone. The library stays
+    // until every thread it started has ended (unmapped under one, the process dies).
+    void libraryWaitsForTheThreadsItStarted()
+    {
+        int roundsWithThreadsLeft = 0;
+        for (int round = 0; round < 20; ++round) {
+            QVERIFY(MpvLibrary::load());
+            mpv_handle *mpv = mpv_create();
+            QVERIFY(mpv);
+            mpv_set_option_string(mpv, "vo", "null");
+            mpv_set_option_string(mpv, "ao", "null");
+            mpv_set_option_string(mpv, "config", "no");
+            QCOMPARE(mpv_initialize(mpv), 0);
+            MpvLibrary::closeWhenUnused();
+            mpv_terminate_destroy(mpv);
+            if (MpvLibrary::threadsLeft() > 0)
+                ++roundsWithThreadsLeft;
+            QTRY_VERIFY(!MpvLibrary::isLoaded());
+            QCOMPARE(MpvLibrary::threadsLeft(), 0);
+            QVERIFY(!libmpvIsMapped());
+        }
+        qInfo("rounds that found a script's thread still running after its player: %d of 20", roundsWithThreadsLeft);
     }
 };
 

@@ -147,9 +147,9 @@ private Q_SLOTS:
         QCOMPARE(idsOf(group->rows()), idsOfPages({0, 1}));
     }
 
-    // An answer without a channel, or one that cannot be read, is a failed request: the store
-    // says so (the page then offers its way back); one that cannot be read leaves the channel
-    // shown before as it was.
+    // An answer without a channel, one that cannot be read, and one about another channel (or
+    // about a channel without an id) are failed requests: the store says so (the page then
+    // offers its way back); all but the first leave the channel shown before as it was.
     void detailReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -162,6 +162,8 @@ private Q_SLOTS:
         QTest::newRow("a link of the wrong kind") << QByteArray(R"({"data":{"id":7,"streaming_links":[{"id":"1"}]}})") << true << true << true;
         QTest::newRow("data not an object") << QByteArray(R"({"data":[{"id":7}]})") << true << true << true;
         QTest::newRow("not JSON") << QByteArray("<html>Bad gateway</html>") << true << true << true;
+        QTest::newRow("another channel") << QByteArray(R"({"data":{"id":8,"title":"Eight"}})") << true << true << true;
+        QTest::newRow("a channel without an id") << QByteArray(R"({"data":{"title":"Nobody"}})") << true << true << true;
     }
     void detailReplies()
     {
@@ -169,7 +171,7 @@ private Q_SLOTS:
         QFETCH(bool, hasDetail);
         QFETCH(bool, keptBefore);
         QFETCH(bool, failed);
-        auto answer = std::make_shared<QByteArray>(R"({"data":{"id":1,"title":"Before"}})");
+        auto answer = std::make_shared<QByteArray>(R"({"data":{"id":7,"title":"Before"}})");
         m_fx.server().on("GET", QStringLiteral("/api/live/7"), [answer](const RecordedRequest &) { return ScriptedAnswer::json(*answer); });
         QSignalSpy changed(&store(), &Store::changed);
         store().getLiveTvDetail("7", "channel");

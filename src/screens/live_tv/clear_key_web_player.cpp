@@ -1,6 +1,8 @@
 #include "screens/live_tv/clear_key_web_player.h"
 
 #include "app/start_up.h"
+#include "platform/drawing_path.h"
+#include "platform/shared_gl_context.h"
 #include "screens/live_tv/player_page_server.h"
 #include "screens/live_tv/player_page_template.h"
 #include "screens/live_tv/player_web_page.h"
@@ -15,6 +17,8 @@
 #include <QKeyEvent>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -27,6 +31,29 @@
 namespace {
 
 constexpr QRgb kBackground = 0xFF262730;
+
+// Before the first view and profile: the engine draws the way the video view does. It needs the
+// process's shared GL context either way (without one it crashes as it starts), which the client
+// makes only now (it would load the GL driver before the first frame). Without a graphics device
+// the engine composes its pages on the processor and the widgets show them as pictures: Mesa's
+// software GL would compose the whole window again for every frame of the page, on the thread
+// that the engine's browser side shares with the client, and the stream's first requests and
+// key set-up waited seconds there.
+void prepareEngine()
+{
+    static bool prepared = false;
+    if (std::exchange(prepared, true))
+        return;
+    SharedGlContext::ensure();
+    if (DrawingPath::chosen() == DrawingPath::Path::OpenGl)
+        return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains("--disable-gpu")) {
+        flags = (flags + " --disable-gpu").trimmed();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
 
 bool isWebAddress(const QUrl &url)
 {
@@ -47,6 +74,7 @@ ClearKeyWebPlayer::ClearKeyWebPlayer(const QString &streamUrl, const JsonMap &cl
     pal.setColor(QPalette::Window, QColor::fromRgba(kBackground));
     setPalette(pal);
 
+    prepareEngine();
     m_profile = sharedProfile(pinnedCertificateFile);
     m_profile->setHttpUserAgent(QString::fromLatin1(kDesktopUserAgent));
 
@@ -242,14 +270,23 @@ void ClearKeyWebPlayer::onPlayerReport(const QString &report)
 {
     if (m_failed)
         return; // what failed is not playing, whatever the page says after it
-    if (report == QLatin1String("progress") || report == QLatin1String("playing")) {
+    // A paused or finished video waits for the member, not for the stream: progress the page
+    // reports meanwhile (segments still arriving) does not start the watch again; play does.
+    if (report == QLatin1String("idle")) {
+        m_held = true;
+        m_noProgressTimer->stop();
+        return;
+    }
+    if (report == QLatin1String("resumed") || report == QLatin1String("playing")) {
+        m_held = false;
         m_noProgressTimer->start();
         if (report == QLatin1String("playing") && !std::exchange(m_playing, true))
             Q_EMIT playing();
         return;
     }
-    if (report == QLatin1String("idle")) {
-        m_noProgressTimer->stop();
+    if (report == QLatin1String("progress")) {
+        if (!m_held)
+            m_noProgressTimer->start();
         return;
     }
     if (report.startsWith(QLatin1String("error ")))

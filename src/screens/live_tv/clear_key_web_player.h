@@ -19,8 +19,9 @@
 //   page or dialog that holds it, which goes back.
 // - It reports what the member would otherwise wait for in vain: failed(code) once, for an
 //   error the page reports (the player library's code), or with kNoProgressCode when the loaded
-//   page has made no progress for 15 s: no segment arrived and the picture did not move (a
-//   paused or finished video is not waiting for anything).
+//   page has made no progress for 15 s: no segment arrived and the picture did not move. Only a
+//   video meant to play is watched: paused or finished it waits for the member however long,
+//   whatever still arrives, and play starts the watch again.
 
 #include "model/json_map.h"
 
@@ -118,4 +119,5 @@ private:
     QTimer *m_noProgressTimer = nullptr;
     bool m_playing = false;
     bool m_failed = false;
+    bool m_held = false; // paused by the member or ended: no watch until it plays again
 };
