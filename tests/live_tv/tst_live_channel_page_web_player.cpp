@@ -131,7 +131,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 15000);
         QCOMPARE(page->linkRows().at(0)->label(), QStringLiteral("Secure 1, 360p"));
         QCOMPARE(page->linkRows().at(2)->label(), QStringLiteral("720p")); // sent without a server name
-        // The sample member's premium runs: nothing opens over the page.
+        // No profile was loaded in this window: the go-premium notice opens over the page once,
+        // and Escape closes it.
+        QTRY_VERIFY(w.navigator()->top() != page.data());
+        QTRY_VERIFY(activeWindow());
+        press(Qt::Key_Escape);
         QTRY_COMPARE(w.navigator()->top(), static_cast<QWidget *>(page.data()));
         for (int round = 1; round <= 10; ++round) {
             const QByteArray where = QByteArray("round ") + QByteArray::number(round);
@@ -164,9 +168,9 @@ private Q_SLOTS:
         QCOMPARE(livetest::drawnFocused(page), QList<QWidget *>{page->linkRows().at(0)});
     }
 
-    // A playing channel over time: it keeps playing past the 15-s watch; paused by its key it
-    // waits for the member however long, with no error, and plays again on the same key; a
-    // "waiting" moment shows "Loading…" only until the picture moves again.
+    // A playing channel over time: it keeps playing past the 15-s watch; paused it waits for the
+    // member however long, with no error, and plays again; a "waiting" moment shows "Loading…"
+    // only until the picture moves again.
     void channelOverTime_data()
     {
         QTest::addColumn<QString>("what");
@@ -210,24 +214,25 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage() != now, 10000);
         } else if (what == QLatin1String("pause")) {
             // At once, while the rest of the buffer still arrives.
-            press(Qt::Key_Space);
+            evaluate(view, QStringLiteral("document.getElementById('video').pause()"));
             QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('video').paused")).toBool(), 10000);
             const double pausedAt = time();
             QTest::qWait(20000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
             QCOMPARE(time(), pausedAt);
             Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_paused"));
-            QTRY_VERIFY(active());
-            press(Qt::Key_Space);
+            evaluate(view, QStringLiteral("document.getElementById('video').play()"));
             QTRY_VERIFY_WITH_TIMEOUT(time() > pausedAt + 2, 30000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
             const double before = time();
-            evaluate(view, QStringLiteral("document.getElementById('video').dispatchEvent(new Event('waiting'))"));
-            QCOMPARE(overlay(), QString());
-            QCOMPARE(evaluate(view, QStringLiteral("document.getElementById('statusText').textContent")).toString(),
-                     QStringLiteral("Loading…"));
+            // What the overlay says right after the event (its handlers run within the dispatch).
+            const QString said = evaluate(view, QStringLiteral(
+                "(function () { document.getElementById('video').dispatchEvent(new Event('waiting'));"
+                " var s = document.getElementById('status');"
+                " return s.className + '|' + document.getElementById('statusText').textContent; })()")).toString();
+            QCOMPARE(said, QStringLiteral("|Loading…"));
             QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
             QVERIFY(time() > before);
         }

@@ -106,7 +106,8 @@ private Q_SLOTS:
         int64_t width = 0;
         QCOMPARE(mpv_get_property(mpv, "width", MPV_FORMAT_INT64, &width), 0);
         QCOMPARE(width, int64_t(64));
-        QVERIFY(waitForEvent(mpv, MPV_EVENT_END_FILE, 20));
+        // The client's players keep the last picture at the end: playing is the event here.
+        QVERIFY(waitForEvent(mpv, MPV_EVENT_PLAYBACK_RESTART, 20));
     }
 
     // A later play soon after the last player went finds the library open; the home lets it go at
