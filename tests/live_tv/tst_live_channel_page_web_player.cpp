@@ -168,9 +168,10 @@ private Q_SLOTS:
         QCOMPARE(livetest::drawnFocused(page), QList<QWidget *>{page->linkRows().at(0)});
     }
 
-    // A playing channel over time: it keeps playing past the 15-s watch; paused it waits for the
-    // member however long, with no error, and plays again; a "waiting" moment shows "Loading…"
-    // only until the picture moves again.
+    // A playing channel over time: it keeps playing past the 15-s watch; paused by its key (Down
+    // from the back button into the player, Space) it waits for the member however long, with no
+    // error, and plays again on the same key; a "waiting" moment shows "Loading…" only until the
+    // picture moves again.
     void channelOverTime_data()
     {
         QTest::addColumn<QString>("what");
@@ -213,17 +214,33 @@ private Q_SLOTS:
             const QImage now = view->grab().toImage();
             QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage() != now, 10000);
         } else if (what == QLatin1String("pause")) {
-            // At once, while the rest of the buffer still arrives.
-            evaluate(view, QStringLiteral("document.getElementById('video').pause()"));
+            // The member's keys: Down from the back button into the player, whose page pauses
+            // on Space; at once, while the rest of the buffer still arrives.
+            if (!dialog()->backButton()->hasFocus())
+                press(Qt::Key_Up);
+            QTRY_VERIFY(dialog()->backButton()->hasFocus());
+            expectOneHighlight(dialog()->backButton());
+            press(Qt::Key_Down);
+            QTRY_VERIFY(focus() && player->isAncestorOf(focus()));
+            // The back button no longer looks focused; what does is inside the player.
+            QVERIFY(!dialog()->backButton()->isHighlighted());
+            const QList<QWidget *> drawn = drawnFocused(dialog());
+            QVERIFY2(drawn.size() <= 1 && (drawn.isEmpty() || player->isAncestorOf(drawn.first())), qPrintable(names(drawn)));
+            press(Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('video').paused")).toBool(), 10000);
             const double pausedAt = time();
             QTest::qWait(20000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
             QCOMPARE(time(), pausedAt);
             Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_paused"));
-            evaluate(view, QStringLiteral("document.getElementById('video').play()"));
+            QTRY_VERIFY(active());
+            QTRY_VERIFY(focus() && player->isAncestorOf(focus()));
+            press(Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(time() > pausedAt + 2, 30000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+            // Up leaves the player for the back button.
+            press(Qt::Key_Up);
+            expectOneHighlight(dialog()->backButton());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
             const double before = time();

@@ -172,7 +172,9 @@ bool ClearKeyWebPlayer::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && watched != m_view) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back) && key->modifiers() == Qt::NoModifier) {
+        const bool leaves = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back || key->key() == Qt::Key_Up
+                            || key->key() == Qt::Key_Left;
+        if (leaves && key->modifiers() == Qt::NoModifier) {
             // Sent from the player, an unhandled key travels on to the player's parents.
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
             QCoreApplication::sendEvent(this, &copy);

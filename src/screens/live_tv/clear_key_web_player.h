@@ -16,7 +16,8 @@
 //   next step: no server stays, no page loads, no dialog shows.
 // - The server, the filled page and the view live exactly as long as the player.
 // - Escape and the remote's Back never go into the page: they travel up from the player to the
-//   page or dialog that holds it, which goes back.
+//   page or dialog that holds it, which goes back. Up and Left travel up the same way (the page
+//   has no use for them), so the holder can move the focus off the player.
 // - It reports what the member would otherwise wait for in vain: failed(code) once, for an
 //   error the page reports (the player library's code), or with kNoProgressCode when the loaded
 //   page has made no progress for 15 s: no segment arrived and the picture did not move. Only a

@@ -460,6 +460,20 @@ void LiveWebPlayerDialog::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
+    // The arrows go between the back button and the player below it, whose page takes the
+    // player's keys (play and pause); the player passes Up and Left on to the dialog.
+    const bool down = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
+    const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left;
+    if (down && m_back->hasFocus() && m_player->isVisible() && m_player->focusProxy()) {
+        event->accept();
+        m_player->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (up && !m_back->hasFocus()) {
+        event->accept();
+        m_back->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

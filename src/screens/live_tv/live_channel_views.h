@@ -108,8 +108,9 @@ private:
 // player. Escape, Back, Select or Enter on the back button and a click on it close it; closing
 // destroys the player and, with it, its page server. The player comes from the web player module;
 // when that cannot be opened, the dialog stays empty and the "Error" dialog says why.
-// - The back button is drawn as the selection only while it holds the focus (the page's key
-//   control inside the player holds it while the stream plays).
+// - The back button is drawn as the selection only while it holds the focus. Down or Right
+//   from it gives the focus to the player, whose page's key control plays and pauses; Up or Left
+//   there comes back to the button.
 // - It never leaves the member on a spinner: a player error, or no frame 15 s after the page
 //   loaded, says "This stream cannot be played (error N)." and gives the back button the focus;
 //   a web view that cannot start says so in the same place.
