@@ -141,22 +141,11 @@ public:
     void show(const QSize &size)
     {
         NavigatorWindow made = NavigatorWindow::make(m_fx.stores(), size);
+        made.navigator->setRoutes(mainRoutes());
+        const bool active = made.showWithBasePage();
         m_window = std::move(made.window);
         m_navigator = made.navigator;
-        m_navigator->setRoutes(mainRoutes());
-        m_window->show();
-        // On an X server without a window manager only the window itself can take the keyboard.
-        m_window->activateWindow();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        // The pointer rests outside the window, away from any card it could select.
-        QTest::mouseMove(m_window.get(), QPoint(-10, -10));
-        // A page under the listings, as the dashboard is, to come back to.
-        auto *base = new QWidget;
-        base->setObjectName(QStringLiteral("basePage"));
-        base->setFocusPolicy(Qt::StrongFocus);
-        m_navigator->push(base);
-        base->setFocus();
+        QVERIFY(active);
     }
 
     // The tab form: all movies, refreshed by Up on the first row.

@@ -142,20 +142,11 @@ public:
         ImageLoader::setInstance(m_loader.get());
 
         NavigatorWindow made = NavigatorWindow::make(*m_stores, size);
+        made.navigator->setRoutes(mainRoutes());
+        if (!made.showWithBasePage())
+            qWarning("the test window did not become active");
         m_window = std::move(made.window);
         m_navigator = made.navigator;
-        m_navigator->setRoutes(mainRoutes());
-        m_window->show();
-        m_window->activateWindow();
-        QApplication::setActiveWindow(m_window.get());
-        if (!QTest::qWaitForWindowActive(m_window.get()))
-            qWarning("the test window did not become active");
-        QTest::mouseMove(m_window.get(), QPoint(-10, -10));
-        auto *base = new QWidget;
-        base->setObjectName(QStringLiteral("basePage"));
-        base->setFocusPolicy(Qt::StrongFocus);
-        m_navigator->push(base);
-        base->setFocus();
     }
 
     ~SampleServiceWindow()

@@ -4,7 +4,9 @@
 #include "routes/navigator.h"
 #include "utils/theme.h"
 
+#include <QApplication>
 #include <QSize>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -31,5 +33,24 @@ struct NavigatorWindow
         layout->addWidget(made.navigator);
         Navigator::setInstance(made.navigator);
         return made;
+    }
+
+    // Shows the window with the keyboard on it (on an X server without a window manager only the
+    // window itself can take it) and the pointer resting outside it, away from anything it could
+    // select, and pushes a plain page under the ones a test opens, as the dashboard is, to come
+    // back to. False when the window did not become active.
+    bool showWithBasePage() const
+    {
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        const bool active = QTest::qWaitForWindowActive(window.get());
+        QTest::mouseMove(window.get(), QPoint(-10, -10));
+        auto *base = new QWidget;
+        base->setObjectName(QStringLiteral("basePage"));
+        base->setFocusPolicy(Qt::StrongFocus);
+        navigator->push(base);
+        base->setFocus();
+        return active;
     }
 };
