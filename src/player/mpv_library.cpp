@@ -20,6 +20,35 @@
 
 namespace MpvLibrary {
 
+// Its core, demuxers, outputs and the threads of scripts, all named "mpv/..." by libmpv itself.
+// mpv_terminate_destroy() returns once the player is gone, but a script's thread may still be
+// on its way out through the library's code then; unmapping the library under it ends the
+// process.
+int threadsLeft()
+{
+#ifdef Q_OS_LINUX
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("mpv/"))
+            continue;
+        // A thread that has exited (a zombie, or going) runs no code any more.
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        const char state = end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 'R';
+        if (state != 'Z' && state != 'X')
+            ++count;
+    }
+    return count;
+#else
+    return 0;
+#endif
+}
+
 namespace {
 
 // One resolved function; cleared when the library closes.
@@ -51,35 +80,6 @@ std::atomic<bool> g_open{false};
 
 // How soon a close that found libmpv's threads still running is tried again.
 constexpr std::chrono::milliseconds kThreadsRetry{50};
-
-// Threads that libmpv started and that still run: its core, demuxers, outputs and the threads
-// of scripts, all named "mpv/..." by libmpv itself. mpv_terminate_destroy() returns once the
-// player is gone, but a script's thread may still be on its way out through the library's code
-// then; unmapping the library under it ends the process.
-int libraryThreads()
-{
-#ifdef Q_OS_LINUX
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("mpv/"))
-            continue;
-        // A thread that has exited (a zombie, or going) runs no code any more.
-        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype end = line.lastIndexOf(')');
-        const char state = end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 'R';
-        if (state != 'Z' && state != 'X')
-            ++count;
-    }
-    return count;
-#else
-    return 0;
-#endif
-}
 
 State &state()
 {
@@ -282,7 +282,7 @@ bool closeIfUnused()
             return true;
         if (!s.players.empty())
             return false;
-        if (libraryThreads() == 0)
+        if (threadsLeft() == 0)
             return unloadLocked(s);
         departure = s.lastDeparture;
     }
@@ -290,11 +290,6 @@ bool closeIfUnused()
     // close of its own).
     scheduleClose(departure, kThreadsRetry);
     return false;
-}
-
-int threadsLeft()
-{
-    return libraryThreads();
 }
 
 } // namespace MpvLibrary

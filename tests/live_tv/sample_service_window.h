@@ -21,7 +21,6 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 

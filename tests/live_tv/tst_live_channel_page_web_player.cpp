@@ -23,7 +23,8 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
     view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    QTest::qWaitFor([answer] { return answer->has_value(); }, 10000);
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
+        qWarning("the page did not answer a script within 10 s");
     return answer->value_or(QVariant());
 }
 
