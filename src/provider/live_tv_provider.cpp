@@ -109,6 +109,7 @@ void LiveTvProvider::resetMemberData()
     m_liveTvDetail.reset();
     m_detailAskedId.clear();
     m_detailFailedId.clear();
+    ++m_detailRequest;
     m_failedChannelList.reset();
     notifyListeners();
 }
@@ -242,25 +243,38 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
     if (!query)
         return;
     m_detailAskedId = id;
-    auto onDropped = [self = QPointer<LiveTvProvider>(this), id] {
+    const quint64 request = ++m_detailRequest;
+    // Asked again, the channel is loading, not failed: only this request's own outcome can say
+    // otherwise.
+    if (m_detailFailedId == id) {
+        m_detailFailedId.clear();
+        notifyListeners();
+    }
+    // A failure counts only while its request is the newest: an older one's (the same channel
+    // asked again meanwhile) would say "failed" while the new request is still on its way.
+    const auto markFailed = [self = QPointer<LiveTvProvider>(this), id, request] {
+        if (!self || self->m_detailRequest != request)
+            return false;
+        self->m_detailFailedId = id;
+        return true;
+    };
+    auto onDropped = [self = QPointer<LiveTvProvider>(this), markFailed] {
         if (!self)
             return;
-        QTimer::singleShot(0, self, [self, id] {
-            if (!self || self->m_detailAskedId != id)
-                return;
-            self->m_detailFailedId = id;
-            self->notifyListeners();
+        QTimer::singleShot(0, self, [self, markFailed] {
+            if (self && markFailed())
+                self->notifyListeners();
         });
     };
-    m_stores.network().getLiveChannels(id, *query, watched([self = QPointer<LiveTvProvider>(this), id](const ApiResponse &r) {
+    m_stores.network().getLiveChannels(id, *query, watched([self = QPointer<LiveTvProvider>(this), id, markFailed](const ApiResponse &r) {
         if (!self || self->m_detailAskedId != id)
             return; // another channel was asked for since
         // An answer that cannot be read (or holds no channel) is a failed request: the page says
         // so and offers its way back instead of waiting for a detail that will not come.
         const auto unreadable = [&](const QString &why) {
             qCWarning(lcTavlion).noquote() << "Dropped a live channel -" << why;
-            self->m_detailFailedId = id;
-            self->notifyListeners();
+            if (markFailed())
+                self->notifyListeners();
         };
         LiveDetailResponse reply;
         try {
@@ -272,8 +286,8 @@ void LiveTvProvider::getLiveTvDetail(const QString &id, const QString &type)
         if (!reply.data) {
             // No channel in the answer: the one shown before goes, and the page says it failed.
             qCWarning(lcTavlion) << "Dropped a live channel - LiveDetailResponse: no \"data\"";
-            self->m_detailFailedId = id;
-            self->updateLiveDetail(std::nullopt);
+            if (markFailed())
+                self->updateLiveDetail(std::nullopt);
             return;
         }
         // The page shows only the channel it asked for: an answer about another one (or about

@@ -47,7 +47,8 @@ public:
     const RowListPtr &channelRows() const { return m_channelRows; }
     // The first page of `list` failed (until a page of it arrives).
     bool channelsFailed(const RowListPtr &list) const;
-    // The last request for channel `id` failed (until an answer for it arrives).
+    // The newest request for channel `id` failed (until the channel is asked for again or an
+    // answer for it arrives).
     bool liveTvDetailFailed(const QString &id) const;
     const QList<LiveTvModel> &homeLiveList() const { return m_homeLiveList; }
     const std::optional<LiveTvModel> &liveTvDetail() const { return m_liveTvDetail; }
@@ -69,7 +70,8 @@ public:
     // The channels of one group: the first page, then the next one while there is one.
     RowListPtr getLiveByName(const QString &group, const QString &type);
     RowListPtr loadMoreLives(const QString &group, const QString &type, RowListPtr list = {});
-    // One channel; a reply for another channel than the one last asked for is dropped.
+    // One channel; a reply for another channel than the one last asked for is dropped. Asking
+    // clears the channel's failed mark (and notifies when there was one).
     void getLiveTvDetail(const QString &id, const QString &type);
     // Reads this computer's name and identifier; does not notify.
     void getDevicesData();
@@ -93,5 +95,6 @@ private:
     DeviceFields m_device;
     QString m_detailAskedId;
     QString m_detailFailedId;
+    quint64 m_detailRequest = 0; // the newest detail request; older ones cannot mark a failure
     std::weak_ptr<RowList> m_failedChannelList;
 };

@@ -4,6 +4,8 @@
 
 #include "live_channel_fixture.h"
 
+#include "provider/loading_dialog.h"
+
 using namespace channeltest;
 
 class TestLiveChannelPage : public QObject, protected ChannelPageFixture
@@ -389,6 +391,68 @@ private Q_SLOTS:
         expectOneHighlight(m_page->loadingBackButton());
         press(Qt::Key_Return);
         QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
+    }
+
+    // Left right after its request failed and opened again, the channel shows the progress
+    // indicator (not the earlier failure) from the moment it opens until the new answer, held
+    // back a few seconds, comes; then the channel, its first link the one control drawn focused.
+    void openedAgainAfterAFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})");
+        QTest::newRow("200, another channel")
+            << 200 << QByteArray(R"({"success":true,"data":{"id":4343,"title":"Another","streaming_links":[]}})");
+    }
+
+    void openedAgainAfterAFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        prepare({900, 600});
+        const QString path = QStringLiteral("/api/live/%1").arg(kChannel);
+        auto failing = std::make_shared<bool>(true);
+        const QByteArray good = QJsonDocument(QJsonObject{{"success", true}, {"data", detail(threeLinks())}})
+                                    .toJson(QJsonDocument::Compact);
+        m_w->server().on("GET", path, [failing, status, body, good](const RecordedRequest &) {
+            if (*failing)
+                return ScriptedAnswer::json(body, status);
+            ScriptedAnswer a = ScriptedAnswer::json(good);
+            a.hold = true;
+            return a;
+        });
+        push();
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->loadingLine()->isVisible(), 15000);
+        expectOneHighlight(m_page->loadingBackButton());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_w->navigator()->topPage()->objectName(), QStringLiteral("basePage"));
+
+        *failing = false;
+        QStringList wrong;
+        const auto look = [&](const char *when) {
+            if (!m_page || !m_page->isLoading())
+                return;
+            if ((!m_page->loadingLine()->isHidden() || m_page->progressIndicator()->isHidden()) && wrong.size() < 3)
+                wrong << QStringLiteral("%1: \"%2\"").arg(QLatin1String(when), m_page->loadingLine()->text());
+        };
+        push();
+        look("opened");
+        QObject probe;
+        connect(&m_w->stores().get<LiveTvProvider>(), &Store::changed, &probe, [&] { look("store changed"); });
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, &probe, [&] { look("sampled"); });
+        sampler.start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->server().heldCount(), 1, 15000);
+        QTest::qWait(3000);
+        QVERIFY(m_page->isLoading());
+        QVERIFY(m_page->progressIndicator()->isVisible());
+        expectOneHighlight(m_page->loadingBackButton());
+        m_w->server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        sampler.stop();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QCOMPARE(m_w->server().count("GET", path), 2);
+        expectOneHighlight(m_page->linkRows().at(0));
     }
 
     // The home page's live strip: a match opens its own page (and, once its detail is in, its

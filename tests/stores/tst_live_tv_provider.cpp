@@ -188,6 +188,91 @@ private Q_SLOTS:
             QCOMPARE(store().liveTvDetail()->title.value_or(QString()) == QLatin1String("Before"), keptBefore);
     }
 
+    // The channel asked for again after its request failed (a 500, an answer about another
+    // channel) is loading, not failed, while the new request is under way: a good answer gives
+    // the channel, a second failure marks it again.
+    void askedAgainAfterAFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})");
+        QTest::newRow("another channel's id") << 200 << QByteArray(R"({"data":{"id":8,"title":"Eight"}})");
+    }
+    void askedAgainAfterAFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        auto failing = std::make_shared<bool>(true);
+        m_fx.server().on("GET", QStringLiteral("/api/live/7"), [failing, status, body](const RecordedRequest &) {
+            if (*failing)
+                return ScriptedAnswer::json(body, status);
+            ScriptedAnswer a = ScriptedAnswer::json(R"({"data":{"id":7,"title":"Seven"}})");
+            a.hold = true;
+            return a;
+        });
+        QSignalSpy changed(&store(), &Store::changed);
+        store().getLiveTvDetail("7", "channel");
+        QTRY_VERIFY_WITH_TIMEOUT(store().liveTvDetailFailed("7"), 15000);
+        const int heard = changed.count();
+
+        *failing = false;
+        store().getLiveTvDetail("7", "channel");
+        QVERIFY(!store().liveTvDetailFailed("7"));
+        QCOMPARE(changed.count(), heard + 1); // a page showing the failure hears of it at once
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 1, 15000);
+        QVERIFY(!store().liveTvDetailFailed("7"));
+        QCOMPARE(m_fx.server().releaseHeld(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(store().liveTvDetail().has_value(), 15000);
+        QCOMPARE(store().liveTvDetail()->id, 7);
+        QVERIFY(!store().liveTvDetailFailed("7"));
+
+        *failing = true;
+        store().getLiveTvDetail("7", "channel");
+        QTRY_VERIFY_WITH_TIMEOUT(store().liveTvDetailFailed("7"), 15000);
+        QCOMPARE(store().liveTvDetail()->title, std::optional<QString>(QStringLiteral("Seven")));
+    }
+
+    // The channel asked for twice: the first request failing while the second is under way
+    // changes nothing (the second's answer decides).
+    void failureOfAReplacedRequestChangesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})");
+        QTest::newRow("another channel's id") << 200 << QByteArray(R"({"data":{"id":8,"title":"Eight"}})");
+        QTest::newRow("no channel") << 200 << QByteArray(R"({"success":false})");
+    }
+    void failureOfAReplacedRequestChangesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        auto asked = std::make_shared<int>(0);
+        m_fx.server().on("GET", QStringLiteral("/api/live/7"), [asked, status, body](const RecordedRequest &) {
+            ScriptedAnswer a = ++*asked == 1 ? ScriptedAnswer::json(body, status)
+                                             : ScriptedAnswer::json(R"({"data":{"id":7,"title":"Seven"}})");
+            a.hold = true;
+            return a;
+        });
+        QSignalSpy changed(&store(), &Store::changed);
+        store().getLiveTvDetail("7", "channel");
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 1, 15000);
+        store().getLiveTvDetail("7", "channel");
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.server().heldCount(), 2, 15000);
+
+        const QString firstKey = m_fx.server().requests("GET", "/api/live/7").first().queryValue("s_key");
+        QCOMPARE(m_fx.server().releaseHeld([firstKey](const RecordedRequest &r) { return r.queryValue("s_key") == firstKey; }), 1);
+        const auto inFlight = [this] { return m_fx.stores().networkAccessManager().findChildren<ApiService *>().size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(inFlight(), 1, 15000);
+        QTest::qWait(200); // what the store does with a failure runs once the request has gone
+        QVERIFY(!store().liveTvDetailFailed("7"));
+        QCOMPARE(changed.count(), 0);
+
+        QCOMPARE(m_fx.server().releaseHeld(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(store().liveTvDetail().has_value(), 15000);
+        QVERIFY(!store().liveTvDetailFailed("7"));
+        QCOMPARE(changed.count(), 1);
+    }
+
     void clearingTheDetailNotifiesNobody()
     {
         answerDetails();

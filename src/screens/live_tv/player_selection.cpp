@@ -298,6 +298,7 @@ void PlayerSelection::checkSt()
     // Only a whole-number id names a channel; without one the page stays on its loading view.
     if (!m_liveTvModel.id)
         return;
+    m_detailAsked = true;
     m_stores.get<LiveTvProvider>().getLiveTvDetail(QString::number(*m_liveTvModel.id),
                                                    m_liveTvModel.type.value_or(QStringLiteral("null")));
 }
@@ -382,7 +383,7 @@ QSize PlayerSelection::pageSize() const
 void PlayerSelection::updateLoadingLine()
 {
     // Only a failed request has something to say; otherwise the spinner turns.
-    const bool failed = m_stores.get<LiveTvProvider>().liveTvDetailFailed(
+    const bool failed = m_detailAsked && m_stores.get<LiveTvProvider>().liveTvDetailFailed(
         m_liveTvModel.id ? QString::number(*m_liveTvModel.id) : QString());
     m_loadingLine->setText(failed ? QStringLiteral("Could not load channels.") : QString());
     m_loadingLine->setVisible(failed);
@@ -560,9 +561,11 @@ void PlayerSelection::showMessage(const QString &text)
 
 void PlayerSelection::refreshLinks()
 {
-    if (m_liveTvModel.id)
+    if (m_liveTvModel.id) {
+        m_detailAsked = true;
         m_stores.get<LiveTvProvider>().getLiveTvDetail(QString::number(*m_liveTvModel.id),
                                                        m_liveTvModel.type.value_or(QString()));
+    }
     const bool wasHidden = m_linkArea->isHidden();
     m_linksRevealed = true;
     rebuild();

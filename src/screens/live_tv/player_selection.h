@@ -5,7 +5,8 @@
 // channel never shows. It asks for the detail one second after it opens (a record without a
 // whole-number id asks nothing and stays on its loading view, which has a back button too); a
 // request that fails ends the spinner with "Could not load channels.", and a later answer
-// replaces that line.
+// replaces that line. A channel that failed before (on an earlier visit) shows the spinner again
+// while its new request is under way.
 //
 // - First focus: link 0 when the links are shown; otherwise "Premium Link", or "Live Link
 //   (Update)" without it. Exactly the focused control is drawn as the selection.
@@ -71,6 +72,7 @@ public:
     // "This link cannot be played." under the links, and the loading view's failure line.
     QLabel *messageLabel() const { return m_message; }
     QLabel *loadingLine() const { return m_loadingLine; }
+    CircularProgressIndicator *progressIndicator() const { return m_spinner; }
     BlurredBackdrop *backdrop() const { return m_backdrop; }
     // The web-view dialog while it is open.
     LiveWebPlayerDialog *webPlayerDialog() const;
@@ -112,6 +114,7 @@ private:
     bool m_linksRevealed = false;
     bool m_wasShown = false;
     bool m_started = false;
+    bool m_detailAsked = false; // a failure before this page asked is not this page's to show
     bool m_firstFocusPlaced = false;
     bool m_switching = false;
 
