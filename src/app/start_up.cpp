@@ -28,21 +28,6 @@ QString printBuildNumber(const Registry &registry)
     return *build;
 }
 
-QString addLogsMessage(const QString &text)
-{
-    return QStringLiteral("ShakaLogs ") + QStringLiteral("Server running on localhost:") + QStringLiteral(" : ")
-           + text;
-}
-
-void addLogs(const QString &text)
-{
-    const QString message = addLogsMessage(text);
-    if (CrashReporter *reporter = CrashReporter::instance())
-        reporter->captureMessage(message);
-    else
-        qCInfo(lcTavlion).noquote() << message;
-}
-
 StartUp::StartUp(StartUpOptions options) : m_options(std::move(options)) {}
 
 StartUp::~StartUp()

@@ -82,7 +82,3 @@ private:
 // Prints "Windows build number: <n>" when the local machine's hive has a "CurrentBuild"; prints
 // nothing otherwise. Returns the number.
 QString printBuildNumber(const Registry &registry);
-
-// Sends the web player's diagnostic line to the crash-report service.
-void addLogs(const QString &text);
-QString addLogsMessage(const QString &text);

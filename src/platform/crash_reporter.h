@@ -17,3 +17,8 @@ public:
     static CrashReporter *instance();
     static void setInstance(CrashReporter *reporter);
 };
+
+// Sends the web player's diagnostic line to the crash-report service (to the log while none is
+// installed).
+void addLogs(const QString &text);
+QString addLogsMessage(const QString &text);

@@ -3,7 +3,7 @@
 #include "startup_fixture.h"
 #include "test_keys.h"
 
-#include "app/start_up.h"
+#include "platform/crash_reporter.h"
 #include "platform/crash_reporter_http.h"
 #include "platform/hosted_backend_client.h"
 #include "utils/crash_guard.h"

@@ -1,6 +1,6 @@
 #include "screens/live_tv/clear_key_web_player.h"
 
-#include "app/start_up.h"
+#include "platform/crash_reporter.h"
 #include "platform/drawing_path.h"
 #include "platform/shared_gl_context.h"
 #include "screens/live_tv/player_page_server.h"
