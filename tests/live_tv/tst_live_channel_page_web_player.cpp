@@ -28,6 +28,34 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
     return answer->value_or(QVariant());
 }
 
+// Processor time (clock ticks) that this process's threads whose name starts with `prefix` have
+// taken so far, and how many there are.
+qint64 threadTicks(const QByteArray &prefix, int *threads)
+{
+    qint64 ticks = 0;
+    *threads = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
+            continue;
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // After the name in parentheses: the state (field 3), ..., user time (14), system time (15).
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        ++*threads;
+    }
+    return ticks;
+}
+
+double videoTime(QWebEngineView *view)
+{
+    return evaluate(view, QStringLiteral("document.getElementById('video').currentTime")).toDouble();
+}
+
 } // namespace
 
 class TestLiveChannelPageWebPlayer : public QObject, protected ChannelPageFixture
@@ -169,16 +197,55 @@ private Q_SLOTS:
         QCOMPARE(livetest::drawnFocused(page), QList<QWidget *>{page->linkRows().at(0)});
     }
 
+    // Without a graphics device the web player composes its pages on the processor. Through
+    // Mesa's software GL (its "llvmpipe-N" threads, started with the shared GL context) the whole
+    // window would compose again for every frame of the page, on the thread that the engine's
+    // browser side shares with the client: on a busy machine the stream's first requests and
+    // key set-up then waited there for seconds. While the channel plays those threads take no
+    // processor time.
+    void drawsWithoutSoftwareGlWhileItPlays()
+    {
+        if (!QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+            QSKIP("this machine has a graphics device, which the web player draws through");
+        prepare({1280, 720});
+        show(detail({clearKeyLink("/clear-key/drawing")}));
+        QTRY_VERIFY(active());
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(m_page->linkRows().at(0)));
+        QPointer<QWidget> player;
+        QWebEngineView *view = nullptr;
+        playFocusedLink(player, view);
+        if (QTest::currentTestFailed())
+            return;
+
+        int threads = 0;
+        const qint64 before = threadTicks("llvmpipe", &threads);
+        const double from = videoTime(view);
+        QTest::qWait(4000);
+        const double to = videoTime(view);
+        const qint64 after = threadTicks("llvmpipe", &threads);
+        QVERIFY2(to > from + 2, qPrintable(QStringLiteral("the clip went from %1 s to %2 s").arg(from).arg(to)));
+        QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+        QVERIFY2(after == before, qPrintable(QStringLiteral("%1 Mesa threads took %2 ticks while the channel played")
+                                                 .arg(threads).arg(after - before)));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(m_w->navigator()->top(), static_cast<QWidget *>(m_page.data()));
+        QTRY_VERIFY(player.isNull());
+        QTRY_VERIFY(active());
+        expectOneHighlight(m_page->linkRows().at(0));
+    }
+
     // A playing channel over time: it keeps playing past the 15-s watch; paused by its key (Down
     // from the back button into the player, Space) it waits for the member however long, with no
-    // error, and plays again on the same key; a "waiting" moment shows "Loading…" only until the
-    // picture moves again.
+    // error, and plays again on the same key, on past the watch; a "waiting" moment shows
+    // "Loading…" only until the picture moves again. A stream that stalls, paused and played
+    // again, is given up on 15 s after play, with the client's own code.
     void channelOverTime_data()
     {
         QTest::addColumn<QString>("what");
         QTest::newRow("plays past 15 s") << QStringLiteral("watch");
         QTest::newRow("paused 20 s, then plays") << QStringLiteral("pause");
         QTest::newRow("waiting while it plays") << QStringLiteral("waiting");
+        QTest::newRow("stalls, paused and played again") << QStringLiteral("stall");
     }
 
     void channelOverTime()
@@ -191,32 +258,29 @@ private Q_SLOTS:
             QVERIFY2(m_longClip, qPrintable(error));
         }
         prepare({900, 600});
-        installClearKeyClipRoutes(m_w->server(), QStringLiteral("/clear-key/long"), *m_longClip);
+        // The stalling stream sends its first segment and then nothing: the page's player asks
+        // for the next one from the start, so the library's own time-out (about half a minute of
+        // asking again) comes well after the client's watch.
+        const bool stalls = what == QLatin1String("stall");
+        const ClearKeyClip &clip = stalls ? *m_clip : *m_longClip;
+        const QString prefix = stalls ? QStringLiteral("/clear-key/stalls") : QStringLiteral("/clear-key/long");
+        installClearKeyClipRoutes(m_w->server(), prefix, clip, stalls ? 1 : -1);
         QJsonObject secure = link(QStringLiteral("Secure 1"), QStringLiteral("360p"),
-                                  m_w->server().origin() + QStringLiteral("/clear-key/long.mpd"), QStringLiteral("drm"));
-        secure.insert("drm_keys_list", QJsonObject{{m_longClip->keyIdHex(), m_longClip->keyHex()}});
+                                  m_w->server().origin() + prefix + QStringLiteral(".mpd"), QStringLiteral("drm"));
+        secure.insert("drm_keys_list", QJsonObject{{clip.keyIdHex(), clip.keyHex()}});
         show(detail({secure}));
-        press(Qt::Key_Return);
-        QTRY_VERIFY(dialog());
-        QPointer<QWidget> player = dialog()->player();
-        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), 60000);
-        QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
-        auto *view = player->findChild<QWebEngineView *>(QStringLiteral("webView"));
-        QVERIFY(view);
-        const auto time = [view] { return evaluate(view, QStringLiteral("document.getElementById('video').currentTime")).toDouble(); };
+        QPointer<QWidget> player;
+        QWebEngineView *view = nullptr;
+        playFocusedLink(player, view);
+        if (QTest::currentTestFailed())
+            return;
+        const auto time = [view] { return videoTime(view); };
         const auto overlay = [view] { return evaluate(view, QStringLiteral("document.getElementById('status').className")).toString(); };
         QTRY_VERIFY(active());
         QTRY_VERIFY(focus() && dialog()->isAncestorOf(focus()));
-
-        if (what == QLatin1String("watch")) {
-            QTRY_VERIFY_WITH_TIMEOUT(time() > 18, 60000);
-            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
-            QVERIFY(player->property("playing").toBool());
-            const QImage now = view->grab().toImage();
-            QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage() != now, 10000);
-        } else if (what == QLatin1String("pause")) {
-            // The member's keys: Down from the back button into the player, whose page pauses
-            // on Space; at once, while the rest of the buffer still arrives.
+        // The member's keys: Down from the back button into the player, whose page pauses and
+        // plays on Space.
+        const auto intoThePlayer = [&] {
             if (!dialog()->backButton()->hasFocus())
                 press(Qt::Key_Up);
             QTRY_VERIFY(dialog()->backButton()->hasFocus());
@@ -227,8 +291,20 @@ private Q_SLOTS:
             QVERIFY(!dialog()->backButton()->isHighlighted());
             const QList<QWidget *> drawn = drawnFocused(dialog());
             QVERIFY2(drawn.size() <= 1 && (drawn.isEmpty() || player->isAncestorOf(drawn.first())), qPrintable(names(drawn)));
+        };
+        const auto paused = [view] { return evaluate(view, QStringLiteral("document.getElementById('video').paused")).toBool(); };
+
+        if (what == QLatin1String("watch")) {
+            QTRY_VERIFY_WITH_TIMEOUT(time() > 18, 60000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+            QVERIFY(player->property("playing").toBool());
+            const QImage now = view->grab().toImage();
+            QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage() != now, 10000);
+        } else if (what == QLatin1String("pause")) {
+            // Paused at once, while the rest of the buffer still arrives.
+            intoThePlayer();
             press(Qt::Key_Space);
-            QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('video').paused")).toBool(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(paused(), 10000);
             const double pausedAt = time();
             QTest::qWait(20000);
             QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
@@ -236,11 +312,38 @@ private Q_SLOTS:
             Screenshot::save(m_w->window(), QStringLiteral("live_channel_web_player_paused"));
             QTRY_VERIFY(active());
             QTRY_VERIFY(focus() && player->isAncestorOf(focus()));
+            QElapsedTimer sincePlay;
+            sincePlay.start();
             press(Qt::Key_Space);
-            QTRY_VERIFY_WITH_TIMEOUT(time() > pausedAt + 2, 30000);
-            QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+            // Played again, it is watched again, and its progress counts: it plays on past the
+            // watch's 15 s without a message.
+            QTRY_VERIFY_WITH_TIMEOUT((sincePlay.elapsed() >= 18000 && time() > pausedAt + 15)
+                                         || dialog()->messageLabel()->isVisible(), 60000);
+            QVERIFY2(!dialog()->messageLabel()->isVisible(),
+                     qPrintable(QStringLiteral("%1 s after play: %2").arg(sincePlay.elapsed() / 1000.0)
+                                    .arg(dialog()->messageLabel()->text())));
+            QVERIFY(player->property("playing").toBool());
             // Up leaves the player for the back button.
             press(Qt::Key_Up);
+            expectOneHighlight(dialog()->backButton());
+        } else if (what == QLatin1String("stall")) {
+            // The first segment played out, the page waits for the next one ("Loading…").
+            QTRY_VERIFY_WITH_TIMEOUT(time() > 1.5 && overlay().isEmpty(), 30000);
+            intoThePlayer();
+            press(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(paused(), 10000);
+            QVERIFY(!dialog()->messageLabel()->isVisible());
+            QElapsedTimer sincePlay;
+            sincePlay.start();
+            press(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(!paused(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->messageLabel()->isVisible(), 60000);
+            const qint64 after = sincePlay.elapsed();
+            QCOMPARE(dialog()->messageLabel()->text(), QStringLiteral("This stream cannot be played (error %1).")
+                                                           .arg(QLatin1String(ClearKeyWebPlayer::kNoProgressCode)));
+            // The watch started again on play (a coarse timer may end up to 5 % early).
+            QVERIFY2(after >= ClearKeyWebPlayer::kNoProgressTimeoutMs * 95 / 100, qPrintable(QString::number(after)));
+            QTRY_VERIFY(active());
             expectOneHighlight(dialog()->backButton());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(overlay(), QStringLiteral("hidden"), 10000);
@@ -302,6 +405,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Return on the focused clear-key link: the web player plays it (no message), in `view`.
+    void playFocusedLink(QPointer<QWidget> &player, QWebEngineView *&view)
+    {
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog());
+        player = dialog()->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool() || dialog()->messageLabel()->isVisible(), 60000);
+        QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
+        view = player->findChild<QWebEngineView *>(QStringLiteral("webView"));
+        QVERIFY(view);
+    }
+
     std::optional<ClearKeyClip> m_longClip;
 };
 

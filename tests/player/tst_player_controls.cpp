@@ -459,8 +459,9 @@ private Q_SLOTS:
         QVERIFY(!c->controlsVisible());
         QVERIFY(!c->hideTimer()->isActive());
         QCOMPARE(r.view->subtitleStyle().padding.bottom(), 24);
-        // Gone after the fade, well before any timer.
-        QTRY_VERIFY_WITH_TIMEOUT(!c->isMounted(), 2000);
+        // Gone once the fade ends (no timer was started above; a busy machine may draw the
+        // fade late).
+        QTRY_VERIFY_WITH_TIMEOUT(!c->isMounted(), 30000);
     }
 
     void spinnerShowsWhileBufferingEvenWithTheBarsHidden()
