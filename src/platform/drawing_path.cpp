@@ -15,6 +15,8 @@ bool showsPictures()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+} // namespace
+
 bool hasGraphicsDevice()
 {
 #ifdef Q_OS_LINUX
@@ -23,8 +25,6 @@ bool hasGraphicsDevice()
     return true;
 #endif
 }
-
-} // namespace
 
 bool openGlAvailable()
 {

@@ -19,6 +19,8 @@ enum class Path {
 // on platforms that show no pictures. TAVLION_VIDEO_RENDERER ("opengl" or "software") chooses
 // one where the platform can show pictures.
 Path chosen();
+// True where the machine has a graphics device (a DRM render node).
+bool hasGraphicsDevice();
 // True where a GL context can be made current (never on the offscreen platform).
 bool openGlAvailable();
 

@@ -6,7 +6,9 @@
 #include "live_channel_fixture.h"
 
 #include "../../tools/sample-service/catalogue_data.h"
+#include "own_threads.h"
 #include "sample_service_window.h"
+#include "platform/drawing_path.h"
 #include "screens/live_tv/clear_key_web_player.h" // its code for a stream without progress
 
 #include <QWebEnginePage>
@@ -26,29 +28,6 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
     if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
         qWarning("the page did not answer a script within 10 s");
     return answer->value_or(QVariant());
-}
-
-// Processor time (clock ticks) that this process's threads whose name starts with `prefix` have
-// taken so far, and how many there are.
-qint64 threadTicks(const QByteArray &prefix, int *threads)
-{
-    qint64 ticks = 0;
-    *threads = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
-            continue;
-        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // After the name in parentheses: the state (field 3), ..., user time (14), system time (15).
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        ticks += fields.value(11).toLongLong() + fields.value(12).toLongLong();
-        ++*threads;
-    }
-    return ticks;
 }
 
 double videoTime(QWebEngineView *view)
@@ -205,7 +184,7 @@ private Q_SLOTS:
     // processor time.
     void drawsWithoutSoftwareGlWhileItPlays()
     {
-        if (!QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+        if (DrawingPath::hasGraphicsDevice())
             QSKIP("this machine has a graphics device, which the web player draws through");
         prepare({1280, 720});
         show(detail({clearKeyLink("/clear-key/drawing")}));
@@ -217,12 +196,18 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        int threads = 0;
-        const qint64 before = threadTicks("llvmpipe", &threads);
+        const auto mesaTicks = [] {
+            qint64 ticks = 0;
+            for (const OwnThread &thread : ownThreads(QStringLiteral("llvmpipe")))
+                ticks += thread.ticks;
+            return ticks;
+        };
+        const qint64 before = mesaTicks();
         const double from = videoTime(view);
         QTest::qWait(4000);
         const double to = videoTime(view);
-        const qint64 after = threadTicks("llvmpipe", &threads);
+        const qint64 after = mesaTicks();
+        const qsizetype threads = ownThreads(QStringLiteral("llvmpipe")).size();
         QVERIFY2(to > from + 2, qPrintable(QStringLiteral("the clip went from %1 s to %2 s").arg(from).arg(to)));
         QVERIFY2(!dialog()->messageLabel()->isVisible(), qPrintable(dialog()->messageLabel()->text()));
         QVERIFY2(after == before, qPrintable(QStringLiteral("%1 Mesa threads took %2 ticks while the channel played")

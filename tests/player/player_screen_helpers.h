@@ -5,6 +5,7 @@
 
 
 #include "mapped_libraries.h"
+#include "own_threads.h"
 #include "player_fixture.h"
 #include "player/mpv_library.h"
 #include "player/mpv_player.h"
@@ -114,17 +115,9 @@ inline qint64 storedPosition(const PlayerAppFixture &f, const QString &url)
 inline QStringList mpvThreads()
 {
     QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly))
-            continue; // ended meanwhile
-        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
-        if (name.startsWith(QLatin1String("mpv/")))
-            names.append(name);
-    }
+    for (const OwnThread &thread : ownThreads(QStringLiteral("mpv/")))
+        names.append(thread.name);
     return names;
 }
-
 
 } // namespace playerscreen

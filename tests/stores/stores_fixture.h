@@ -114,7 +114,8 @@ public:
     }
 
     // True once every request of the stores has run its outcome (or been dropped).
-    bool allRequestsDone() { return m_stores->networkAccessManager().findChildren<ApiService *>().isEmpty(); }
+    qsizetype requestsInFlight() { return m_stores->networkAccessManager().findChildren<ApiService *>().size(); }
+    bool allRequestsDone() { return requestsInFlight() == 0; }
 
     // Requests seen below /api, in arrival order.
     QList<RecordedRequest> apiRequests() const

@@ -261,8 +261,7 @@ private Q_SLOTS:
 
         const QString firstKey = m_fx.server().requests("GET", "/api/live/7").first().queryValue("s_key");
         QCOMPARE(m_fx.server().releaseHeld([firstKey](const RecordedRequest &r) { return r.queryValue("s_key") == firstKey; }), 1);
-        const auto inFlight = [this] { return m_fx.stores().networkAccessManager().findChildren<ApiService *>().size(); };
-        QTRY_COMPARE_WITH_TIMEOUT(inFlight(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.requestsInFlight(), 1, 15000);
         QTest::qWait(200); // what the store does with a failure runs once the request has gone
         QVERIFY(!store().liveTvDetailFailed("7"));
         QCOMPARE(changed.count(), 0);
